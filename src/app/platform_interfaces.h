@@ -1,0 +1,63 @@
+// What the dialog logic needs from the platform. The Qt application and quorix-replay each
+// implement these; the core never includes a toolkit or OS header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorix {
+
+// One HID interface as the enumeration reports it.
+struct HidInterfaceInfo {
+  std::uint16_t vendorId = 0;
+  std::uint16_t productId = 0;
+  std::uint16_t versionNumber = 0;
+  std::string path;
+};
+
+// The link to the panel's HID interfaces.
+class IHidLink {
+ public:
+  virtual ~IHidLink() = default;
+  // Present HID interfaces, in enumeration order.
+  virtual std::vector<HidInterfaceInfo> Enumerate() = 0;
+  // Opens the interface at path for reading and writing. Returns false when it could not be
+  // opened; the panel then counts as open all the same, but reads and writes fail.
+  virtual bool Open(const std::string& path) = 0;
+  // Closes whatever is open; harmless when nothing is.
+  virtual void Close() = 0;
+  // Writes one 65-byte output report. Returns true when the link accepted it.
+  virtual bool Write(const std::uint8_t* report, std::size_t length) = 0;
+};
+
+enum class MessageIcon { None, Information, Error, Question };
+
+// The dialog's window and its controls, message boxes, pauses and the system facts.
+class IDialogHost {
+ public:
+  virtual ~IDialogHost() = default;
+  virtual void SetTitle(const std::string& text) = 0;
+  virtual void SetCaption(int controlId, const std::string& text) = 0;
+  virtual void ShowControl(int controlId) = 0;
+  virtual void HideControl(int controlId) = 0;
+  virtual void EnableControl(int controlId) = 0;
+  virtual void DisableControl(int controlId) = 0;
+  virtual void WindowFullScreen() = 0;
+  virtual void WindowNormal() = 0;
+  virtual void WindowHidden() = 0;
+  virtual void RequestRepaint() = 0;
+  // A message box with an OK button; blocks until it is closed.
+  virtual void Message(MessageIcon icon, const std::string& text) = 0;
+  // A yes/no question box; blocks until answered. caption is empty when the box has none.
+  virtual bool Question(const std::string& caption, const std::string& text) = 0;
+  // A pause of ms milliseconds on the calling thread.
+  virtual void Pause(int ms) = 0;
+  virtual int ScreenWidth() = 0;
+  virtual int ScreenHeight() = 0;
+  virtual std::uint16_t SystemLanguageId() = 0;
+  // The radio group "WinXP" / "Win7+Android": 0, 1, or -1 when none is chosen.
+  virtual int ReadOsChoice() = 0;
+};
+
+}  // namespace quorix

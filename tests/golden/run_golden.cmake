@@ -1,0 +1,42 @@
+# Replays one scenario and compares its transcript with the stored one.
+#   SCRIPT  tests/golden/NAME.scn
+#   NAME.out           expected standard output (required)
+#   NAME.exit          expected exit code (default 0)
+#   NAME.files/        copied into the scratch directory before the run (e.g. para1.txt)
+#   NAME.expect/       every file in it must equal the file of that name after the run
+get_filename_component(dir ${SCRIPT} DIRECTORY)
+get_filename_component(name ${SCRIPT} NAME_WE)
+file(REMOVE_RECURSE ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR})
+if(EXISTS ${dir}/${name}.files)
+  file(COPY ${dir}/${name}.files/ DESTINATION ${WORKDIR})
+endif()
+execute_process(COMMAND ${REPLAY} ${SCRIPT}
+  WORKING_DIRECTORY ${WORKDIR}
+  OUTPUT_FILE ${WORKDIR}/transcript.out
+  ERROR_VARIABLE err
+  RESULT_VARIABLE rc)
+set(expected_rc 0)
+if(EXISTS ${dir}/${name}.exit)
+  file(READ ${dir}/${name}.exit expected_rc)
+  string(STRIP "${expected_rc}" expected_rc)
+endif()
+if(NOT "${rc}" STREQUAL "${expected_rc}")
+  message(FATAL_ERROR "exit code ${rc}, expected ${expected_rc}; stderr: ${err}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORKDIR}/transcript.out ${dir}/${name}.out
+  RESULT_VARIABLE diff)
+if(NOT diff EQUAL 0)
+  execute_process(COMMAND diff -u ${dir}/${name}.out ${WORKDIR}/transcript.out)
+  message(FATAL_ERROR "transcript differs from ${name}.out")
+endif()
+if(EXISTS ${dir}/${name}.expect)
+  file(GLOB expected_files RELATIVE ${dir}/${name}.expect ${dir}/${name}.expect/*)
+  foreach(f ${expected_files})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORKDIR}/${f} ${dir}/${name}.expect/${f}
+      RESULT_VARIABLE fdiff)
+    if(NOT fdiff EQUAL 0)
+      message(FATAL_ERROR "file ${f} differs from ${name}.expect/${f}")
+    endif()
+  endforeach()
+endif()
