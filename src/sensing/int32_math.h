@@ -2,6 +2,7 @@
 // undefined behaviour of signed overflow.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 namespace quorix {
@@ -22,6 +23,16 @@ constexpr std::int32_t WrapDiv(std::int32_t a, std::int32_t b) {
     return WrapSub(0, a);
   }
   return a / b;
+}
+
+// A double truncated toward zero into int32. A value that is not finite or lies outside the
+// int32 range gives -2147483648, as the processor's conversion does, instead of undefined
+// behaviour.
+constexpr std::int32_t TruncToInt32(double v) {
+  if (!(v > -2147483649.0 && v < 2147483648.0)) {
+    return INT32_MIN;
+  }
+  return static_cast<std::int32_t>(v);
 }
 
 }  // namespace quorix

@@ -1,0 +1,34 @@
+// Command and control identifiers of the main dialog.
+#pragma once
+
+namespace quorix {
+
+inline constexpr int IDC_CANCEL = 2;
+inline constexpr int IDC_CALIBRATE = 1007;
+inline constexpr int IDC_AUTO_SET_PARA = 1008;
+inline constexpr int IDC_OPEN_USB = 1009;
+inline constexpr int IDC_CLOSE_USB = 1010;
+inline constexpr int IDC_TOUCH_OUTPUT = 1011;
+inline constexpr int IDC_QUIT = 1012;
+inline constexpr int IDC_DISPLAY_PARA = 1020;
+inline constexpr int IDC_FINE_TUNE = 1021;
+inline constexpr int IDC_NINE_POINT_STEP = 1025;
+inline constexpr int IDC_SHORTCUT8 = 1026;
+inline constexpr int IDC_CLEAR_SHORTCUT = 1027;
+inline constexpr int IDC_SHORTCUT4 = 1028;
+inline constexpr int IDC_OS_XP = 1033;
+inline constexpr int IDC_OS_WIN7 = 1034;
+inline constexpr int IDC_SET_SYSTEM = 1035;
+inline constexpr int IDC_OS_GROUP = 1036;
+inline constexpr int IDC_ROTATE_GROUP = 1037;
+inline constexpr int IDC_ROTATE_0 = 1039;
+inline constexpr int IDC_ROTATE_90 = 1040;
+inline constexpr int IDC_ROTATE_180 = 1041;
+inline constexpr int IDC_ROTATE_270 = 1042;
+inline constexpr int IDC_PROGRESS = 1043;
+inline constexpr int IDC_OS_TEXT = 1045;
+// Entries of the notification-area menu.
+inline constexpr int IDM_TRAY_CALIBRATE = 10000;
+inline constexpr int IDM_TRAY_ABOUT = 10010;
+
+}  // namespace quorix

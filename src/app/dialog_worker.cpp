@@ -1,0 +1,160 @@
+#include "app/dialog_worker.h"
+
+#include <algorithm>
+
+namespace quorix {
+
+DialogWorker::DialogWorker(IHidLink& link, IDialogHost& host)
+    : m_dlg(link, host), m_ring(QUEUE_CAPACITY) {
+  for (Event& e : m_ring) {
+    e.path.reserve(256);
+  }
+  m_current.path.reserve(256);
+}
+
+DialogWorker::~DialogWorker() {
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_stopping = true;
+  }
+  m_wake.notify_all();
+  if (m_thread.joinable()) {
+    m_thread.join();
+  }
+}
+
+void DialogWorker::Start() {
+  m_thread = std::thread([this] {
+    m_dlg.OnInitDialog();
+    Publish();
+    Loop();
+  });
+}
+
+bool DialogWorker::Push(Kind kind, int id, const std::uint8_t* data, std::size_t length,
+                        DeviceChangeEvent change, const std::string* path, bool mayDrop) {
+  {
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (m_stopping) {
+      return false;
+    }
+    if (m_count == m_ring.size()) {
+      if (mayDrop) {
+        return false;
+      }
+      // Commands and notifications are never dropped: wait for room (the worker is draining).
+      m_wake.wait(lock, [this] { return m_count < m_ring.size() || m_stopping; });
+      if (m_stopping) {
+        return false;
+      }
+    }
+    Event& e = m_ring[(m_head + m_count) % m_ring.size()];
+    e.kind = kind;
+    e.id = id;
+    e.change = change;
+    e.length = std::min(length, e.data.size());
+    if (data != nullptr && e.length > 0) {
+      std::copy(data, data + e.length, e.data.begin());
+    }
+    if (path != nullptr) {
+      e.path = *path;
+    } else {
+      e.path.clear();
+    }
+    ++m_count;
+  }
+  m_wake.notify_all();
+  return true;
+}
+
+void DialogWorker::PostCommand(int id) {
+  Push(Kind::Command, id, nullptr, 0, DeviceChangeEvent::Other, nullptr, false);
+}
+
+bool DialogWorker::PostReport(const std::uint8_t* data, std::size_t length) {
+  // A read longer than a report is passed on as its length alone; the dialog drops it.
+  return Push(Kind::Report, static_cast<int>(length > REPORT_SIZE ? 1 : 0), data, length,
+              DeviceChangeEvent::Other, nullptr, true);
+}
+
+void DialogWorker::PostDeviceChange(DeviceChangeEvent event, const std::string& path) {
+  Push(Kind::DeviceChange, 0, nullptr, 0, event, &path, false);
+}
+
+void DialogWorker::Close() {
+  Push(Kind::Close, 0, nullptr, 0, DeviceChangeEvent::Other, nullptr, false);
+  if (m_thread.joinable()) {
+    m_thread.join();
+  }
+}
+
+PaintState DialogWorker::Snapshot() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_published;
+}
+
+std::uint64_t DialogWorker::EventsHandled() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_handled;
+}
+
+void DialogWorker::Publish() {
+  const PaintState state = m_dlg.SnapshotForPaint();
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_published = state;
+}
+
+void DialogWorker::Loop() {
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(m_lock);
+      m_wake.wait(lock, [this] { return m_count > 0 || m_stopping; });
+      if (m_count == 0) {
+        return;
+      }
+      Event& e = m_ring[m_head];
+      m_current.kind = e.kind;
+      m_current.id = e.id;
+      m_current.change = e.change;
+      m_current.length = e.length;
+      m_current.data = e.data;
+      m_current.path.assign(e.path);
+      m_head = (m_head + 1) % m_ring.size();
+      --m_count;
+    }
+    m_wake.notify_all();
+
+    bool closing = false;
+    switch (m_current.kind) {
+      case Kind::Command:
+        m_dlg.OnCommand(m_current.id);
+        break;
+      case Kind::Report:
+        // id marks a read longer than a report: pass a length the dialog drops.
+        m_dlg.OnInputReport(m_current.data.data(),
+                            m_current.id != 0 ? REPORT_SIZE + 1 : m_current.length);
+        break;
+      case Kind::DeviceChange:
+        m_dlg.OnDeviceChange(m_current.change, m_current.path);
+        break;
+      case Kind::Close:
+        m_dlg.OnDestroy();
+        closing = true;
+        break;
+    }
+    Publish();
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      ++m_handled;
+      if (closing) {
+        m_stopping = true;
+      }
+    }
+    if (closing) {
+      m_wake.notify_all();
+      return;
+    }
+  }
+}
+
+}  // namespace quorix

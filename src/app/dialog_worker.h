@@ -1,0 +1,76 @@
+// The one thread that owns the dialog logic.
+//
+// The GUI thread and the panel's reader thread never touch CQuorixDlg: they post commands,
+// reports and device notifications here, and the worker applies them one at a time. Procedure
+// pauses and the message boxes that a procedure's end shows block only the worker, so the GUI
+// thread never waits on the device or on a pause. The painter reads the latest PaintState,
+// which the worker publishes after every event.
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/quorix_dlg.h"
+
+namespace quorix {
+
+class DialogWorker {
+ public:
+  // Reports beyond this many waiting events are dropped, as a full HID buffer drops them.
+  static constexpr std::size_t QUEUE_CAPACITY = 4096;
+
+  DialogWorker(IHidLink& link, IDialogHost& host);
+  ~DialogWorker();
+  DialogWorker(const DialogWorker&) = delete;
+  DialogWorker& operator=(const DialogWorker&) = delete;
+
+  // Starts the worker, which first runs the dialog's initialisation.
+  void Start();
+  void PostCommand(int id);
+  // Copies one read from the panel; returns false when it had to be dropped.
+  bool PostReport(const std::uint8_t* data, std::size_t length);
+  void PostDeviceChange(DeviceChangeEvent event, const std::string& path);
+  // Runs the dialog's destruction after everything posted so far, then stops the worker.
+  void Close();
+  // The dialog's state as of the last event that the worker finished.
+  PaintState Snapshot() const;
+  // Number of events the worker has finished (for tests and diagnostics).
+  std::uint64_t EventsHandled() const;
+
+ private:
+  enum class Kind : std::uint8_t { Command, Report, DeviceChange, Close };
+  struct Event {
+    Kind kind = Kind::Command;
+    int id = 0;
+    DeviceChangeEvent change = DeviceChangeEvent::Other;
+    std::size_t length = 0;
+    std::array<std::uint8_t, REPORT_SIZE> data{};
+    std::string path;
+  };
+
+  bool Push(Kind kind, int id, const std::uint8_t* data, std::size_t length,
+            DeviceChangeEvent change, const std::string* path, bool mayDrop);
+  void Loop();
+  void Publish();
+
+  CQuorixDlg m_dlg;
+  mutable std::mutex m_lock;
+  std::condition_variable m_wake;
+  std::vector<Event> m_ring;
+  std::size_t m_head = 0;   // next event to run
+  std::size_t m_count = 0;  // events waiting
+  bool m_stopping = false;
+  PaintState m_published;
+  std::uint64_t m_handled = 0;
+  Event m_current;
+  std::thread m_thread;
+};
+
+}  // namespace quorix

@@ -1,0 +1,154 @@
+// Construction, initialisation, command routing and the end of the main dialog.
+#include "app/quorix_dlg.h"
+
+#include "app/control_ids.h"
+#include "app/texts.h"
+
+namespace quorix {
+
+CQuorixDlg::CQuorixDlg(IHidLink& link, IDialogHost& host) : m_link(link), m_host(host) {}
+
+void CQuorixDlg::ChooseLanguage() {
+  m_language = static_cast<std::int8_t>(quorix::ChooseLanguage(m_host.SystemLanguageId()));
+}
+
+void CQuorixDlg::OnInitDialog() {
+  m_screenWidth = m_host.ScreenWidth();
+  m_screenHeight = m_host.ScreenHeight();
+  m_drawOffsetY = m_screenHeight - DIALOG_CLIENT_HEIGHT;
+  m_savedDrawOffsetY = m_drawOffsetY;
+  ChooseLanguage();
+  LayoutCalibrationTargets();
+
+  // Device start-up: the identifiers are built in (g_deviceIds); the reader and the device
+  // notifications are the platform's, which feeds OnInputReport and OnDeviceChange.
+  OpenDevice();
+
+  m_caption = FormatTitle(m_language);
+  m_host.SetTitle(m_caption);
+  const bool english = m_language != 1 && m_language != 2;
+  struct InitialCaption {
+    int id;
+    TextId text;
+    bool templateTextInEnglish;
+  };
+  static constexpr InitialCaption kCaptions[] = {
+      {IDC_FINE_TUNE, TextId::FineTuneStart, false},
+      {IDC_NINE_POINT_STEP, TextId::NinePointStart, false},
+      {IDC_SHORTCUT8, TextId::Shortcut8Start, true},
+      {IDC_CLEAR_SHORTCUT, TextId::ClearShortcut, true},
+      {IDC_AUTO_SET_PARA, TextId::AutoSet, true},
+      {IDC_CALIBRATE, TextId::Calibrate, false},
+      {IDC_TOUCH_OUTPUT, TextId::TouchOff, false},
+      {IDC_SET_SYSTEM, TextId::SetSystem, false},
+      {IDC_DISPLAY_PARA, TextId::DisplayPara, false},
+      {IDC_OS_GROUP, TextId::OsGroup, true},
+      {IDC_ROTATE_GROUP, TextId::RotateGroup, true},
+  };
+  for (const InitialCaption& c : kCaptions) {
+    // In English these controls keep the text they were created with.
+    if (english && c.templateTextInEnglish) {
+      continue;
+    }
+    m_host.SetCaption(c.id, Text(c.text, m_language));
+  }
+
+  static constexpr int kHiddenAtStart[] = {IDC_DISPLAY_PARA,  IDC_TOUCH_OUTPUT, IDC_NINE_POINT_STEP,
+                                           IDC_AUTO_SET_PARA, IDC_SHORTCUT8,    IDC_CLEAR_SHORTCUT,
+                                           IDC_FINE_TUNE};
+  for (int id : kHiddenAtStart) {
+    m_host.HideControl(id);
+    m_host.DisableControl(id);
+  }
+  m_host.ShowControl(IDC_CALIBRATE);
+  m_host.HideControl(IDC_SHORTCUT4);
+  m_host.RequestRepaint();
+}
+
+void CQuorixDlg::OnCommand(int id) {
+  switch (id) {
+    case IDC_CALIBRATE:
+    case IDM_TRAY_CALIBRATE:
+      OnCalibrate();
+      break;
+    case IDC_OPEN_USB:
+      OpenDevice();
+      break;
+    case IDC_CLOSE_USB:
+      CloseDevice();
+      break;
+    case IDC_TOUCH_OUTPUT:
+      ToggleTouchOutput();
+      break;
+    case IDC_DISPLAY_PARA:
+      ShowPanelParameters();
+      break;
+    case IDC_NINE_POINT_STEP:
+      NinePointStep();
+      break;
+    case IDC_SET_SYSTEM:
+      OnSetSystem();
+      break;
+    case IDC_AUTO_SET_PARA:
+      StartLedProcedure();
+      break;
+    case IDC_FINE_TUNE:
+      FineTuneStep();
+      break;
+    case IDC_SHORTCUT8:
+      ShortcutStep8();
+      break;
+    case IDC_SHORTCUT4:
+      ShortcutStep4();
+      break;
+    case IDC_CLEAR_SHORTCUT:
+      OnClearShortcut();
+      break;
+    case IDC_QUIT:
+      Quit();
+      break;
+    default:
+      break;
+  }
+}
+
+void CQuorixDlg::OnCalibrate() {
+  OpenDevice();
+  const bool yes = m_host.Question(Text(TextId::AskCalibrateCaption, m_language),
+                                   Text(TextId::AskCalibrateText, m_language));
+  if (!yes) {
+    return;
+  }
+  m_host.HideControl(IDC_CALIBRATE);
+  for (int id : {IDC_OS_GROUP, IDC_OS_TEXT, IDC_SET_SYSTEM, IDC_OS_XP, IDC_OS_WIN7}) {
+    m_host.ShowControl(id);
+  }
+}
+
+void CQuorixDlg::Quit() {
+  LeaveFullScreen();
+  m_host.WindowHidden();
+}
+
+void CQuorixDlg::OnDestroy() {
+  SendCommand(0x01, 0x01);
+  CloseDevice();
+}
+
+PaintState CQuorixDlg::SnapshotForPaint() const {
+  PaintState s;
+  s.ninePointCollecting = m_ninePointCollecting;
+  s.pointIndex = m_pointIndex;
+  s.pointTaken = m_pointTaken;
+  s.fineTuneActive = m_fineTuneActive;
+  s.fineTuneIndex = m_fineTuneIndex;
+  s.ledStep = m_ledStep;
+  s.ledSpanCountLeft = m_ledSpanCountLeft;
+  s.ledSpanCountRight = m_ledSpanCountRight;
+  s.drawOffsetY = m_drawOffsetY;
+  s.calibrationTargets = g_calibrationTargets;
+  s.fineTuneTargets = g_fineTuneTargets;
+  return s;
+}
+
+}  // namespace quorix

@@ -1,0 +1,180 @@
+#include "app/texts.h"
+
+#include <array>
+#include <cstdio>
+
+namespace quorix {
+
+namespace {
+
+struct TextEntry {
+  TextId id;
+  const char* english;
+  const char* simplified;
+  const char* traditional;
+};
+
+// One row per id, in the order of TextId. A text that reads the same in every language
+// appears three times.
+constexpr std::array<TextEntry, TEXT_ID_COUNT> TEXTS{{
+    {TextId::Title, "Norvane - Calibration Software V%0.2f", "Norvane - 屏幕校正程序V%0.2f",
+     "Norvane - 屏幕校準程序V%0.2f"},
+    {TextId::Calibrate, "Calibrate", "屏幕校准", "屏幕校準"},
+    {TextId::NinePointStart, "Calibrate-1/9", "屏幕校准-1/9", "屏幕校準-1/9"},
+    {TextId::FineTuneStart, "Fine Turn-1/12", "基准精校-1/12", "基準精校-1/12"},
+    {TextId::Shortcut8Start, "Shortcut-1/8", "快捷键-1/8", "快捷鍵-1/8"},
+    {TextId::ClearShortcut, "Clear Shortcut", "清除快捷键", "清除快捷鍵"},
+    {TextId::AutoSet, "Auto Set Para", "自动设定参数", "自動設定參數"},
+    {TextId::TouchOff, "TurnOff TP", "关闭触控屏", "關閉觸控屏"},
+    {TextId::TouchOn, "TurnOn TP", "开启触控屏", "開啟觸控屏"},
+    {TextId::SetSystem, "Set System", "设置系统", "設置系統"},
+    {TextId::DisplayPara, "Display Para", "显示参数", "顯示參數"},
+    {TextId::OsGroup, "Windows", "操作系统", "操作系統"},
+    {TextId::RotateGroup, "Screen Rotate", "旋转角度", "旋轉角度"},
+    {TextId::OsXp, "WinXP", "WinXP", "WinXP"},
+    {TextId::OsWin7, "Win7+Android", "Win7+Android", "Win7+Android"},
+    {TextId::Rotate0, "0", "0", "0"},
+    {TextId::Rotate90, "90", "90", "90"},
+    {TextId::Rotate180, "180", "180", "180"},
+    {TextId::Rotate270, "270", "270", "270"},
+    {TextId::Cancel, "Cancel", "Cancel", "Cancel"},
+    {TextId::OpenUsb, "openUSB", "openUSB", "openUSB"},
+    {TextId::CloseUsb, "closeUSB", "closeUSB", "closeUSB"},
+    {TextId::Quit, "QUIT", "QUIT", "QUIT"},
+    {TextId::Shortcut4Button, "Shortcut-1/4", "Shortcut-1/4", "Shortcut-1/4"},
+    {TextId::AskCalibrateCaption, "Optical TP 9pt calibrate", "光学9点定位程序", "光學9點定位程序"},
+    {TextId::AskCalibrateText, "Do you want to calibrate?", "是否需要校正屏幕？",
+     "是否需要校正屏幕？"},
+    {TextId::AboutMenu, "&About Quorix...", "&About Quorix...", "&About Quorix..."},
+    {TextId::SingleInstance, "Already opened a program! \r\nPlease close the old one and restart!",
+     "Already opened a program! \r\nPlease close the old one and restart!",
+     "Already opened a program! \r\nPlease close the old one and restart!"},
+    {TextId::OutOfMemory, "内存不足!", "内存不足!", "内存不足!"},
+    {TextId::AboutCaption, "About Quorix", "About Quorix", "About Quorix"},
+    {TextId::AboutVersion, "Calibration Software Ver%0.2f", "Calibration Software Ver%0.2f",
+     "Calibration Software Ver%0.2f"},
+    {TextId::AboutOk, "OK", "OK", "OK"},
+    {TextId::ChooseOs, "Please choose win7 or winXP!", "请选择win7或者winXP!",
+     "請選擇win7或者winXP!"},
+    {TextId::SetFail, "Set Fail!", "系统设定不成功!", "系統設定不成功!"},
+    {TextId::CommFail, "TP communication fail!", "触控屏通信失败！", "觸控屏通信失敗！"},
+    {TextId::NinePointStep, "Calibrate-%d/9", "屏幕校准-%d/9", "屏幕校準-%d/9"},
+    {TextId::NinePointLast, "Calibrate-1/9", "屏幕校准-1/9", "屏幕校準-1/9"},
+    {TextId::NinePointSecond, "Calibrate-2/9", "屏幕校准-2/9", "屏幕校準-2/9"},
+    {TextId::CalDoneWin7, "Calibration complete", "Win7屏幕校正完成", "Win7屏幕校正完成"},
+    {TextId::CalDoneXp, "Calibration complete", "WinXP屏幕校正完成", "WinXP屏幕校正完成"},
+    {TextId::CalFailed, "Calibration failed", "屏幕校正失败", "屏幕校正失敗"},
+    {TextId::FineTuneStep, "Fine Turn-%d/12", "基准精校-%d/12", "基準精校-%d/12"},
+    {TextId::FineTuneLast, "Fine Turn-1/12", "基准精校-1/12", "基準精校-1/12"},
+    {TextId::FineTuneSecond, "Fine Turn-2/12", "基准精校-2/12", "基準精校-2/12"},
+    {TextId::FineDone, "Fine Turn Completed", "精确校正完成", "精確校正完成"},
+    {TextId::FineFailed, "Fine Turn Failed", "精确校正错误", "精確校正錯誤"},
+    {TextId::LogOpenFailCaption, "无法打开日志文件", "无法打开日志文件", "无法打开日志文件"},
+    {TextId::LogOpenFailText, "打开日志文件%s失败，无法记录操作过程！\n\r错误信息为：%s",
+     "打开日志文件%s失败，无法记录操作过程！\n\r错误信息为：%s",
+     "打开日志文件%s失败，无法记录操作过程！\n\r错误信息为：%s"},
+    {TextId::Shortcut8Step, "Shortcut-%d/8", "快捷键-%d/8", "快捷鍵-%d/8"},
+    // The Traditional first and second captions are written with the simplified 键.
+    {TextId::Shortcut8First, "Shortcut-1/8", "快捷键-1/8", "快捷键-1/8"},
+    {TextId::Shortcut8Second, "Shortcut-2/8", "快捷键-2/8", "快捷键-2/8"},
+    {TextId::Shortcut4Step, "Shortcut-%d/4", "快捷键-%d/4", "快捷鍵-%d/4"},
+    {TextId::Shortcut4First, "Shortcut-1/4", "快捷键-1/4", "快捷键-1/4"},
+    {TextId::Shortcut4Second, "Shortcut-2/4", "快捷键-2/4", "快捷键-2/4"},
+    {TextId::ClearShortcutAsk, "Shortcut key data will be removed.\r\nDo you want to proceed?",
+     "快捷键数据将被清除\r\n您想要进行吗？", "快捷鍵數據將被清除\r\n您想要進行嗎？"},
+    {TextId::PanelParameters,
+     "L_start:%4d L_end:%4d\n\rR_start:%4d R_end:%4d\n\rL1 H1: %4d %4d\n\rNled_L Nled_R: %4d %4d",
+     "L_start:%4d L_end:%4d\n\rR_start:%4d R_end:%4d\n\rL1 H1: %4d %4d\n\rNled_L Nled_R: %4d %4d",
+     "L_start:%4d L_end:%4d\n\rR_start:%4d R_end:%4d\n\rL1 H1: %4d %4d\n\rNled_L Nled_R: %4d %4d"},
+}};
+
+constexpr bool RowsFollowIds() {
+  for (std::size_t i = 0; i < TEXTS.size(); ++i) {
+    if (static_cast<std::size_t>(TEXTS[i].id) != i) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(RowsFollowIds(), "every text row must sit at the index of its id");
+
+bool TakesStepNumber(TextId id) {
+  return id == TextId::NinePointStep || id == TextId::FineTuneStep || id == TextId::Shortcut8Step ||
+         id == TextId::Shortcut4Step;
+}
+
+// printf-style formatting into a string of the exact length; the format comes from the table.
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  const int length = std::snprintf(nullptr, 0, format, args...);
+  if (length <= 0) {
+    return std::string();
+  }
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, args...);
+#pragma GCC diagnostic pop
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+}  // namespace
+
+const char* Text(TextId id, int language) {
+  const auto index = static_cast<std::size_t>(id);
+  if (index >= TEXTS.size()) {
+    return "";
+  }
+  const TextEntry& entry = TEXTS[index];
+  switch (language) {
+    case LANGUAGE_SIMPLIFIED_CHINESE:
+      return entry.simplified;
+    case LANGUAGE_TRADITIONAL_CHINESE:
+      return entry.traditional;
+    default:
+      return entry.english;
+  }
+}
+
+std::string FormatText(TextId id, int language, int value) {
+  if (!TakesStepNumber(id)) {
+    return Text(id, language);
+  }
+  return Format(Text(id, language), value);
+}
+
+std::string FormatTitle(int language) {
+  return Format(Text(TextId::Title, language), static_cast<double>(APP_VERSION));
+}
+
+std::string FormatAboutVersion() {
+  return Format(Text(TextId::AboutVersion, LANGUAGE_ENGLISH), static_cast<double>(APP_VERSION));
+}
+
+std::string FormatPanelParameters(const PanelParameters& p) {
+  return Format(Text(TextId::PanelParameters, LANGUAGE_ENGLISH), static_cast<int>(p.L_start),
+                static_cast<int>(p.L_end), static_cast<int>(p.R_start), static_cast<int>(p.R_end),
+                static_cast<int>(p.L1), static_cast<int>(p.H1), static_cast<int>(p.Nled_L),
+                static_cast<int>(p.Nled_R));
+}
+
+std::string FormatLogOpenFailure(const std::string& fileName, const std::string& errorText) {
+  return Format(Text(TextId::LogOpenFailText, LANGUAGE_ENGLISH), fileName.c_str(),
+                errorText.c_str());
+}
+
+int ChooseLanguage(std::uint16_t systemLanguageId) {
+  switch (systemLanguageId) {
+    case 0x0804:
+    case 0x1004:
+      return LANGUAGE_SIMPLIFIED_CHINESE;
+    case 0x0404:
+    case 0x0C04:
+      return LANGUAGE_TRADITIONAL_CHINESE;
+    default:
+      return LANGUAGE_ENGLISH;
+  }
+}
+
+}  // namespace quorix

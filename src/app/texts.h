@@ -1,0 +1,111 @@
+// Every caption and message of the user interface in English, Simplified Chinese and
+// Traditional Chinese (UTF-8), with the helpers that fill in their numbers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "device/panel_parameters.h"
+
+namespace quorix {
+
+// Version shown in the window title and the About box.
+inline constexpr float APP_VERSION = 2.07f;
+
+// User-interface languages; any other value reads as English.
+inline constexpr int LANGUAGE_ENGLISH = 0;
+inline constexpr int LANGUAGE_SIMPLIFIED_CHINESE = 1;
+inline constexpr int LANGUAGE_TRADITIONAL_CHINESE = 2;
+
+enum class TextId {
+  // Main dialog and start-up.
+  Title,  // format: "%0.2f" takes APP_VERSION
+  Calibrate,
+  NinePointStart,
+  FineTuneStart,
+  Shortcut8Start,
+  ClearShortcut,
+  AutoSet,
+  TouchOff,
+  TouchOn,
+  SetSystem,
+  DisplayPara,
+  OsGroup,
+  RotateGroup,
+  OsXp,
+  OsWin7,
+  Rotate0,
+  Rotate90,
+  Rotate180,
+  Rotate270,
+  Cancel,
+  OpenUsb,
+  CloseUsb,
+  Quit,
+  Shortcut4Button,
+  AskCalibrateCaption,
+  AskCalibrateText,
+  AboutMenu,
+  SingleInstance,
+  OutOfMemory,
+  // About box.
+  AboutCaption,
+  AboutVersion,  // format: "%0.2f" takes APP_VERSION
+  AboutOk,
+  // Operating-system choice and nine-point calibration.
+  ChooseOs,
+  SetFail,
+  CommFail,
+  NinePointStep,  // format: "%d" takes the target number
+  NinePointLast,
+  NinePointSecond,
+  CalDoneWin7,
+  CalDoneXp,
+  CalFailed,
+  // Fine tune.
+  FineTuneStep,  // format: "%d" takes the target number
+  FineTuneLast,
+  FineTuneSecond,
+  FineDone,
+  FineFailed,
+  LogOpenFailCaption,
+  LogOpenFailText,  // format: "%s" the file name, then "%s" the system's error text
+  // Shortcut-key areas.
+  Shortcut8Step,  // format: "%d" takes the corner number
+  Shortcut8First,
+  Shortcut8Second,
+  Shortcut4Step,  // format: "%d" takes the corner number
+  Shortcut4First,
+  Shortcut4Second,
+  ClearShortcutAsk,
+  // Parameter display.
+  PanelParameters,  // format: eight "%4d"
+};
+
+inline constexpr std::size_t TEXT_ID_COUNT = static_cast<std::size_t>(TextId::PanelParameters) + 1;
+
+// The text (or format) of id in the language; an unknown id gives "".
+const char* Text(TextId id, int language);
+
+// Fills the one "%d" of NinePointStep, FineTuneStep, Shortcut8Step and Shortcut4Step with value;
+// any other id gives its text unchanged.
+std::string FormatText(TextId id, int language, int value);
+
+// The window title with the version, e.g. "Norvane - Calibration Software V2.07".
+std::string FormatTitle(int language);
+
+// The About box's version line, "Calibration Software Ver2.07".
+std::string FormatAboutVersion();
+
+// The Display Para message: L_start, L_end, R_start, R_end, L1, H1, Nled_L, Nled_R.
+std::string FormatPanelParameters(const PanelParameters& p);
+
+// The text of the message shown when the fine-tune log cannot be opened.
+std::string FormatLogOpenFailure(const std::string& fileName, const std::string& errorText);
+
+// The language for the system's default language ID: 0x0804 and 0x1004 give Simplified
+// Chinese, 0x0404 and 0x0C04 Traditional Chinese, anything else English.
+int ChooseLanguage(std::uint16_t systemLanguageId);
+
+}  // namespace quorix

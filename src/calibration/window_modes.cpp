@@ -1,0 +1,44 @@
+// The dialog's two window modes: the normal window and the full-screen target display.
+#include "app/control_ids.h"
+#include "app/quorix_dlg.h"
+#include "app/texts.h"
+
+namespace quorix {
+
+void CQuorixDlg::EnterFullScreen() {
+  m_host.HideControl(IDC_CALIBRATE);
+  m_host.WindowFullScreen();
+  if (m_drawOffsetY > 0) {
+    m_savedDrawOffsetY = m_drawOffsetY;
+  }
+  m_drawOffsetY = 0;
+}
+
+void CQuorixDlg::LeaveFullScreen() {
+  m_host.ShowControl(IDC_CALIBRATE);
+  if (SendCommand(0x01, 0x01)) {
+    m_touchOutputOn = 1;
+    m_host.SetCaption(IDC_TOUCH_OUTPUT, Text(TextId::TouchOff, m_language));
+  }
+  m_host.WindowNormal();
+  m_drawOffsetY = m_savedDrawOffsetY;
+}
+
+void CQuorixDlg::ToggleTouchOutput() {
+  if (m_touchOutputOn != 0) {
+    if (SendCommand(0x01, 0x00)) {
+      m_host.Pause(100);
+      m_touchOutputOn = 0;
+      m_host.SetCaption(IDC_TOUCH_OUTPUT, Text(TextId::TouchOn, m_language));
+      m_host.EnableControl(IDC_DISPLAY_PARA);
+    }
+  } else {
+    if (SendCommand(0x01, 0x01)) {
+      m_touchOutputOn = 1;
+      m_host.SetCaption(IDC_TOUCH_OUTPUT, Text(TextId::TouchOff, m_language));
+      m_host.DisableControl(IDC_DISPLAY_PARA);
+    }
+  }
+}
+
+}  // namespace quorix

@@ -1,0 +1,91 @@
+// Finding, opening and closing the panel, and following its arrival and removal.
+#include <algorithm>
+#include <cctype>
+
+#include "app/control_ids.h"
+#include "app/quorix_dlg.h"
+#include "app/texts.h"
+
+namespace quorix {
+namespace {
+
+bool Matches(const DeviceIdentifiers& ids, const HidInterfaceInfo& info) {
+  auto in = [](const std::array<std::uint16_t, 2>& set, std::uint16_t v) {
+    return set[0] == v || set[1] == v;
+  };
+  return in(ids.vendorIds, info.vendorId) && in(ids.productIds, info.productId) &&
+         in(ids.versionNumbers, info.versionNumber);
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+void CQuorixDlg::OpenDevice() {
+  g_deviceOpen = 0;
+  if (m_handlesOpen) {
+    m_link.Close();
+    m_handlesOpen = false;
+  }
+  for (const HidInterfaceInfo& info : m_link.Enumerate()) {
+    g_devicePath = info.path;
+    if (!Matches(g_deviceIds, info)) {
+      continue;
+    }
+    g_deviceOpen = 1;
+    // A failed open still counts as open: reads and writes then fail.
+    m_handlesOpen = m_link.Open(info.path);
+    g_writePending = 0;
+    break;
+  }
+  if (g_deviceOpen == 1) {
+    m_host.DisableControl(IDC_OPEN_USB);
+    m_host.EnableControl(IDC_CLOSE_USB);
+  }
+}
+
+void CQuorixDlg::CloseDevice() {
+  if (m_handlesOpen) {
+    m_link.Close();
+    m_handlesOpen = false;
+  }
+  g_deviceOpen = 0;
+  m_host.EnableControl(IDC_OPEN_USB);
+  m_host.DisableControl(IDC_CLOSE_USB);
+}
+
+void CQuorixDlg::SetTouchOutputCaption() {
+  m_host.SetCaption(IDC_TOUCH_OUTPUT,
+                    Text(m_touchOutputOn ? TextId::TouchOff : TextId::TouchOn, m_language));
+}
+
+void CQuorixDlg::OnDeviceChange(DeviceChangeEvent event, const std::string& interfacePath) {
+  if (event == DeviceChangeEvent::Arrival) {
+    if (g_deviceOpen == 0) {
+      OpenDevice();
+    }
+    if (SamePath(interfacePath, g_devicePath)) {
+      OpenDevice();
+      if (m_touchOutputOn == 0) {
+        m_touchOutputOn = 1;
+        SetTouchOutputCaption();
+      }
+    }
+  } else if (event == DeviceChangeEvent::RemoveComplete) {
+    if (SamePath(interfacePath, g_devicePath) && g_deviceOpen == 1) {
+      g_deviceOpen = 0;
+      CloseDevice();
+      if (m_touchOutputOn == 0) {
+        m_touchOutputOn = 1;
+        SetTouchOutputCaption();
+      }
+    }
+  }
+}
+
+}  // namespace quorix

@@ -1,0 +1,36 @@
+// The reader's step for one read from the panel, and the hand-off of completed frames.
+#include "app/quorix_dlg.h"
+#include "device/input_report.h"
+#include "sensing/shadow_detection.h"
+
+namespace quorix {
+
+void CQuorixDlg::OnInputReport(const std::uint8_t* data, std::size_t length) {
+  // While the panel is closed (or its interface could not be opened) nothing is read.
+  if (g_deviceOpen != 1 || !m_handlesOpen) {
+    return;
+  }
+  switch (AssembleInputReport(m_frame, data, length, m_shadowLeft, m_shadowRight, g_panel)) {
+    case FrameEvent::LeftComplete:
+    case FrameEvent::RightComplete:
+      FrameDispatch();
+      break;
+    case FrameEvent::ShadowReport:
+      HandleTouchFrame();
+      break;
+    case FrameEvent::None:
+      break;
+  }
+}
+
+void CQuorixDlg::FrameDispatch() {
+  FindShadows(m_frame, m_shadowLeft, m_shadowRight);
+  if (m_ledStep >= 4) {
+    HandleTouchFrame();
+  } else {
+    LedProcedureStep();
+    m_host.RequestRepaint();
+  }
+}
+
+}  // namespace quorix

@@ -1,0 +1,147 @@
+// Shortcut-key areas: the corner run that teaches the panel two key regions, and their erasure.
+//
+// The eight-corner run (command 1026) records areas 1 and 2. The four-corner run (command 1028)
+// records area 1 alone: it ends at its fourth corner and stores only area 1, leaving the panel's
+// area 2 as it is. Both runs show their progress on button 1026.
+#include <array>
+
+#include "app/control_ids.h"
+#include "app/quorix_dlg.h"
+#include "app/texts.h"
+#include "calibration/mapping.h"
+#include "device/output_report.h"
+
+namespace quorix {
+namespace {
+
+constexpr Point AREA_REFERENCE[4] = {{1, 1}, {100, 1}, {100, 2000}, {1, 2000}};
+
+}  // namespace
+
+void CQuorixDlg::ShortcutStep8() {
+  m_ninePointCollecting = 0;
+  m_ninePointRunning = 0;
+  m_pointIndex = -1;
+  m_shortcutActive = 1;
+  m_fineTuneActive = 0;
+  m_fineTuneIndex = -1;
+  m_pointTaken = 0;
+  m_holdFrames = 0;
+  m_shortcutCorners = 8;
+
+  const std::int32_t i = m_shortcutIndex;
+  if (i >= 0 && i <= 5) {
+    m_shortcutIndex = i + 1;
+    m_host.SetCaption(IDC_SHORTCUT8,
+                      FormatText(TextId::Shortcut8Step, m_language, m_shortcutIndex + 2));
+  } else if (i == 6) {
+    m_shortcutIndex = 7;
+    m_host.SetCaption(IDC_SHORTCUT8, Text(TextId::Shortcut8First, m_language));
+  } else if (i == 7 || i == -1) {
+    if (SendCommand(0x01, 0x00)) {
+      m_shortcutIndex = 0;
+      m_host.SetCaption(IDC_SHORTCUT8, Text(TextId::Shortcut8Second, m_language));
+      if (m_touchOutputOn == 1) {
+        m_host.Pause(100);
+        ToggleTouchOutput();
+      }
+    } else {
+      m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
+      m_shortcutActive = 0;
+    }
+  } else {
+    return;
+  }
+  m_host.RequestRepaint();
+}
+
+void CQuorixDlg::ShortcutStep4() {
+  m_ninePointCollecting = 0;
+  m_ninePointRunning = 0;
+  m_pointIndex = -1;
+  m_shortcutActive = 1;
+  m_fineTuneActive = 0;
+  m_fineTuneIndex = -1;
+  m_pointTaken = 0;
+  m_holdFrames = 0;
+
+  const std::int32_t i = m_shortcutIndex;
+  if (i < -1 || i > 3) {
+    // Beyond the fourth corner of an eight-corner run: that run goes on.
+    return;
+  }
+  m_shortcutCorners = 4;
+  if (i >= 0 && i <= 1) {
+    m_shortcutIndex = i + 1;
+    m_host.SetCaption(IDC_SHORTCUT8,
+                      FormatText(TextId::Shortcut4Step, m_language, m_shortcutIndex + 2));
+  } else if (i == 2) {
+    m_shortcutIndex = 3;
+    m_host.SetCaption(IDC_SHORTCUT8, Text(TextId::Shortcut4First, m_language));
+  } else {
+    if (SendCommand(0x01, 0x00)) {
+      m_shortcutIndex = 0;
+      m_host.SetCaption(IDC_SHORTCUT8, Text(TextId::Shortcut4Second, m_language));
+      if (m_touchOutputOn == 1) {
+        m_host.Pause(100);
+        ToggleTouchOutput();
+      }
+    } else {
+      m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
+      m_shortcutActive = 0;
+    }
+  }
+  m_host.RequestRepaint();
+}
+
+void CQuorixDlg::RecordShortcutCorner(const Point& p) {
+  const std::int32_t i = m_shortcutIndex;
+  if (i >= 0 && i < static_cast<std::int32_t>(g_areaCorners.size())) {
+    g_areaCorners[i] = p;
+  }
+  m_touch.x1 = p.x;
+  m_touch.y1 = p.y;
+  m_pointTaken = 1;
+  m_host.RequestRepaint();
+  if (i == m_shortcutCorners - 1) {
+    CompleteShortcutRun();
+  }
+}
+
+void CQuorixDlg::CompleteShortcutRun() {
+  const int areas = m_shortcutCorners == 4 ? 1 : 2;
+  bool singular = false;
+  for (int area = 0; area < areas; ++area) {
+    const Point* source = &g_areaCorners[4 * area];
+    // A singular system leaves its set as it was; nothing is then sent (below).
+    singular |= ComputeMapping(AREA_REFERENCE, source, m_areaCoef[area]) != MAPPING_SOLVED;
+  }
+  m_shortcutActive = 0;
+  if (singular) {
+    return;
+  }
+  m_host.Pause(100);
+  if (SendCommand(0xF0, 0x14)) {
+    m_host.Pause(100);
+    if (areas == 2) {
+      SendCommand(0xF0, 0x15);
+      m_host.Pause(100);
+    }
+  }
+}
+
+void CQuorixDlg::OnClearShortcut() {
+  if (!m_host.Question("", Text(TextId::ClearShortcutAsk, m_language))) {
+    return;
+  }
+  for (CoefficientSet& set : m_areaCoef) {
+    set.fill(ClearedCoefficient());
+  }
+  m_host.Pause(100);
+  if (SendCommand(0xF0, 0x14)) {
+    m_host.Pause(100);
+    SendCommand(0xF0, 0x15);
+  }
+}
+
+}  // namespace quorix

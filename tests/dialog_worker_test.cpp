@@ -1,0 +1,127 @@
+// The dialog worker: events from several threads applied by one owner. Run under
+// ThreadSanitizer in CI (the "thread" sanitizer build) to show that no state is raced.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "app/dialog_worker.h"
+#include "sim/virtual_panel.h"
+
+namespace quorix {
+namespace {
+
+// Called only on the worker thread; read by the test after the worker has stopped.
+class CountingLink : public IHidLink {
+ public:
+  std::vector<HidInterfaceInfo> Enumerate() override {
+    return {HidInterfaceInfo{0x1737, 0x1129, 0x0100, "hid-0"}};
+  }
+  bool Open(const std::string&) override { return ++opens, open = true; }
+  void Close() override { open = false; }
+  bool Write(const std::uint8_t* report, std::size_t) override {
+    ++writes;
+    lastCode = report[1];
+    lastType = report[2];
+    return open;
+  }
+  int opens = 0;
+  int writes = 0;
+  bool open = false;
+  std::uint8_t lastCode = 0;
+  std::uint8_t lastType = 0;
+};
+
+class QuietHost : public IDialogHost {
+ public:
+  void SetTitle(const std::string&) override {}
+  void SetCaption(int, const std::string&) override {}
+  void ShowControl(int) override {}
+  void HideControl(int) override {}
+  void EnableControl(int) override {}
+  void DisableControl(int) override {}
+  void WindowFullScreen() override {}
+  void WindowNormal() override {}
+  void WindowHidden() override {}
+  void RequestRepaint() override { ++repaints; }
+  void Message(MessageIcon, const std::string&) override { ++messages; }
+  bool Question(const std::string&, const std::string&) override { return true; }
+  void Pause(int) override { std::this_thread::yield(); }
+  int ScreenWidth() override { return 1920; }
+  int ScreenHeight() override { return 1080; }
+  std::uint16_t SystemLanguageId() override { return 0x0409; }
+  int ReadOsChoice() override { return 1; }
+  int repaints = 0;
+  int messages = 0;
+};
+
+TEST(DialogWorker, FramesAndCommandsFromOtherThreadsAreAppliedByOneOwner) {
+  CountingLink link;
+  QuietHost host;
+  DialogWorker worker(link, host);
+  worker.Start();
+
+  const PanelParameters panel;
+  const Point touch{2400, 1400};
+  const sim::TouchSpans spans = sim::SpansForTouches(std::span<const Point>(&touch, 1), panel);
+  const sim::Report touched = sim::BuildShadowReport(spans.left, spans.right, panel);
+  const sim::Report released = sim::BuildShadowReport(ShadowList{}, ShadowList{}, panel);
+
+  constexpr int kReports = 3000;
+  std::atomic<int> accepted{0};
+  std::thread reader([&] {
+    for (int k = 0; k < kReports; ++k) {
+      const sim::Report& r = (k / 60) % 2 == 0 ? touched : released;
+      if (worker.PostReport(r.data(), r.size())) {
+        ++accepted;
+      }
+    }
+  });
+  const int commands[] = {IDC_CALIBRATE,    IDC_SET_SYSTEM,     IDC_NINE_POINT_STEP,
+                          IDC_TOUCH_OUTPUT, IDC_FINE_TUNE,      IDC_SHORTCUT8,
+                          IDC_DISPLAY_PARA, IDC_CLEAR_SHORTCUT, IDC_NINE_POINT_STEP,
+                          IDC_OPEN_USB,     IDC_SHORTCUT4,      IDC_QUIT};
+  std::thread gui([&] {
+    for (int round = 0; round < 5; ++round) {
+      for (int id : commands) {
+        worker.PostCommand(id);
+        (void)worker.Snapshot();
+      }
+      worker.PostDeviceChange(DeviceChangeEvent::Arrival, "hid-0");
+    }
+  });
+  for (int k = 0; k < 200; ++k) {
+    const PaintState s = worker.Snapshot();
+    EXPECT_GE(s.ledStep, 0);
+  }
+  reader.join();
+  gui.join();
+  worker.Close();
+
+  const std::uint64_t posted =
+      static_cast<std::uint64_t>(accepted.load()) + 5 * (std::size(commands) + 1) + 1;
+  EXPECT_EQ(worker.EventsHandled(), posted);
+  // The dialog's destruction switches the touch output back on last.
+  EXPECT_EQ(link.lastCode, 0x01);
+  EXPECT_EQ(link.lastType, 0x01);
+  EXPECT_GT(link.writes, 5);
+}
+
+TEST(DialogWorker, AppliesEventsInTheOrderTheyWerePosted) {
+  CountingLink link;
+  QuietHost host;
+  DialogWorker worker(link, host);
+  worker.Start();
+  worker.PostCommand(IDC_CALIBRATE);
+  worker.PostCommand(IDC_SET_SYSTEM);  // starts the nine-point run
+  worker.Close();
+  const PaintState s = worker.Snapshot();
+  EXPECT_EQ(s.ninePointCollecting, 1);
+  EXPECT_EQ(s.pointIndex, 0);
+  EXPECT_EQ(s.drawOffsetY, 0);  // full screen
+}
+
+}  // namespace
+}  // namespace quorix

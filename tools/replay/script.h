@@ -1,0 +1,77 @@
+// Parsing and running scenario scripts.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "scripted_platform.h"
+
+namespace quorix::replay {
+
+// One parsed directive.
+struct Directive {
+  enum class Kind {
+    Screen,
+    LangId,
+    Interface,
+    PanelPresent,
+    PanelAbsent,
+    Writes,
+    Answer,
+    Os,
+    Command,
+    Report,
+    Repeat,
+    Arrive,
+    Remove,
+    Close,
+    Trace,
+    DumpParams,
+    DumpCoef
+  };
+  Kind kind = Kind::Close;
+  std::vector<std::int64_t> numbers;
+  std::vector<std::uint8_t> bytes;
+  std::string path;
+  bool hasPath = false;
+  bool flag = false;
+  std::shared_ptr<Directive> repeated;  // for Repeat
+
+  bool IsEnvironment() const { return kind <= Kind::Os; }
+};
+
+// Splits a line into directive tokens (comments and blanks removed) and parses it. Returns false
+// with a reason when the line is malformed. An empty line gives true with *empty set.
+bool ParseLine(const std::string& line, Directive& out, bool* empty, std::string* reason);
+
+class Session {
+ public:
+  explicit Session(std::ostream& out);
+  ~Session();
+  // Runs one parsed directive; false with a reason when it may not run here.
+  bool Run(const Directive& d, std::string* reason);
+  // Called at the end of the script.
+  void Finish();
+
+ private:
+  void EnsureStarted();
+  void DumpParams();
+  void DumpCoef();
+  std::string DefaultPath() const;
+
+  std::ostream& m_out;
+  Environment m_env;
+  ScriptedLink m_link;
+  ScriptedHost m_host;
+  std::unique_ptr<CQuorixDlg> m_dlg;
+  bool m_closed = false;
+};
+
+// Runs a whole script; returns the exit code (0, or 2 for a malformed directive).
+int RunScript(std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace quorix::replay

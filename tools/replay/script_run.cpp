@@ -1,0 +1,173 @@
+// Running scenario scripts against a fresh dialog.
+#include <cstdio>
+
+#include "script.h"
+
+namespace quorix::replay {
+namespace {
+
+HidInterfaceInfo PanelInterface(std::size_t position) {
+  return HidInterfaceInfo{0x1737, 0x1129, 0x0100, "hid-" + std::to_string(position)};
+}
+
+std::string FormatDouble(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
+}  // namespace
+
+Session::Session(std::ostream& out) : m_out(out), m_link(m_env, out), m_host(m_env, out) {
+  m_env.interfaces.push_back(PanelInterface(0));
+}
+
+Session::~Session() = default;
+
+void Session::EnsureStarted() {
+  if (m_dlg) {
+    return;
+  }
+  m_dlg = std::make_unique<CQuorixDlg>(m_link, m_host);
+  m_dlg->SetFrameTrace(&m_host);
+  m_dlg->OnInitDialog();
+}
+
+std::string Session::DefaultPath() const {
+  return m_env.interfaces.empty() ? "hid-0" : m_env.interfaces.front().path;
+}
+
+bool Session::Run(const Directive& d, std::string* reason) {
+  using K = Directive::Kind;
+  if (m_closed && d.kind != K::DumpParams && d.kind != K::DumpCoef) {
+    *reason = "directive after close";
+    return false;
+  }
+  switch (d.kind) {
+    case K::Screen:
+      m_env.screenWidth = static_cast<int>(d.numbers[0]);
+      m_env.screenHeight = static_cast<int>(d.numbers[1]);
+      return true;
+    case K::LangId:
+      m_env.langId = static_cast<std::uint16_t>(d.numbers[0]);
+      return true;
+    case K::Interface: {
+      HidInterfaceInfo info;
+      info.vendorId = static_cast<std::uint16_t>(d.numbers[0]);
+      info.productId = static_cast<std::uint16_t>(d.numbers[1]);
+      info.versionNumber = static_cast<std::uint16_t>(d.numbers[2]);
+      info.path = d.hasPath ? d.path : "hid-" + std::to_string(m_env.interfaces.size());
+      m_env.interfaces.push_back(info);
+      return true;
+    }
+    case K::PanelPresent:
+      m_env.interfaces.push_back(PanelInterface(m_env.interfaces.size()));
+      return true;
+    case K::PanelAbsent:
+      m_env.interfaces.clear();
+      return true;
+    case K::Writes:
+      m_env.writesAccepted = d.flag;
+      return true;
+    case K::Answer:
+      m_env.answerYes = d.flag;
+      return true;
+    case K::Os:
+      m_env.osChoice = static_cast<int>(d.numbers[0]);
+      return true;
+    default:
+      break;
+  }
+
+  EnsureStarted();
+  switch (d.kind) {
+    case K::Command:
+      m_dlg->OnCommand(static_cast<int>(d.numbers[0]));
+      break;
+    case K::Report:
+      m_dlg->OnInputReport(d.bytes.data(), d.bytes.size());
+      break;
+    case K::Repeat:
+      for (std::int64_t k = 0; k < d.numbers[0]; ++k) {
+        if (!Run(*d.repeated, reason)) {
+          return false;
+        }
+      }
+      break;
+    case K::Arrive:
+      m_dlg->OnDeviceChange(DeviceChangeEvent::Arrival, d.hasPath ? d.path : DefaultPath());
+      break;
+    case K::Remove:
+      m_dlg->OnDeviceChange(DeviceChangeEvent::RemoveComplete, d.hasPath ? d.path : DefaultPath());
+      break;
+    case K::Close:
+      m_dlg->OnDestroy();
+      m_closed = true;
+      break;
+    case K::Trace:
+      m_host.SetTrace(d.flag);
+      break;
+    case K::DumpParams:
+      DumpParams();
+      break;
+    case K::DumpCoef:
+      DumpCoef();
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void Session::Finish() {
+  EnsureStarted();
+}
+
+void Session::DumpParams() {
+  const PanelParameters& p = m_dlg->g_panel;
+  m_out << "params " << p.ledBase_L << ' ' << p.ledBase_R << ' ' << p.L_end << ' ' << p.L_start
+        << ' ' << p.R_end << ' ' << p.R_start << ' ' << p.Lprime << ' ' << p.L1 << ' ' << p.H1
+        << ' ' << p.Hprime << ' ' << p.Nled_L << ' ' << p.Nled_R;
+  for (std::int32_t w : p.deviceWords) {
+    m_out << ' ' << w;
+  }
+  m_out << ' ' << p.refPixel_L << ' ' << p.refPixel_R << '\n';
+}
+
+void Session::DumpCoef() {
+  auto line = [this](const char* kind, std::size_t k, const CoefficientSet& set) {
+    m_out << "coef " << kind << ' ' << k;
+    for (double c : set) {
+      m_out << ' ' << FormatDouble(c);
+    }
+    m_out << '\n';
+  };
+  for (std::size_t k = 0; k < m_dlg->m_quadCoef.size(); ++k) {
+    line("quad", k, m_dlg->m_quadCoef[k]);
+  }
+  for (std::size_t k = 0; k < m_dlg->m_areaCoef.size(); ++k) {
+    line("area", k, m_dlg->m_areaCoef[k]);
+  }
+}
+
+int RunScript(std::istream& in, std::ostream& out, std::ostream& err) {
+  Session session(out);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    Directive d;
+    bool empty = false;
+    std::string reason;
+    if (!ParseLine(line, d, &empty, &reason) || (!empty && !session.Run(d, &reason))) {
+      out.flush();
+      err << "quorix-replay: line " << number << ": " << reason << ": " << line << '\n';
+      return 2;
+    }
+  }
+  session.Finish();
+  out.flush();
+  return 0;
+}
+
+}  // namespace quorix::replay

@@ -1,0 +1,69 @@
+// The scripted device link and dialog host of quorix-replay: every call becomes a transcript line.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/platform_interfaces.h"
+#include "app/quorix_dlg.h"
+
+namespace quorix::replay {
+
+// The scene that environment directives set.
+struct Environment {
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+  std::uint16_t langId = 0x0409;
+  std::vector<HidInterfaceInfo> interfaces;
+  bool writesAccepted = true;
+  bool answerYes = true;
+  int osChoice = 1;
+};
+
+class ScriptedLink : public IHidLink {
+ public:
+  ScriptedLink(const Environment& env, std::ostream& out) : m_env(env), m_out(out) {}
+  std::vector<HidInterfaceInfo> Enumerate() override;
+  bool Open(const std::string& path) override;
+  void Close() override;
+  bool Write(const std::uint8_t* report, std::size_t length) override;
+
+ private:
+  const Environment& m_env;
+  std::ostream& m_out;
+  bool m_open = false;
+};
+
+class ScriptedHost : public IDialogHost, public ITouchFrameTrace {
+ public:
+  ScriptedHost(const Environment& env, std::ostream& out) : m_env(env), m_out(out) {}
+  void SetTitle(const std::string& text) override;
+  void SetCaption(int controlId, const std::string& text) override;
+  void ShowControl(int controlId) override;
+  void HideControl(int controlId) override;
+  void EnableControl(int controlId) override;
+  void DisableControl(int controlId) override;
+  void WindowFullScreen() override;
+  void WindowNormal() override;
+  void WindowHidden() override;
+  void RequestRepaint() override {}
+  void Message(MessageIcon icon, const std::string& text) override;
+  bool Question(const std::string& caption, const std::string& text) override;
+  void Pause(int ms) override;
+  int ScreenWidth() override { return m_env.screenWidth; }
+  int ScreenHeight() override { return m_env.screenHeight; }
+  std::uint16_t SystemLanguageId() override { return m_env.langId; }
+  int ReadOsChoice() override { return m_env.osChoice; }
+
+  void TouchFrameHandled(const ShadowList& left, const ShadowList& right, int touchCount,
+                         const TouchPoints& touch) override;
+  void SetTrace(bool on) { m_trace = on; }
+
+ private:
+  const Environment& m_env;
+  std::ostream& m_out;
+  bool m_trace = false;
+};
+
+}  // namespace quorix::replay
