@@ -234,7 +234,7 @@ TEST_F(FineTuneSearchTest, FastSearchAgreesWithTheDirectOneOnRandomCaptures) {
   int accepted = 0;
   int rejectedBySpread = 0;
   int resetTo55 = 0;
-  for (int seed = 1; seed <= 24; ++seed) {
+  for (int seed = 1; seed <= 27; ++seed) {
     std::mt19937 rng(static_cast<std::uint32_t>(seed));
     PanelParameters truth;
     truth.L1 = std::uniform_int_distribution<std::int32_t>(3000, 7000)(rng);
@@ -247,6 +247,11 @@ TEST_F(FineTuneSearchTest, FastSearchAgreesWithTheDirectOneOnRandomCaptures) {
     start.H1 = truth.H1;
     start.ledBase_L = std::uniform_int_distribution<std::int32_t>(380, 479)(rng);
     start.ledBase_R = std::uniform_int_distribution<std::int32_t>(0, 99)(rng);
+    if (seed > 24) {
+      // Distances between the sensors that put every point, or some, out of reach.
+      const std::int32_t odd[] = {0, -4800, 900000000};
+      start.L1 = odd[seed - 25];
+    }
     const std::int32_t limits[] = {1000, 1000, 100, 0, std::numeric_limits<std::int32_t>::max()};
     const std::int32_t limit = limits[seed % 5];
     const FineTuneOutcome outcome = RunBoth(start, limit, seed);

@@ -1,14 +1,16 @@
 // quorix-touch: prints the input reports in which the virtual panel sends touches, as `report`
 // directives for scenario scripts.
 //
-//   quorix-touch [--profiles] [X Y [X2 Y2]]
-//   quorix-touch --spans LEFT_START LEFT_END RIGHT_START RIGHT_END
+//   quorix-touch [--nled L R] [--l1 L1] [--profiles] [X Y [X2 Y2]]
+//   quorix-touch [--nled L R] --spans LEFT_START LEFT_END RIGHT_START RIGHT_END
 //
 // Touches are in panel coordinates (left sensor at (0, 0), right sensor at (4800, 0) with the
 // panel's start-up geometry). Without a touch it prints a frame in which the sensors see nothing.
 // By default one shadow report is printed; with --profiles the 66 profile reports of one frame
 // (left then right) with the shadows drawn dark on a lit profile. --spans sends one shadow report
-// with the given span on each side.
+// with the given span on each side. --nled draws the shadows as a panel with those pixel
+// offsets sees them (and sends the offsets in the shadow report); --l1 likewise for the distance
+// between the sensors.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +33,7 @@ void PrintReport(const quorix::sim::Report& r) {
 int main(int argc, char** argv) {
   bool profiles = false;
   bool spansGiven = false;
+  quorix::PanelParameters panel;
   std::vector<quorix::Point> touches;
   std::vector<long> numbers;
   for (int i = 1; i < argc; ++i) {
@@ -42,6 +45,17 @@ int main(int argc, char** argv) {
       spansGiven = true;
       continue;
     }
+    if (std::strcmp(argv[i], "--l1") == 0 && i + 1 < argc) {
+      panel.L1 = std::atoi(argv[i + 1]);
+      i += 1;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--nled") == 0 && i + 2 < argc) {
+      panel.Nled_L = std::atoi(argv[i + 1]);
+      panel.Nled_R = std::atoi(argv[i + 2]);
+      i += 2;
+      continue;
+    }
     char* end = nullptr;
     const long v = std::strtol(argv[i], &end, 10);
     if (end == argv[i] || *end != '\0' || v < -100000 || v > 100000) {
@@ -50,7 +64,6 @@ int main(int argc, char** argv) {
     }
     numbers.push_back(v);
   }
-  const quorix::PanelParameters panel;
   if (spansGiven) {
     if (numbers.size() != 4 || profiles) {
       std::fprintf(stderr,
