@@ -169,6 +169,12 @@ class CQuorixDlg {
   std::string m_caption;
 
  private:
+  enum class Procedure { NinePoint, FineTune, Shortcut };
+  // Makes p the one procedure that collects touches; the others stop and forget their target.
+  void SelectProcedure(Procedure p);
+  // After an accepted procedure start: the dialog's touch output state follows the panel's.
+  void NoteTouchOutputOff();
+  void ShortcutStep(int corners);
   void FinishNinePointRun();
   void FinishFineTune();
   void RecordShortcutCorner(const Point& p);

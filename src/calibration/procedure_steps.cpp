@@ -17,15 +17,36 @@ void CQuorixDlg::LayoutFineTuneTargets() {
   quorix::LayoutFineTuneTargets(m_screenWidth, m_screenHeight, g_fineTuneTargets);
 }
 
-void CQuorixDlg::NinePointStep() {
-  m_ninePointCollecting = 1;
-  m_ninePointRunning = 1;
-  m_shortcutActive = 0;
-  m_shortcutIndex = -1;
-  m_fineTuneActive = 0;
-  m_fineTuneIndex = -1;
+void CQuorixDlg::SelectProcedure(Procedure p) {
+  const std::int32_t ninePoint = p == Procedure::NinePoint ? 1 : 0;
+  const std::int32_t fineTune = p == Procedure::FineTune ? 1 : 0;
+  const std::int32_t shortcut = p == Procedure::Shortcut ? 1 : 0;
+  m_ninePointCollecting = ninePoint;
+  m_ninePointRunning = ninePoint;
+  if (!ninePoint) {
+    m_pointIndex = -1;
+  }
+  m_shortcutActive = shortcut;
+  if (!shortcut) {
+    m_shortcutIndex = -1;
+  }
+  m_fineTuneActive = fineTune;
+  if (!fineTune) {
+    m_fineTuneIndex = -1;
+  }
   m_pointTaken = 0;
   m_holdFrames = 0;
+}
+
+void CQuorixDlg::NoteTouchOutputOff() {
+  if (m_touchOutputOn == 1) {
+    m_host.Pause(100);
+    ToggleTouchOutput();
+  }
+}
+
+void CQuorixDlg::NinePointStep() {
+  SelectProcedure(Procedure::NinePoint);
   LayoutCalibrationTargets();
   EnterFullScreen();
 
@@ -48,10 +69,7 @@ void CQuorixDlg::NinePointStep() {
       m_host.SetCaption(IDC_NINE_POINT_STEP, Text(TextId::NinePointSecond, m_language));
       EnterFullScreen();
       m_host.RequestRepaint();
-      if (m_touchOutputOn == 1) {
-        m_host.Pause(100);
-        ToggleTouchOutput();
-      }
+      NoteTouchOutputOff();
     } else {
       m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
       m_ninePointCollecting = 0;
@@ -63,14 +81,7 @@ void CQuorixDlg::NinePointStep() {
 }
 
 void CQuorixDlg::FineTuneStep() {
-  m_ninePointCollecting = 0;
-  m_ninePointRunning = 0;
-  m_pointIndex = -1;
-  m_shortcutActive = 0;
-  m_shortcutIndex = -1;
-  m_fineTuneActive = 1;
-  m_pointTaken = 0;
-  m_holdFrames = 0;
+  SelectProcedure(Procedure::FineTune);
 
   const std::int32_t i = m_fineTuneIndex;
   if (i >= 0 && i <= 9) {
@@ -96,10 +107,7 @@ void CQuorixDlg::FineTuneStep() {
       m_fineTuneIndex = 0;
       m_host.SetCaption(IDC_FINE_TUNE, Text(TextId::FineTuneSecond, m_language));
       m_host.RequestRepaint();
-      if (m_touchOutputOn == 1) {
-        m_host.Pause(100);
-        ToggleTouchOutput();
-      }
+      NoteTouchOutputOff();
     } else {
       m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
       m_fineTuneActive = 0;

@@ -19,77 +19,42 @@ constexpr Point AREA_REFERENCE[4] = {{1, 1}, {100, 1}, {100, 2000}, {1, 2000}};
 }  // namespace
 
 void CQuorixDlg::ShortcutStep8() {
-  m_ninePointCollecting = 0;
-  m_ninePointRunning = 0;
-  m_pointIndex = -1;
-  m_shortcutActive = 1;
-  m_fineTuneActive = 0;
-  m_fineTuneIndex = -1;
-  m_pointTaken = 0;
-  m_holdFrames = 0;
-  m_shortcutCorners = 8;
-
-  const std::int32_t i = m_shortcutIndex;
-  if (i >= 0 && i <= 5) {
-    m_shortcutIndex = i + 1;
-    m_host.SetCaption(IDC_SHORTCUT8,
-                      FormatText(TextId::Shortcut8Step, m_language, m_shortcutIndex + 2));
-  } else if (i == 6) {
-    m_shortcutIndex = 7;
-    m_host.SetCaption(IDC_SHORTCUT8, Text(TextId::Shortcut8First, m_language));
-  } else if (i == 7 || i == -1) {
-    if (SendCommand(0x01, 0x00)) {
-      m_shortcutIndex = 0;
-      m_host.SetCaption(IDC_SHORTCUT8, Text(TextId::Shortcut8Second, m_language));
-      if (m_touchOutputOn == 1) {
-        m_host.Pause(100);
-        ToggleTouchOutput();
-      }
-    } else {
-      m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
-      m_shortcutActive = 0;
-    }
-  } else {
-    return;
-  }
-  m_host.RequestRepaint();
+  ShortcutStep(8);
 }
 
 void CQuorixDlg::ShortcutStep4() {
-  m_ninePointCollecting = 0;
-  m_ninePointRunning = 0;
-  m_pointIndex = -1;
-  m_shortcutActive = 1;
-  m_fineTuneActive = 0;
-  m_fineTuneIndex = -1;
-  m_pointTaken = 0;
-  m_holdFrames = 0;
+  ShortcutStep(4);
+}
 
+// The caption names the corner after the one now expected, counting from 1: the start text while
+// the first corner is expected, then the step numbers, then the first-corner text for the last.
+void CQuorixDlg::ShortcutStep(int corners) {
+  SelectProcedure(Procedure::Shortcut);
   const std::int32_t i = m_shortcutIndex;
-  if (i < -1 || i > 3) {
-    // Beyond the fourth corner of an eight-corner run: that run goes on.
+  if (i < -1 || i > corners - 1) {
+    // Not a corner of this run (the fifth to seventh of an eight-corner run for command 1028):
+    // the running run goes on.
     return;
   }
-  m_shortcutCorners = 4;
-  if (i >= 0 && i <= 1) {
+  m_shortcutCorners = corners;
+  const bool eight = corners == 8;
+  if (i >= 0 && i <= corners - 3) {
     m_shortcutIndex = i + 1;
     m_host.SetCaption(IDC_SHORTCUT8,
-                      FormatText(TextId::Shortcut4Step, m_language, m_shortcutIndex + 2));
-  } else if (i == 2) {
-    m_shortcutIndex = 3;
-    m_host.SetCaption(IDC_SHORTCUT8, Text(TextId::Shortcut4First, m_language));
+                      FormatText(eight ? TextId::Shortcut8Step : TextId::Shortcut4Step, m_language,
+                                 m_shortcutIndex + 2));
+  } else if (i == corners - 2) {
+    m_shortcutIndex = corners - 1;
+    m_host.SetCaption(IDC_SHORTCUT8,
+                      Text(eight ? TextId::Shortcut8First : TextId::Shortcut4First, m_language));
+  } else if (SendCommand(0x01, 0x00)) {
+    m_shortcutIndex = 0;
+    m_host.SetCaption(IDC_SHORTCUT8,
+                      Text(eight ? TextId::Shortcut8Second : TextId::Shortcut4Second, m_language));
+    NoteTouchOutputOff();
   } else {
-    if (SendCommand(0x01, 0x00)) {
-      m_shortcutIndex = 0;
-      m_host.SetCaption(IDC_SHORTCUT8, Text(TextId::Shortcut4Second, m_language));
-      if (m_touchOutputOn == 1) {
-        m_host.Pause(100);
-        ToggleTouchOutput();
-      }
-    } else {
-      m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
-      m_shortcutActive = 0;
-    }
+    m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
+    m_shortcutActive = 0;
   }
   m_host.RequestRepaint();
 }
