@@ -1,19 +1,25 @@
 // The reader's per-frame path: complete frame pairs (33 left + 33 right profile reports, two
-// shadows per side) through report assembly and shadow detection, against references built
-// from five bright frames per side.
+// shadows per side) through report assembly, shadow detection and triangulation, against
+// references built from five bright frames per side; shadow reports through assembly and
+// triangulation; and both through the whole dialog logic.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
+#include "app/quorix_dlg.h"
 #include "device/input_report.h"
 #include "device/report_format.h"
 #include "device/sensor_frame.h"
 #include "sensing/reference_build.h"
 #include "sensing/shadow_detection.h"
 #include "sensing/shadow_list.h"
+#include "sensing/triangulation.h"
+#include "sim/virtual_panel.h"
 
 namespace quorix {
 namespace {
@@ -62,6 +68,8 @@ struct Reader {
   ShadowList shadowLeft{};
   ShadowList shadowRight{};
   PanelParameters panel;
+  TriangulationState tracking{};
+  TouchPoints touch{};
 
   void Run(const std::vector<Report>& reports) {
     for (const Report& report : reports) {
@@ -69,7 +77,11 @@ struct Reader {
           AssembleInputReport(frame, report.data(), report.size(), shadowLeft, shadowRight, panel);
       if (event == FrameEvent::LeftComplete || event == FrameEvent::RightComplete) {
         FindShadows(frame, shadowLeft, shadowRight);
-        // Triangulation of the two span lists joins the path here.
+        touch = TouchPoints{};
+        benchmark::DoNotOptimize(Triangulate(tracking, panel, shadowLeft, shadowRight, touch));
+      } else if (event == FrameEvent::ShadowReport) {
+        touch = TouchPoints{};
+        benchmark::DoNotOptimize(Triangulate(tracking, panel, shadowLeft, shadowRight, touch));
       }
       benchmark::DoNotOptimize(event);
     }
@@ -116,6 +128,78 @@ void BM_FindShadows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FindShadows);
+
+void BM_ShadowReportPipeline(benchmark::State& state) {
+  Reader reader;
+  const std::vector<Point> touches = {{1500, 900}, {3300, 1900}};
+  std::vector<Report> reports;
+  for (std::size_t n = 1; n <= touches.size(); ++n) {
+    const sim::TouchSpans spans =
+        sim::SpansForTouches(std::span<const Point>(touches.data(), n), reader.panel);
+    reports.push_back(sim::BuildShadowReport(spans.left, spans.right, reader.panel));
+  }
+  for (auto _ : state) {
+    reader.Run(reports);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(reports.size()));
+}
+BENCHMARK(BM_ShadowReportPipeline);
+
+// The whole dialog logic with nothing running: every frame reaches the touch dispatcher.
+class NullLink : public IHidLink {
+ public:
+  std::vector<HidInterfaceInfo> Enumerate() override {
+    return {HidInterfaceInfo{0x1737, 0x1129, 0x0100, "bench"}};
+  }
+  bool Open(const std::string&) override { return true; }
+  void Close() override {}
+  bool Write(const std::uint8_t*, std::size_t) override { return true; }
+};
+
+class NullHost : public IDialogHost {
+ public:
+  void SetTitle(const std::string&) override {}
+  void SetCaption(int, const std::string&) override {}
+  void ShowControl(int) override {}
+  void HideControl(int) override {}
+  void EnableControl(int) override {}
+  void DisableControl(int) override {}
+  void WindowFullScreen() override {}
+  void WindowNormal() override {}
+  void WindowHidden() override {}
+  void RequestRepaint() override {}
+  void Message(MessageIcon, const std::string&) override {}
+  bool Question(const std::string&, const std::string&) override { return true; }
+  void Pause(int) override {}
+  int ScreenWidth() override { return 1920; }
+  int ScreenHeight() override { return 1080; }
+  std::uint16_t SystemLanguageId() override { return 0x0409; }
+  int ReadOsChoice() override { return 1; }
+};
+
+void BM_DialogFramePairs(benchmark::State& state) {
+  NullLink link;
+  NullHost host;
+  auto dlg = std::make_unique<CQuorixDlg>(link, host);
+  dlg->OnInitDialog();
+  StartReferenceBuild(dlg->m_frame);
+  const std::vector<Report> bright = FramePair({}, {});
+  for (int i = 0; i < REFERENCE_FRAMES; ++i) {
+    for (const Report& r : bright) {
+      dlg->OnInputReport(r.data(), r.size());
+    }
+  }
+  const std::vector<Report> touched = FramePair({{300, 320}, {650, 662}}, {{210, 225}, {700, 715}});
+  for (auto _ : state) {
+    for (const Report& r : touched) {
+      dlg->OnInputReport(r.data(), r.size());
+    }
+    benchmark::DoNotOptimize(dlg->m_touch);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(touched.size()));
+}
+BENCHMARK(BM_DialogFramePairs);
 
 }  // namespace
 }  // namespace quorix

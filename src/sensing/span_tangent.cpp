@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 
 #include "sensing/int32_math.h"
 #include "sensing/lens_table.h"
@@ -39,15 +38,6 @@ double SpanTangent(const LensTable& table, std::int32_t p1, std::int32_t p2, std
   return std::tan((a1 + a2) / 2.0);
 }
 
-// Truncation toward zero; anything that a 32-bit conversion could not hold (including NaN and
-// the infinities) becomes the value the machine's conversion yields for it, -2147483648.
-std::int32_t TruncateToInt32(double v) {
-  if (v > -2147483649.0 && v < 2147483648.0) {
-    return static_cast<std::int32_t>(v);
-  }
-  return std::numeric_limits<std::int32_t>::min();
-}
-
 }  // namespace
 
 double SpanTangentLeft(std::int32_t p1, std::int32_t p2, std::int32_t nledL) {
@@ -60,7 +50,7 @@ double SpanTangentRight(std::int32_t p1, std::int32_t p2, std::int32_t nledR) {
 
 Point IntersectRays(double tR, double tL, std::int32_t L1) {
   const double xr = static_cast<double>(L1) * tR / (tR + tL);
-  return Point{TruncateToInt32(xr), TruncateToInt32(tL * xr)};
+  return Point{TruncToInt32(xr), TruncToInt32(tL * xr)};
 }
 
 }  // namespace quorix
