@@ -70,6 +70,8 @@ class SilentHost : public IDialogHost {
   int ScreenHeight() override { return 1080; }
   std::uint16_t SystemLanguageId() override { return 0x0409; }
   int ReadOsChoice() override { return 1; }
+  void AddSystemMenuEntry(int, const std::string&) override {}
+  void ShowAboutBox(const std::string&) override {}
 };
 
 TEST(PerFrameWork, AllocatesNothing) {

@@ -13,6 +13,9 @@ void CQuorixDlg::ChooseLanguage() {
 }
 
 void CQuorixDlg::OnInitDialog() {
+  if (const char* about = Text(TextId::AboutMenu, m_language); about[0] != '\0') {
+    m_host.AddSystemMenuEntry(ABOUT_COMMAND_ID, about);
+  }
   m_screenWidth = m_host.ScreenWidth();
   m_screenHeight = m_host.ScreenHeight();
   m_drawOffsetY = m_screenHeight - DIALOG_CLIENT_HEIGHT;
@@ -107,6 +110,9 @@ void CQuorixDlg::OnCommand(int id) {
     case IDC_QUIT:
       Quit();
       break;
+    case IDM_TRAY_ABOUT:
+      m_host.ShowAboutBox(FormatAboutVersion());
+      break;
     default:
       break;
   }
@@ -123,6 +129,14 @@ void CQuorixDlg::OnCalibrate() {
   for (int id : {IDC_OS_GROUP, IDC_OS_TEXT, IDC_SET_SYSTEM, IDC_OS_XP, IDC_OS_WIN7}) {
     m_host.ShowControl(id);
   }
+}
+
+bool CQuorixDlg::OnSysCommand(unsigned id) {
+  if ((id & 0xFFF0u) == ABOUT_COMMAND_ID) {
+    m_host.ShowAboutBox(FormatAboutVersion());
+    return true;
+  }
+  return false;
 }
 
 void CQuorixDlg::Quit() {

@@ -40,6 +40,8 @@ inline constexpr std::int32_t REFERENCE_MAX_X = 1919;
 inline constexpr std::int32_t REFERENCE_MAX_Y = 1079;
 // Height in pixels of the dialog's client area before it is resized at start-up.
 inline constexpr int DIALOG_CLIENT_HEIGHT = 516;
+// Command id of the About entry of the system menu.
+inline constexpr unsigned ABOUT_COMMAND_ID = 0x0010;
 inline constexpr const char* GEOMETRY_FILE_NAME = "para1.txt";
 inline constexpr const char* FINE_TUNE_LOG_NAME = "finetune.txt";
 
@@ -80,6 +82,8 @@ class CQuorixDlg {
   void OnDestroy();
   void OnCalibrate();
   void Quit();
+  // A system-menu command; returns false when it is left to the platform's default handling.
+  bool OnSysCommand(unsigned id);
 
   // --- Device link ---
   void OpenDevice();

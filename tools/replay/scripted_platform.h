@@ -55,6 +55,9 @@ class ScriptedHost : public IDialogHost, public ITouchFrameTrace {
   int ScreenHeight() override { return m_env.screenHeight; }
   std::uint16_t SystemLanguageId() override { return m_env.langId; }
   int ReadOsChoice() override { return m_env.osChoice; }
+  // The transcript has no lines for the system menu and the About box.
+  void AddSystemMenuEntry(int, const std::string&) override {}
+  void ShowAboutBox(const std::string&) override {}
 
   void TouchFrameHandled(const ShadowList& left, const ShadowList& right, int touchCount,
                          const TouchPoints& touch) override;
