@@ -31,9 +31,9 @@ void CQuorixDlg::ShortcutStep4() {
 void CQuorixDlg::ShortcutStep(int corners) {
   SelectProcedure(Procedure::Shortcut);
   const std::int32_t i = m_shortcutIndex;
-  if (i < -1 || i > corners - 1) {
-    // Not a corner of this run (the fifth to seventh of an eight-corner run for command 1028):
-    // the running run goes on.
+  // After a completed eight-corner run (7) either command starts a new run of its own kind.
+  if (i < -1 || (i > corners - 1 && i != 7)) {
+    // The fifth to seventh corner of an eight-corner run for command 1028: that run goes on.
     return;
   }
   m_shortcutCorners = corners;

@@ -1,0 +1,242 @@
+// The LED parameter procedure frame by frame: which corner frames count, what each corner records,
+// when the procedure moves to the next corner, and what the last corner reads and sends.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "dialog_harness.h"
+#include "scratch_directory.h"
+
+namespace quorix {
+namespace {
+
+using test_support::CurrentDirectory;
+using test_support::DialogHarness;
+using test_support::Log;
+using test_support::ScratchDirectory;
+
+constexpr ShadowList kNone{};
+
+// `frames` procedure frames in which the sensors see `left` and `right`.
+void Frames(DialogHarness& h, const ShadowList& left, const ShadowList& right, int frames) {
+  for (int k = 0; k < frames; ++k) {
+    h.dlg.m_shadowLeft = left;
+    h.dlg.m_shadowRight = right;
+    h.dlg.LedProcedureStep();
+  }
+}
+
+TEST(DialogLedProcedure, AcceptedStartWaitsAtTheLeftTopCornerWithFreshReferences) {
+  DialogHarness h;
+  h.dlg.m_frame.referenceLeft.fill(5);
+  h.dlg.m_frame.referenceRight.fill(5);
+  h.dlg.OnCommand(IDC_AUTO_SET_PARA);
+
+  EXPECT_EQ(h.log, (Log{"send 02 00 ok"}));
+  EXPECT_EQ(h.dlg.m_ledStep, 0);
+  EXPECT_EQ(h.dlg.m_pointTaken, 0);
+  EXPECT_EQ(h.dlg.m_frame.referenceCountLeft, 5);
+  EXPECT_EQ(h.dlg.m_frame.referenceCountRight, 5);
+  for (std::size_t k = 0; k < 1000; ++k) {
+    ASSERT_EQ(h.dlg.m_frame.referenceLeft[k], 0) << k;
+    ASSERT_EQ(h.dlg.m_frame.referenceRight[k], 0) << k;
+  }
+}
+
+TEST(DialogLedProcedure, RefusedStartStopsTheOtherProceduresAllTheSame) {
+  for (int command : {IDC_NINE_POINT_STEP, IDC_FINE_TUNE, IDC_SHORTCUT8}) {
+    SCOPED_TRACE(command);
+    DialogHarness h;
+    h.dlg.OnCommand(command);
+    h.Hold(Point{2400, 1400}, 20);  // a touch on its way to being recorded
+    h.link.refuseAll = true;
+    h.log.clear();
+    const SensorFrame before = h.dlg.m_frame;
+
+    h.dlg.OnCommand(IDC_AUTO_SET_PARA);
+    EXPECT_EQ(h.log, (Log{"send 02 00 refused"}));  // and no message
+    EXPECT_EQ(h.dlg.m_ledStep, 4);
+    EXPECT_TRUE(h.dlg.m_frame == before);
+    EXPECT_EQ(h.dlg.m_ninePointCollecting, 0);
+    EXPECT_EQ(h.dlg.m_pointIndex, -1);
+    EXPECT_EQ(h.dlg.m_shortcutActive, 0);
+    EXPECT_EQ(h.dlg.m_shortcutIndex, -1);
+    EXPECT_EQ(h.dlg.m_fineTuneActive, 0);
+    EXPECT_EQ(h.dlg.m_fineTuneIndex, -1);
+    EXPECT_EQ(h.dlg.m_holdFrames, 0);
+  }
+}
+
+TEST(DialogLedProcedure, CornerFramesCountOnlyWhenTheCornerIsSeen) {
+  DialogHarness h;
+  h.dlg.OnCommand(IDC_AUTO_SET_PARA);
+  const ShadowList left{400, 410};
+  const ShadowList oneRight{300, 310};
+  const ShadowList twoRight{300, 310, 200, 210};
+  const std::int32_t initialEnd = h.dlg.g_panel.R_end;
+
+  // Two right spans at the left top corner: neither counted nor recorded.
+  Frames(h, left, twoRight, 60);
+  EXPECT_EQ(h.dlg.m_ledSpanCountLeft, 1);
+  EXPECT_EQ(h.dlg.m_ledSpanCountRight, 2);
+  EXPECT_EQ(h.dlg.m_holdFrames, 0);
+  EXPECT_EQ(h.dlg.m_pointTaken, 0);
+  EXPECT_EQ(h.dlg.g_panel.R_end, initialEnd);
+  // The right sensor then sees nothing: nothing was recorded, so the step stays.
+  Frames(h, left, kNone, 5);
+  EXPECT_EQ(h.dlg.m_ledStep, 0);
+
+  // Counted frames add up across frames that fail the condition and across a lift.
+  Frames(h, left, oneRight, 30);
+  Frames(h, left, twoRight, 10);
+  Frames(h, kNone, kNone, 3);
+  EXPECT_EQ(h.dlg.m_holdFrames, 30);
+  EXPECT_EQ(h.dlg.m_ledStep, 0);
+  Frames(h, left, oneRight, 20);
+  EXPECT_EQ(h.dlg.m_pointTaken, 0);
+  EXPECT_EQ(h.dlg.g_panel.R_end, initialEnd);
+  Frames(h, left, oneRight, 1);
+  EXPECT_EQ(h.dlg.m_pointTaken, 1);
+  EXPECT_EQ(h.dlg.m_holdFrames, 0);
+  EXPECT_EQ(h.dlg.g_panel.R_end, 300);
+
+  // Recorded, but both sensors still see something: no advance yet.
+  Frames(h, left, twoRight, 5);
+  EXPECT_EQ(h.dlg.m_ledStep, 0);
+  Frames(h, left, kNone, 1);
+  EXPECT_EQ(h.dlg.m_ledStep, 1);
+  EXPECT_EQ(h.dlg.m_pointTaken, 0);
+  EXPECT_EQ(h.dlg.m_holdFrames, 0);
+  EXPECT_EQ(h.Entries({"send", "message"}), (Log{"send 02 00 ok"}));
+}
+
+TEST(DialogLedProcedure, EachCornerRecordsItsEdgeOfTheSortedSpans) {
+  using Field = std::int32_t PanelParameters::*;
+  struct Case {
+    const char* name;
+    std::int32_t step;
+    ShadowList left;
+    ShadowList right;
+    std::vector<std::pair<Field, std::int32_t>> recorded;
+  };
+  const Case cases[] = {
+      {"left top: lower edge and centre of the right span",
+       0,
+       kNone,
+       {300, 310},
+       {{&PanelParameters::R_end, 300}, {&PanelParameters::refPixel_R, 305}}},
+      {"left bottom, two spans: lower edge of the higher one",
+       1,
+       {700, 760, 600, 640},
+       kNone,
+       {{&PanelParameters::L_end, 700}}},
+      {"left bottom, one span", 1, {600, 640}, kNone, {{&PanelParameters::L_end, 600}}},
+      {"right bottom, two spans: upper edge of the lower one",
+       2,
+       kNone,
+       {60, 80, 30, 45},
+       {{&PanelParameters::R_start, 45}}},
+      {"right bottom, one span", 2, kNone, {60, 80}, {{&PanelParameters::R_start, 80}}},
+      {"right top: upper edge and centre of the left span",
+       3,
+       {500, 520},
+       {300, 310, 200, 210},
+       {{&PanelParameters::L_start, 520}, {&PanelParameters::refPixel_L, 510}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory scratch;  // the right top corner reads para1.txt: there is none here
+    CurrentDirectory cwd(scratch.Path());
+    DialogHarness h;
+    h.dlg.m_ledStep = c.step;
+    const PanelParameters before = h.dlg.g_panel;
+
+    Frames(h, c.left, c.right, 50);
+    EXPECT_EQ(h.dlg.m_pointTaken, 0);
+    for (const auto& [field, value] : c.recorded) {
+      EXPECT_EQ(h.dlg.g_panel.*field, before.*field);
+    }
+    Frames(h, c.left, c.right, 1);
+    EXPECT_EQ(h.dlg.m_pointTaken, 1);
+    EXPECT_EQ(h.dlg.m_ledStep, c.step);
+    for (const auto& [field, value] : c.recorded) {
+      EXPECT_EQ(h.dlg.g_panel.*field, value);
+    }
+  }
+}
+
+TEST(DialogLedProcedure, RightTopCornerReadsTheGeometryAndSendsTheParameters) {
+  struct Case {
+    const char* name;
+    std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> refused;
+    Log outcome;
+  };
+  const Case cases[] = {
+      {"all accepted",
+       {},
+       {"pause 100", "send f0 06 ok", "pause 100", "send f0 02 ok", "pause 100", "send 02 01 ok"}},
+      {"parameter report refused",
+       {{0xF0, 0x06}},
+       {"pause 100", "send f0 06 refused", "pause 100", "send f0 02 ok", "pause 100",
+        "send 02 01 ok"}},
+      {"reference pixels refused",
+       {{0xF0, 0x02}},
+       {"pause 100", "send f0 06 ok", "pause 100", "send f0 02 refused"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory scratch;
+    scratch.Write("para1.txt", "L=4800,L'=100,H=2850,H'=160\n");
+    CurrentDirectory cwd(scratch.Path());
+    DialogHarness h;
+    for (const auto& [code, type] : c.refused) {
+      h.link.Refuse(code, type);
+    }
+    h.dlg.m_ledStep = 3;
+    h.dlg.g_panel.L1 = 1000;
+    h.dlg.g_panel.H1 = 1000;
+    h.dlg.g_panel.refPixel_R = 150;
+
+    Frames(h, {500, 520}, kNone, 51);
+    EXPECT_EQ(h.Outcome(), c.outcome);
+    EXPECT_EQ(h.dlg.g_panel.L1, 4800);
+    EXPECT_EQ(h.dlg.g_panel.H1, 2850);
+    EXPECT_EQ(h.dlg.g_panel.ledBase_L, 380);
+    EXPECT_EQ(h.dlg.g_panel.ledBase_R, 99);
+    EXPECT_EQ(h.dlg.g_panel.Nled_L, 510 - 380);
+    EXPECT_EQ(h.dlg.g_panel.Nled_R, 150 - 99);
+
+    // Held for another 51 frames, the corner is recorded, read and sent again.
+    h.log.clear();
+    Frames(h, {500, 520}, kNone, 51);
+    EXPECT_EQ(h.Outcome(), c.outcome);
+    EXPECT_EQ(h.dlg.m_ledStep, 3);
+  }
+}
+
+TEST(DialogLedProcedure, LiftAfterTheLastCornerEndsTheProcedure) {
+  for (int outputOn : {1, 0}) {
+    SCOPED_TRACE(outputOn);
+    ScratchDirectory scratch;
+    CurrentDirectory cwd(scratch.Path());
+    DialogHarness h;
+    h.dlg.m_ledStep = 3;
+    h.dlg.m_touchOutputOn = outputOn;
+    Frames(h, {500, 520}, kNone, 51);
+    h.log.clear();
+
+    Frames(h, kNone, kNone, 1);
+    EXPECT_EQ(h.dlg.m_ledStep, 4);
+    EXPECT_EQ(h.dlg.m_pointTaken, 0);
+    EXPECT_EQ(h.dlg.m_pointIndex, -1);
+    EXPECT_EQ(h.dlg.m_touchOutputOn, 0);
+    EXPECT_EQ(h.Outcome(), outputOn ? (Log{"pause 100", "send 01 00 ok", "pause 100"}) : (Log{}));
+  }
+}
+
+}  // namespace
+}  // namespace quorix
