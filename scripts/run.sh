@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds Quorix and runs it. Until the desktop application exists this replays
-# a complete nine-point calibration on the virtual panel and prints what the program does.
+# Sets up the machine, builds Quorix and runs it. With no panel attached Quorix runs on the
+# virtual panel: press and hold the mouse on a target to touch it. Arguments go to quorix
+# (--virtual-panel uses the virtual panel even when a panel is attached).
+#
+# Without a display (no DISPLAY or WAYLAND_DISPLAY) it replays a complete nine-point calibration
+# on the virtual panel headless and prints what the program does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 build=$root/build
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  cmake --build "$build" --target quorix
+  exec "$build/src/platform/quorix" "$@"
+fi
+echo "No display found: replaying a nine-point calibration on the virtual panel instead." >&2
 cmake --build "$build" --target quorix-replay
 workdir=$(mktemp -d)
 trap 'rm -rf "$workdir"' EXIT

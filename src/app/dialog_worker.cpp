@@ -38,10 +38,10 @@ bool DialogWorker::Push(Kind kind, int id, const std::uint8_t* data, std::size_t
     if (m_stopping) {
       return false;
     }
+    if (mayDrop && m_count >= m_ring.size() - COMMAND_RESERVE) {
+      return false;
+    }
     if (m_count == m_ring.size()) {
-      if (mayDrop) {
-        return false;
-      }
       // Commands and notifications are never dropped: wait for room (the worker is draining).
       m_wake.wait(lock, [this] { return m_count < m_ring.size() || m_stopping; });
       if (m_stopping) {

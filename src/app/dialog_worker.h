@@ -23,8 +23,11 @@ namespace quorix {
 
 class DialogWorker {
  public:
-  // Reports beyond this many waiting events are dropped, as a full HID buffer drops them.
+  // Events that may wait at once. Reports are dropped (as a full HID buffer drops them) once
+  // all but COMMAND_RESERVE slots are taken, so commands and notifications find room without
+  // waiting while the worker is held up by a pause or a message box.
   static constexpr std::size_t QUEUE_CAPACITY = 4096;
+  static constexpr std::size_t COMMAND_RESERVE = 64;
 
   DialogWorker(IHidLink& link, IDialogHost& host);
   ~DialogWorker();

@@ -52,6 +52,9 @@ struct DeviceIdentifiers {
   std::array<std::uint16_t, 2> versionNumbers{0x0100, 0x0100};
 };
 
+// True when the interface is the panel's: vendor, product and version each match either set.
+bool IsPanelInterface(const DeviceIdentifiers& ids, const HidInterfaceInfo& info);
+
 enum class DeviceChangeEvent { Arrival, RemoveComplete, Other };
 
 // What the target display paints, read in one piece by the painter.

@@ -1,4 +1,5 @@
-// One projective mapping X = (a x + b y + c) / (g x + h y + 1), Y = (d x + e y + f) / (g x + h y + 1).
+// One projective mapping X = (a x + b y + c) / (g x + h y + 1), Y = (d x + e y + f) / (g x + h y +
+// 1).
 #pragma once
 
 #include <array>

@@ -7,15 +7,16 @@
 #include "app/texts.h"
 
 namespace quorix {
-namespace {
 
-bool Matches(const DeviceIdentifiers& ids, const HidInterfaceInfo& info) {
+bool IsPanelInterface(const DeviceIdentifiers& ids, const HidInterfaceInfo& info) {
   auto in = [](const std::array<std::uint16_t, 2>& set, std::uint16_t v) {
     return set[0] == v || set[1] == v;
   };
   return in(ids.vendorIds, info.vendorId) && in(ids.productIds, info.productId) &&
          in(ids.versionNumbers, info.versionNumber);
 }
+
+namespace {
 
 bool SamePath(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -34,7 +35,7 @@ void CQuorixDlg::OpenDevice() {
   }
   for (const HidInterfaceInfo& info : m_link.Enumerate()) {
     g_devicePath = info.path;
-    if (!Matches(g_deviceIds, info)) {
+    if (!IsPanelInterface(g_deviceIds, info)) {
       continue;
     }
     g_deviceOpen = 1;

@@ -1,0 +1,43 @@
+// The virtual panel as a device link: one HID interface that accepts every output report while
+// open and streams input reports for the touches the user makes with the pointer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/platform_interfaces.h"
+#include "platform/report_sink.h"
+
+namespace quorix::sim {
+
+inline constexpr const char* VIRTUAL_PANEL_PATH = "virtual:panel";
+
+class VirtualPanelLink : public IHidLink {
+ public:
+  VirtualPanelLink();
+  ~VirtualPanelLink() override;  // stops the stream
+  VirtualPanelLink(const VirtualPanelLink&) = delete;
+  VirtualPanelLink& operator=(const VirtualPanelLink&) = delete;
+
+  std::vector<HidInterfaceInfo> Enumerate() override;
+  bool Open(const std::string& path) override;
+  void Close() override;
+  bool Write(const std::uint8_t* report, std::size_t length) override;
+
+  // Starts the stream thread: while open, one frame of reports every few milliseconds (shadow
+  // reports; the 66 profile reports of a frame while the panel is in its parameter-setting mode,
+  // between (0x02, 0x00) and (0x02, 0x01)).
+  void StartStreaming(ReportSink sink);
+
+  // A touch on the screen (pixels of a width x height screen), or none when down is false. The
+  // panel sees it slightly off where the screen shows it, as an uncalibrated panel does.
+  void SetScreenTouch(bool down, int x, int y, int width, int height);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace quorix::sim

@@ -1,0 +1,58 @@
+#include "platform/qt/about_box.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+#include "platform/qt/app_icon.h"
+#include "platform/qt/dialog_units.h"
+
+namespace quorix {
+namespace {
+
+constexpr int RIGHT_MARGIN = 12;
+
+}  // namespace
+
+AboutBox::AboutBox(const QString& versionLine, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QString::fromLatin1(ABOUT_TITLE));
+  setWindowIcon(AppIcon());
+  setModal(true);
+  const QSize size = DialogUnitsToPixels(0, 0, 170, 62).size();
+
+  auto* icon = new QLabel(this);
+  const QRect iconRect = DialogUnitsToPixels(14, 14, 20, 20);
+  icon->setGeometry(QRect(iconRect.topLeft(), QSize(32, 32)));
+  icon->setPixmap(AppIcon().pixmap(32, 32));
+
+  m_version = new QLabel(versionLine, this);
+  m_version->setGeometry(DialogUnitsToPixels(42, 14, 114, 8));
+  m_notice = new QLabel(QString::fromLatin1(ABOUT_NOTICE), this);
+  m_notice->setGeometry(DialogUnitsToPixels(42, 26, 114, 8));
+  // Control 1039 of the box stays empty; it has no picture of its own.
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setGeometry(DialogUnitsToPixels(113, 41, 50, 14));
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+  // The desktop's font may be wider than the one the box was laid out for: the lines keep their
+  // whole text, and the box widens with them (OK stays at its right edge).
+  int width = size.width();
+  for (QLabel* line : {m_version, m_notice}) {
+    line->resize(std::max(line->width(), line->sizeHint().width()), line->height());
+    width = std::max(width, line->geometry().right() + 1 + RIGHT_MARGIN);
+  }
+  ok->move(ok->x() + width - size.width(), ok->y());
+  setFixedSize(width, size.height());
+}
+
+QString AboutBox::VersionText() const {
+  return m_version->text();
+}
+
+QString AboutBox::NoticeText() const {
+  return m_notice->text();
+}
+
+}  // namespace quorix

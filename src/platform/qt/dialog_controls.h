@@ -1,0 +1,30 @@
+// The main dialog's controls as widgets: made from the template, keyed by control id.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <map>
+
+class QButtonGroup;
+
+namespace quorix {
+
+struct DialogControls {
+  std::map<int, QWidget*> byId;
+  // "WinXP" (id 0) and "Win7+Android" (id 1); "Win7+Android" is checked.
+  QButtonGroup* osGroup = nullptr;
+};
+
+// Creates every control of the template as a child of parent, at its place, shown, hidden,
+// enabled or disabled as the template has it; the Calibrate button where initialisation puts it.
+// Push buttons are left unconnected.
+DialogControls CreateDialogControls(QWidget& parent);
+
+// Sets a button's text, a group box's title or a label's text; the button grows to fit it.
+void SetControlText(const std::map<int, QWidget*>& controls, int controlId, const QString& text);
+
+// The template was laid out for a narrower font than the desktop's: each button whose text does
+// not fit grows to the right, and each group box grows to keep surrounding its controls.
+void WidenToFitText(const std::map<int, QWidget*>& controls);
+
+}  // namespace quorix

@@ -1,0 +1,271 @@
+#include "platform/qt/main_window.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <utility>
+
+#include "app/control_ids.h"
+#include "platform/qt/app_icon.h"
+#include "platform/qt/dialog_controls.h"
+#include "platform/qt/dialog_template.h"
+#include "platform/qt/target_painter.h"
+#include "sim/virtual_link.h"
+
+namespace quorix {
+namespace {
+
+// How often the window looks for a newly published picture.
+constexpr int WATCH_INTERVAL_MS = 20;
+
+constexpr Qt::WindowFlags NORMAL_WINDOW_FLAGS =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
+QRect PrimaryScreenArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->geometry()
+                           : QRect(0, 0, NORMAL_WINDOW_WIDTH, NORMAL_WINDOW_HEIGHT);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(DialogWorker& worker, sim::VirtualPanelLink* virtualPanel)
+    : m_worker(worker), m_virtualPanel(virtualPanel) {
+  setWindowIcon(AppIcon());
+  // The paint covers every pixel: nothing is erased first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  // A dialog's frame: caption, system menu, minimise box; not resizable.
+  setWindowFlags(NORMAL_WINDOW_FLAGS);
+  CreateControls();
+  setFixedSize(NORMAL_WINDOW_WIDTH, NORMAL_WINDOW_HEIGHT);
+  PlaceCentred();
+  m_painted = m_worker.Snapshot();
+  connect(&m_watch, &QTimer::timeout, this, &MainWindow::RepaintIfChanged);
+  m_watch.start(WATCH_INTERVAL_MS);
+}
+
+MainWindow::~MainWindow() {
+  if (m_closer.joinable()) {
+    m_closer.join();
+  }
+}
+
+void MainWindow::CreateControls() {
+  DialogControls controls = CreateDialogControls(*this);
+  m_controls = std::move(controls.byId);
+  m_osGroup = controls.osGroup;
+  for (const ControlTemplate& t : MainDialogControls()) {
+    if (t.kind == ControlKind::PushButton) {
+      const int id = t.id;
+      connect(static_cast<QPushButton*>(m_controls.at(id)), &QPushButton::clicked, this,
+              [this, id] { RunCommand(id); });
+    }
+  }
+  connect(m_osGroup, &QButtonGroup::idToggled, this,
+          [this](int, bool) { m_osChoice.store(m_osGroup->checkedId()); });
+}
+
+void MainWindow::PlaceCentred() {
+  const QRect area = PrimaryScreenArea();
+  move(area.x() + area.width() / 2 - NORMAL_WINDOW_WIDTH / 2,
+       area.y() + area.height() / 2 - NORMAL_WINDOW_HEIGHT / 2);
+  m_normalGeometry = QRect(pos(), QSize(NORMAL_WINDOW_WIDTH, NORMAL_WINDOW_HEIGHT));
+}
+
+QWidget* MainWindow::Control(int controlId) const {
+  const auto it = m_controls.find(controlId);
+  return it != m_controls.end() ? it->second : nullptr;
+}
+
+void MainWindow::SetCaption(int controlId, const QString& text) {
+  SetControlText(m_controls, controlId, text);
+}
+
+void MainWindow::SetControlVisible(int controlId, bool visible) {
+  if (QWidget* control = Control(controlId)) {
+    control->setVisible(visible);
+  }
+}
+
+void MainWindow::SetControlEnabled(int controlId, bool enabled) {
+  if (QWidget* control = Control(controlId)) {
+    control->setEnabled(enabled);
+  }
+}
+
+void MainWindow::ShowFullScreenMode() {
+  if (!m_fullScreen) {
+    if (isVisible()) {
+      m_normalGeometry = QRect(pos(), size());
+    }
+    m_fullScreen = true;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  }
+  setGeometry(PrimaryScreenArea());
+  showFullScreen();
+  raise();
+  activateWindow();
+}
+
+void MainWindow::ShowNormalMode() {
+  if (m_fullScreen) {
+    m_fullScreen = false;
+    // Back with its caption; from now on it carries a maximise box as well.
+    setWindowFlags(NORMAL_WINDOW_FLAGS | Qt::WindowMaximizeButtonHint);
+    setWindowState(Qt::WindowNoState);
+    setFixedSize(m_normalGeometry.size());
+    move(m_normalGeometry.topLeft());
+  }
+  showNormal();
+}
+
+void MainWindow::AddMenuEntry(int id, const QString& text) {
+  m_menuEntries.emplace_back(id, text);
+}
+
+void MainWindow::TriggerMenuEntry(int id) {
+  // The dialog's system command for About arrives at the worker as the About command.
+  if ((static_cast<unsigned>(id) & 0xFFF0u) == ABOUT_COMMAND_ID) {
+    m_worker.PostCommand(IDM_TRAY_ABOUT);
+  }
+}
+
+void MainWindow::RunCommand(int id) {
+  if (IsClosing()) {
+    return;
+  }
+  if (id == IDC_SET_SYSTEM) {
+    m_osChoice.store(m_osGroup->checkedId());
+  }
+  m_worker.PostCommand(id);
+}
+
+void MainWindow::paintEvent(QPaintEvent*) {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = size() * ratio;
+  if (m_buffer.size() != pixels) {
+    m_buffer = QImage(pixels, QImage::Format_RGB32);
+    m_buffer.setDevicePixelRatio(ratio);
+  }
+  m_painted = m_worker.Snapshot();
+  {
+    QPainter offscreen(&m_buffer);
+    PaintTargetDisplay(offscreen, size(), m_painted);
+  }
+  QPainter window(this);
+  window.drawImage(0, 0, m_buffer);
+}
+
+void MainWindow::RepaintIfChanged() {
+  if (isVisible() && !SamePicture(m_worker.Snapshot(), m_painted)) {
+    update();
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (m_closed) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  BeginClose();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+// The dialog's destruction runs on the worker, which may be waiting for a message box: the GUI
+// thread keeps running its events meanwhile and closes any box that is open.
+void MainWindow::BeginClose() {
+  if (m_closing.exchange(true)) {
+    return;
+  }
+  if (m_touchDown && m_virtualPanel != nullptr) {
+    m_touchDown = false;
+    m_virtualPanel->SetScreenTouch(false, 0, 0, 0, 0);
+  }
+  hide();
+  for (QDialog* box : findChildren<QDialog*>()) {
+    if (box->isVisible()) {
+      box->reject();
+    }
+  }
+  m_closer = std::thread([this] {
+    m_worker.Close();
+    QMetaObject::invokeMethod(
+        this, [this] { FinishClose(); }, Qt::QueuedConnection);
+  });
+}
+
+void MainWindow::FinishClose() {
+  if (m_closer.joinable()) {
+    m_closer.join();
+  }
+  m_closed = true;
+  emit Closed();
+  QCoreApplication::quit();
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+  if (m_menuEntries.empty() || IsClosing()) {
+    return;
+  }
+  QMenu menu(this);
+  for (const auto& [id, text] : m_menuEntries) {
+    menu.addAction(text)->setData(id);
+  }
+  if (const QAction* chosen = menu.exec(event->globalPos())) {
+    TriggerMenuEntry(chosen->data().toInt());
+  }
+}
+
+void MainWindow::ForwardTouch(bool down, QMouseEvent* event) {
+  if (m_virtualPanel == nullptr || IsClosing()) {
+    return;
+  }
+  const QRect area = PrimaryScreenArea();
+  const QPoint at = event->globalPosition().toPoint() - area.topLeft();
+  m_touchDown = down;
+  m_virtualPanel->SetScreenTouch(down, at.x(), at.y(), area.width(), area.height());
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    ForwardTouch(true, event);
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+  if ((event->buttons() & Qt::LeftButton) != 0 && m_touchDown) {
+    ForwardTouch(true, event);
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && m_touchDown) {
+    ForwardTouch(false, event);
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
+}  // namespace quorix

@@ -1,0 +1,65 @@
+#include "platform/qt/panel_connection.h"
+
+#include <cstdio>
+
+#include "app/quorix_dlg.h"
+#include "platform/hidapi_link.h"
+#include "platform/udev_monitor.h"
+#include "sim/virtual_link.h"
+
+namespace quorix {
+
+bool PanelPresent(const std::vector<HidInterfaceInfo>& interfaces) {
+  const DeviceIdentifiers ids;
+  for (const HidInterfaceInfo& info : interfaces) {
+    if (IsPanelInterface(ids, info)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+PanelConnection::PanelConnection(bool wantVirtual) : m_hid(std::make_unique<HidapiLink>()) {
+  if (wantVirtual && !PanelPresent(m_hid->Enumerate())) {
+    m_hid.reset();
+    m_virtual = std::make_unique<sim::VirtualPanelLink>();
+  }
+}
+
+PanelConnection::~PanelConnection() {
+  Disconnect();
+}
+
+IHidLink& PanelConnection::Link() {
+  if (m_virtual) {
+    return *m_virtual;
+  }
+  return *m_hid;
+}
+
+void PanelConnection::Connect(DialogWorker& worker) {
+  auto sink = [&worker](const std::uint8_t* data, std::size_t length) {
+    worker.PostReport(data, length);
+  };
+  if (m_virtual) {
+    m_virtual->StartStreaming(sink);
+    return;
+  }
+  m_hid->StartReading(sink);
+  m_monitor = std::make_unique<UdevMonitor>();
+  const bool watching =
+      m_monitor->Start([&worker](DeviceChangeEvent event, const std::string& devnode) {
+        worker.PostDeviceChange(event, devnode);
+      });
+  if (!watching) {
+    std::fprintf(stderr, "quorix: no device notifications (udev unavailable)\n");
+  }
+}
+
+void PanelConnection::Disconnect() {
+  m_monitor.reset();
+  m_hid.reset();
+  m_virtual.reset();
+}
+
+}  // namespace quorix

@@ -1,0 +1,37 @@
+// The one application object of the GUI tests (offscreen platform), made on first use.
+#pragma once
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QThread>
+#include <chrono>
+#include <functional>
+
+namespace quorix::testing {
+
+inline void EnsureApplication() {
+  if (QCoreApplication::instance() == nullptr) {
+    static int argc = 1;
+    static char name[] = "quorix_gui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    (void)app;
+  }
+}
+
+// Runs the GUI thread's events until done() holds or the time is up; returns done().
+inline bool WaitUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) {
+      return false;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+}  // namespace quorix::testing
