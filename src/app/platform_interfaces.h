@@ -49,6 +49,12 @@ class IDialogHost {
   virtual void RequestRepaint() = 0;
   // A message box with an OK button; blocks until it is closed.
   virtual void Message(MessageIcon icon, const std::string& text) = 0;
+  // A message box with a title of its own and no owner window, with an OK button; blocks until
+  // it is closed. Hosts that show no titles may show it as a plain message.
+  virtual void CaptionedMessage(const std::string& caption, const std::string& text) {
+    (void)caption;
+    Message(MessageIcon::None, text);
+  }
   // A yes/no question box; blocks until answered. caption is empty when the box has none.
   virtual bool Question(const std::string& caption, const std::string& text) = 0;
   // A pause of ms milliseconds on the calling thread.

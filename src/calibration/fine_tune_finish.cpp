@@ -15,7 +15,8 @@ int CQuorixDlg::FineTuneEvaluate() {
   std::string error;
   if (!AppendFineTuneLog(FINE_TUNE_LOG_NAME, g_panel.Nled_L, g_panel.Nled_R,
                          static_cast<double>(outcome.spread), &error)) {
-    m_host.Message(MessageIcon::None, FormatLogOpenFailure(FINE_TUNE_LOG_NAME, error));
+    m_host.CaptionedMessage(Text(TextId::LogOpenFailCaption, m_language),
+                            FormatLogOpenFailure(FINE_TUNE_LOG_NAME, error));
   }
   return 1;
 }

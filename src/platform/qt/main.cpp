@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <clocale>
 #include <cstdio>
 
 #include "app/dialog_worker.h"
@@ -40,6 +41,9 @@ void ScheduleScreenshot(quorix::MainWindow& window, const QString& file, int del
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt takes the environment's locale; numbers in files and texts are always written the C way
+  // ("diff=236.000000", "V2.07").
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("Quorix"));
   QApplication::setApplicationDisplayName(QStringLiteral("Quorix"));
   // The program ends when the dialog is closed, not when its window is hidden (Quit).

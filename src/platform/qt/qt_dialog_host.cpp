@@ -150,6 +150,17 @@ void QtDialogHost::Message(MessageIcon icon, const std::string& text) {
   });
 }
 
+void QtDialogHost::CaptionedMessage(const std::string& caption, const std::string& text) {
+  if (m_automatic.load()) {
+    std::fprintf(stderr, "message: %s\n", text.c_str());
+    return;
+  }
+  RunAndWait([c = ToDisplayText(caption), t = ToDisplayText(text)](MainWindow&) {
+    QMessageBox box(QMessageBox::NoIcon, c, t, QMessageBox::Ok);  // no owner window
+    box.exec();
+  });
+}
+
 bool QtDialogHost::Question(const std::string& caption, const std::string& text) {
   if (m_automatic.load()) {
     std::fprintf(stderr, "question: %s -> %s\n", text.c_str(), m_automaticYes ? "yes" : "no");

@@ -44,6 +44,7 @@ class QtDialogHost : public IDialogHost {
   void WindowHidden() override;
   void RequestRepaint() override;
   void Message(MessageIcon icon, const std::string& text) override;
+  void CaptionedMessage(const std::string& caption, const std::string& text) override;
   bool Question(const std::string& caption, const std::string& text) override;
   void Pause(int ms) override;
   int ScreenWidth() override;
