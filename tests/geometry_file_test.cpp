@@ -102,7 +102,7 @@ TEST(GeometryFileTest, OnlyTheBeginningOfALongFileIsRead) {
   test_support::ScratchDirectory dir;
   const std::string line = "L=1920, L'=80, H=1080, H'=40";
   // The line followed by far more text than is read.
-  EXPECT_EQ(ReadFrom(dir.Write("para1.txt", line + std::string(100000, 'x'))),
+  EXPECT_EQ(ReadFrom(dir.Write("para1.txt", line + std::string(GEOMETRY_FILE_READ_LIMIT, 'x'))),
             (Geometry{1920, 80, 1080, 40}));
 
   // A number cut by the read limit is not taken as the shorter number it seems to be.
@@ -112,7 +112,13 @@ TEST(GeometryFileTest, OnlyTheBeginningOfALongFileIsRead) {
   EXPECT_EQ(ReadFrom(dir.Write("para1.txt", cut)), (Geometry{1920, 100, 2850, 160}));
 
   // The blanks before a number may run past the read limit: the number is then not seen.
-  EXPECT_EQ(ReadFrom(dir.Write("para1.txt", "L=" + std::string(10000, ' ') + "1920")), START);
+  EXPECT_EQ(
+      ReadFrom(dir.Write("para1.txt", "L=" + std::string(GEOMETRY_FILE_READ_LIMIT, ' ') + "1920")),
+      START);
+  // Well within the limit, any amount of white space is matched.
+  EXPECT_EQ(ReadFrom(dir.Write("para1.txt", "L=1920," + std::string(5000, ' ') + "L'=80," +
+                                                std::string(5000, '\n') + "H=1080, H'=40")),
+            (Geometry{1920, 80, 1080, 40}));
 }
 
 TEST(GeometryFileTest, ParseCountsTheStoredFields) {

@@ -38,8 +38,9 @@ class ITouchFrameTrace {
 inline constexpr std::int32_t RECORD_HOLD_FRAMES = 50;
 inline constexpr std::int32_t REFERENCE_MAX_X = 1919;
 inline constexpr std::int32_t REFERENCE_MAX_Y = 1079;
-// Height in pixels of the dialog's client area before it is resized at start-up.
-inline constexpr int DIALOG_CLIENT_HEIGHT = 516;
+// Height in pixels of the dialog's client area before it is resized at start-up: 318 dialog units
+// of the 8-point dialog font (13 pixels per 8 units), rounded.
+inline constexpr int DIALOG_CLIENT_HEIGHT = 517;
 // Command id of the About entry of the system menu.
 inline constexpr unsigned ABOUT_COMMAND_ID = 0x0010;
 inline constexpr const char* GEOMETRY_FILE_NAME = "para1.txt";

@@ -104,7 +104,7 @@ void ReadGeometryFile(const std::string& path, PanelParameters& panel) {
     return;
   }
   // One byte more than the limit tells whether the file goes on after what is matched.
-  std::array<char, GEOMETRY_FILE_READ_LIMIT + 1> buffer{};
+  std::string buffer(GEOMETRY_FILE_READ_LIMIT + 1, '\0');
   const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);

@@ -8,8 +8,9 @@
 
 namespace quorix {
 
-// Only this many leading bytes of the file are looked at; the geometry is one short line.
-inline constexpr std::size_t GEOMETRY_FILE_READ_LIMIT = 4096;
+// Only this many leading bytes of the file are looked at. The geometry is one short line; the
+// limit is far beyond any blanks or leading zeros a hand-written file may hold.
+inline constexpr std::size_t GEOMETRY_FILE_READ_LIMIT = 1 << 20;
 
 // Matches `text` against the line "L=%d, L'=%d, H=%d, H'=%d" and stores the numbers into L1,
 // Lprime, H1 and Hprime in that order. The text must start with "L=" at its first character; a

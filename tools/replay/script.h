@@ -42,6 +42,11 @@ struct Directive {
   std::shared_ptr<Directive> repeated;  // for Repeat
 
   bool IsEnvironment() const { return kind <= Kind::Os; }
+  // A dump, or a repeat of one: the only directives allowed after close.
+  bool IsDump() const {
+    return kind == Kind::DumpParams || kind == Kind::DumpCoef ||
+           (kind == Kind::Repeat && repeated && repeated->IsDump());
+  }
 };
 
 // Splits a line into directive tokens (comments and blanks removed) and parses it. Returns false
@@ -54,7 +59,8 @@ class Session {
   ~Session();
   // Runs one parsed directive; false with a reason when it may not run here.
   bool Run(const Directive& d, std::string* reason);
-  // Called at the end of the script.
+  // Called at the end of the script. A script without a dialog directive never starts the
+  // dialog, so its transcript is empty.
   void Finish();
 
  private:

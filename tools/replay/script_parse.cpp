@@ -128,7 +128,7 @@ bool ParseTokens(const std::vector<std::string>& t, std::size_t i, Directive& d)
   const std::size_t a = i + 1;
   if (name == "screen") {
     d.kind = K::Screen;
-    return ParseNumbers(t, a, 2, 1, 100000, d);
+    return ParseNumbers(t, a, 2, 0, 100000, d);
   }
   if (name == "langid") {
     d.kind = K::LangId;

@@ -39,7 +39,7 @@ std::string Session::DefaultPath() const {
 
 bool Session::Run(const Directive& d, std::string* reason) {
   using K = Directive::Kind;
-  if (m_closed && d.kind != K::DumpParams && d.kind != K::DumpCoef) {
+  if (m_closed && !d.IsDump()) {
     *reason = "directive after close";
     return false;
   }
@@ -119,9 +119,7 @@ bool Session::Run(const Directive& d, std::string* reason) {
   return true;
 }
 
-void Session::Finish() {
-  EnsureStarted();
-}
+void Session::Finish() {}
 
 void Session::DumpParams() {
   const PanelParameters& p = m_dlg->g_panel;
