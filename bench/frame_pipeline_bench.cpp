@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "../tests/quiet_platform.h"
 #include "app/quorix_dlg.h"
 #include "device/input_report.h"
 #include "device/report_format.h"
@@ -147,42 +148,10 @@ void BM_ShadowReportPipeline(benchmark::State& state) {
 BENCHMARK(BM_ShadowReportPipeline);
 
 // The whole dialog logic with nothing running: every frame reaches the touch dispatcher.
-class NullLink : public IHidLink {
- public:
-  std::vector<HidInterfaceInfo> Enumerate() override {
-    return {HidInterfaceInfo{0x1737, 0x1129, 0x0100, "bench"}};
-  }
-  bool Open(const std::string&) override { return true; }
-  void Close() override {}
-  bool Write(const std::uint8_t*, std::size_t) override { return true; }
-};
-
-class NullHost : public IDialogHost {
- public:
-  void SetTitle(const std::string&) override {}
-  void SetCaption(int, const std::string&) override {}
-  void ShowControl(int) override {}
-  void HideControl(int) override {}
-  void EnableControl(int) override {}
-  void DisableControl(int) override {}
-  void WindowFullScreen() override {}
-  void WindowNormal() override {}
-  void WindowHidden() override {}
-  void RequestRepaint() override {}
-  void Message(MessageIcon, const std::string&) override {}
-  bool Question(const std::string&, const std::string&) override { return true; }
-  void Pause(int) override {}
-  int ScreenWidth() override { return 1920; }
-  int ScreenHeight() override { return 1080; }
-  std::uint16_t SystemLanguageId() override { return 0x0409; }
-  int ReadOsChoice() override { return 1; }
-  void AddSystemMenuEntry(int, const std::string&) override {}
-  void ShowAboutBox(const std::string&) override {}
-};
 
 void BM_DialogFramePairs(benchmark::State& state) {
-  NullLink link;
-  NullHost host;
+  test_support::QuietLink link;
+  test_support::QuietHost host;
   auto dlg = std::make_unique<CQuorixDlg>(link, host);
   dlg->OnInitDialog();
   StartReferenceBuild(dlg->m_frame);

@@ -8,56 +8,14 @@
 
 #include "app/control_ids.h"
 #include "app/dialog_worker.h"
+#include "quiet_platform.h"
 #include "sim/virtual_panel.h"
 
 namespace quorix {
 namespace {
 
-// Called only on the worker thread; read by the test after the worker has stopped.
-class CountingLink : public IHidLink {
- public:
-  std::vector<HidInterfaceInfo> Enumerate() override {
-    return {HidInterfaceInfo{0x1737, 0x1129, 0x0100, "hid-0"}};
-  }
-  bool Open(const std::string&) override { return ++opens, open = true; }
-  void Close() override { open = false; }
-  bool Write(const std::uint8_t* report, std::size_t) override {
-    ++writes;
-    lastCode = report[1];
-    lastType = report[2];
-    return open;
-  }
-  int opens = 0;
-  int writes = 0;
-  bool open = false;
-  std::uint8_t lastCode = 0;
-  std::uint8_t lastType = 0;
-};
-
-class QuietHost : public IDialogHost {
- public:
-  void SetTitle(const std::string&) override {}
-  void SetCaption(int, const std::string&) override {}
-  void ShowControl(int) override {}
-  void HideControl(int) override {}
-  void EnableControl(int) override {}
-  void DisableControl(int) override {}
-  void WindowFullScreen() override {}
-  void WindowNormal() override {}
-  void WindowHidden() override {}
-  void RequestRepaint() override { ++repaints; }
-  void Message(MessageIcon, const std::string&) override { ++messages; }
-  bool Question(const std::string&, const std::string&) override { return true; }
-  void Pause(int) override { std::this_thread::yield(); }
-  int ScreenWidth() override { return 1920; }
-  int ScreenHeight() override { return 1080; }
-  std::uint16_t SystemLanguageId() override { return 0x0409; }
-  int ReadOsChoice() override { return 1; }
-  void AddSystemMenuEntry(int, const std::string&) override {}
-  void ShowAboutBox(const std::string&) override {}
-  int repaints = 0;
-  int messages = 0;
-};
+using CountingLink = test_support::QuietLink;
+using test_support::QuietHost;
 
 TEST(DialogWorker, FramesAndCommandsFromOtherThreadsAreAppliedByOneOwner) {
   CountingLink link;

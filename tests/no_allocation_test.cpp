@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/quorix_dlg.h"
+#include "quiet_platform.h"
 #include "sensing/reference_build.h"
 #include "sim/virtual_panel.h"
 
@@ -41,42 +42,9 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace quorix {
 namespace {
 
-class AnyLink : public IHidLink {
- public:
-  std::vector<HidInterfaceInfo> Enumerate() override {
-    return {HidInterfaceInfo{0x1737, 0x1129, 0x0100, "hid-0"}};
-  }
-  bool Open(const std::string&) override { return true; }
-  void Close() override {}
-  bool Write(const std::uint8_t*, std::size_t) override { return true; }
-};
-
-class SilentHost : public IDialogHost {
- public:
-  void SetTitle(const std::string&) override {}
-  void SetCaption(int, const std::string&) override {}
-  void ShowControl(int) override {}
-  void HideControl(int) override {}
-  void EnableControl(int) override {}
-  void DisableControl(int) override {}
-  void WindowFullScreen() override {}
-  void WindowNormal() override {}
-  void WindowHidden() override {}
-  void RequestRepaint() override {}
-  void Message(MessageIcon, const std::string&) override {}
-  bool Question(const std::string&, const std::string&) override { return true; }
-  void Pause(int) override {}
-  int ScreenWidth() override { return 1920; }
-  int ScreenHeight() override { return 1080; }
-  std::uint16_t SystemLanguageId() override { return 0x0409; }
-  int ReadOsChoice() override { return 1; }
-  void AddSystemMenuEntry(int, const std::string&) override {}
-  void ShowAboutBox(const std::string&) override {}
-};
-
 TEST(PerFrameWork, AllocatesNothing) {
-  AnyLink link;
-  SilentHost host;
+  test_support::QuietLink link;
+  test_support::QuietHost host;
   CQuorixDlg dlg(link, host);
   dlg.OnInitDialog();
   dlg.OnCommand(1026);  // a shortcut run collects: frames count toward recordings
