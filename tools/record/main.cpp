@@ -1,0 +1,225 @@
+// quorix-record: records what a panel sends as a scenario script for quorix-replay.
+//
+//   quorix-record [--virtual-panel] [--seconds N] [--max-reports N] [--path PATH]
+//
+// Opens the first panel interface of the enumeration (or the interface at PATH, or with
+// --virtual-panel the virtual panel, touched at the centre of a 1920 x 1080 screen) and prints one
+// `report` directive per read, a run of identical reads as one `repeat N report HEX` line, under
+// a comment header naming the interface. It stops after N seconds (default 10; 0 for no limit),
+// after N reads with --max-reports, or on Ctrl+C. Exit 0 when done; 1 when no panel is found or
+// it cannot be opened; 2 for a malformed command line.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/quorix_dlg.h"
+#include "platform/hidapi_link.h"
+#include "read_queue.h"
+#include "script_writer.h"
+#include "sim/virtual_link.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Reads waiting to be written; at a report every few milliseconds this covers seconds of delay.
+constexpr std::size_t QUEUE_CAPACITY = 1024;
+// How often the recorder looks at the interrupt flag while no read arrives.
+constexpr std::chrono::milliseconds POLL_PERIOD{50};
+// The screen the virtual panel's touch is placed on, and the touch at its centre.
+constexpr int VIRTUAL_SCREEN_WIDTH = 1920;
+constexpr int VIRTUAL_SCREEN_HEIGHT = 1080;
+constexpr long MAX_COUNT = 1000000000;
+
+std::atomic<bool> g_interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void OnInterrupt(int) {
+  g_interrupted.store(true);
+}
+
+struct Options {
+  bool virtualPanel = false;
+  long seconds = 10;    // 0: no time limit
+  long maxReports = 0;  // 0: no limit
+  bool pathGiven = false;
+  std::string path;
+};
+
+void PrintUsage() {
+  std::fprintf(stderr,
+               "usage: quorix-record [--virtual-panel] [--seconds N] [--max-reports N] "
+               "[--path PATH]\n");
+}
+
+bool ParseCount(const char* text, long* value) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || v < 0 || v > MAX_COUNT) {
+    return false;
+  }
+  *value = v;
+  return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--virtual-panel") == 0) {
+      options.virtualPanel = true;
+    } else if (std::strcmp(argv[i], "--seconds") == 0 && hasValue) {
+      if (!ParseCount(argv[++i], &options.seconds)) {
+        return false;
+      }
+    } else if (std::strcmp(argv[i], "--max-reports") == 0 && hasValue) {
+      if (!ParseCount(argv[++i], &options.maxReports)) {
+        return false;
+      }
+    } else if (std::strcmp(argv[i], "--path") == 0 && hasValue) {
+      options.pathGiven = true;
+      options.path = argv[++i];
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A path as it may stand in a comment line: control characters become '?'.
+std::string CommentSafe(const std::string& text) {
+  std::string safe = text;
+  for (char& c : safe) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      c = '?';
+    }
+  }
+  return safe;
+}
+
+void PrintHeader(const quorix::HidInterfaceInfo* info, const std::string& path) {
+  std::printf("# recorded by quorix-record\n");
+  if (info != nullptr) {
+    std::printf("# vendor 0x%04x product 0x%04x version 0x%04x\n", info->vendorId, info->productId,
+                info->versionNumber);
+  } else {
+    std::printf("# not in the enumeration\n");
+  }
+  std::printf("# path %s\n", CommentSafe(path).c_str());
+  std::fflush(stdout);
+}
+
+const quorix::HidInterfaceInfo* FindByPath(const std::vector<quorix::HidInterfaceInfo>& list,
+                                           const std::string& path) {
+  for (const quorix::HidInterfaceInfo& info : list) {
+    if (info.path == path) {
+      return &info;
+    }
+  }
+  return nullptr;
+}
+
+const quorix::HidInterfaceInfo* FindPanel(const std::vector<quorix::HidInterfaceInfo>& list) {
+  for (const quorix::HidInterfaceInfo& info : list) {
+    if (quorix::IsPanelInterface(quorix::DeviceIdentifiers{}, info)) {
+      return &info;
+    }
+  }
+  return nullptr;
+}
+
+// Writes reads from the queue until the time or count limit is reached or Ctrl+C is pressed.
+void Record(const Options& options, quorix::record::ReadQueue& queue) {
+  quorix::record::ScriptWriter writer(stdout);
+  quorix::record::Read read;
+  const bool timed = options.seconds > 0;
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(options.seconds);
+  long recorded = 0;
+  while (!g_interrupted.load()) {
+    if (options.maxReports > 0 && recorded >= options.maxReports) {
+      break;
+    }
+    const Clock::time_point now = Clock::now();
+    if (timed && now >= deadline) {
+      break;
+    }
+    Clock::time_point until = now + POLL_PERIOD;
+    if (timed && deadline < until) {
+      until = deadline;
+    }
+    if (queue.PopUntil(until, read)) {
+      writer.Add(read);
+      ++recorded;
+    }
+  }
+  writer.Finish();
+  std::printf("# %ld reads\n", recorded);
+  const std::size_t dropped = queue.Dropped();
+  if (dropped > 0) {
+    std::printf("# %zu reads lost: the recorder fell behind\n", dropped);
+    std::fprintf(stderr, "quorix-record: %zu reads lost\n", dropped);
+  }
+  std::fflush(stdout);
+}
+
+quorix::ReportSink SinkInto(quorix::record::ReadQueue& queue) {
+  return [&queue](const std::uint8_t* data, std::size_t length) { queue.Push(data, length); };
+}
+
+int RecordVirtualPanel(const Options& options, quorix::record::ReadQueue& queue) {
+  quorix::sim::VirtualPanelLink link;
+  const std::string path = options.pathGiven ? options.path : quorix::sim::VIRTUAL_PANEL_PATH;
+  const std::vector<quorix::HidInterfaceInfo> interfaces = link.Enumerate();
+  if (!link.Open(path)) {
+    std::fprintf(stderr, "quorix-record: cannot open %s\n", path.c_str());
+    return 1;
+  }
+  link.SetScreenTouch(true, VIRTUAL_SCREEN_WIDTH / 2, VIRTUAL_SCREEN_HEIGHT / 2,
+                      VIRTUAL_SCREEN_WIDTH, VIRTUAL_SCREEN_HEIGHT);
+  PrintHeader(FindByPath(interfaces, path), path);
+  link.StartStreaming(SinkInto(queue));
+  Record(options, queue);
+  link.Close();
+  return 0;
+}
+
+int RecordHardwarePanel(const Options& options, quorix::record::ReadQueue& queue) {
+  quorix::HidapiLink link;
+  const std::vector<quorix::HidInterfaceInfo> interfaces = link.Enumerate();
+  const quorix::HidInterfaceInfo* info =
+      options.pathGiven ? FindByPath(interfaces, options.path) : FindPanel(interfaces);
+  if (info == nullptr && !options.pathGiven) {
+    std::fprintf(stderr, "quorix-record: no panel found\n");
+    return 1;
+  }
+  const std::string path = info != nullptr ? info->path : options.path;
+  if (!link.Open(path)) {
+    std::fprintf(stderr, "quorix-record: cannot open %s\n", path.c_str());
+    return 1;
+  }
+  PrintHeader(info, path);
+  link.StartReading(SinkInto(queue));
+  Record(options, queue);
+  link.Close();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) {
+    PrintUsage();
+    return 2;
+  }
+  std::signal(SIGINT, OnInterrupt);
+  // Outlives the link, whose reader thread pushes into it until the link is gone.
+  quorix::record::ReadQueue queue(QUEUE_CAPACITY);
+  return options.virtualPanel ? RecordVirtualPanel(options, queue)
+                              : RecordHardwarePanel(options, queue);
+}
