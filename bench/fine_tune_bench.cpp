@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/span_geometry.h"
-#include "device/panel_parameters.h"
+#include "base/panel_parameters.h"
 #include "sensing/fine_tune_search.h"
 
 namespace quorix {

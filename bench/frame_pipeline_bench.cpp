@@ -13,12 +13,12 @@
 
 #include "../tests/quiet_platform.h"
 #include "app/quorix_dlg.h"
+#include "base/report_format.h"
+#include "base/sensor_frame.h"
+#include "base/shadow_list.h"
 #include "device/input_report.h"
-#include "device/report_format.h"
-#include "device/sensor_frame.h"
 #include "sensing/reference_build.h"
 #include "sensing/shadow_detection.h"
-#include "sensing/shadow_list.h"
 #include "sensing/triangulation.h"
 #include "sim/virtual_panel.h"
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <thread>
 
-#include "device/panel_parameters.h"
+#include "base/panel_parameters.h"
 #include "sim/virtual_panel.h"
 
 namespace quorix::sim {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/platform_interfaces.h"
-#include "platform/report_sink.h"
+#include "app/report_sink.h"
 
 namespace quorix::sim {
 

@@ -7,11 +7,11 @@
 #include <span>
 #include <vector>
 
-#include "device/panel_parameters.h"
-#include "device/report_format.h"
-#include "device/sensor_frame.h"
-#include "sensing/shadow_list.h"
-#include "sensing/touch_points.h"
+#include "base/panel_parameters.h"
+#include "base/report_format.h"
+#include "base/sensor_frame.h"
+#include "base/shadow_list.h"
+#include "base/touch_points.h"
 
 namespace quorix::sim {
 

@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "device/report_format.h"
-#include "device/sensor_frame.h"
+#include "base/report_format.h"
+#include "base/sensor_frame.h"
 #include "sensing/reference_build.h"
 
 namespace quorix {

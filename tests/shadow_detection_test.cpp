@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "device/sensor_frame.h"
+#include "base/sensor_frame.h"
+#include "base/shadow_list.h"
 #include "sensing/reference_build.h"
-#include "sensing/shadow_list.h"
 
 namespace quorix {
 namespace {

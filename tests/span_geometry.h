@@ -8,12 +8,12 @@
 #include <initializer_list>
 #include <utility>
 
-#include "device/panel_parameters.h"
+#include "base/panel_parameters.h"
+#include "base/shadow_list.h"
+#include "base/touch_points.h"
 #include "sensing/fine_tune_search.h"
 #include "sensing/lens_table.h"
-#include "sensing/shadow_list.h"
 #include "sensing/span_tangent.h"
-#include "sensing/touch_points.h"
 
 namespace quorix::test {
 

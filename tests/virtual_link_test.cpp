@@ -12,10 +12,10 @@
 #include <span>
 #include <thread>
 
+#include "base/panel_parameters.h"
+#include "base/report_format.h"
+#include "base/sensor_frame.h"
 #include "device/input_report.h"
-#include "device/panel_parameters.h"
-#include "device/report_format.h"
-#include "device/sensor_frame.h"
 #include "sim/virtual_panel.h"
 
 namespace quorix::sim {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/sensor_frame.h"
 #include "device/input_report.h"
-#include "device/sensor_frame.h"
 #include "sensing/lens_table.h"
 #include "sensing/reference_build.h"
 #include "sensing/shadow_detection.h"

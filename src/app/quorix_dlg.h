@@ -13,14 +13,14 @@
 #include <string>
 
 #include "app/platform_interfaces.h"
-#include "calibration/coefficient_set.h"
-#include "device/panel_parameters.h"
-#include "device/report_format.h"
-#include "device/sensor_frame.h"
+#include "base/coefficient_set.h"
+#include "base/panel_parameters.h"
+#include "base/report_format.h"
+#include "base/sensor_frame.h"
+#include "base/shadow_list.h"
+#include "base/touch_points.h"
 #include "screen/target_layout.h"
 #include "sensing/fine_tune_search.h"
-#include "sensing/shadow_list.h"
-#include "sensing/touch_points.h"
 #include "sensing/triangulation.h"
 
 namespace quorix {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "device/panel_parameters.h"
+#include "base/panel_parameters.h"
 
 namespace quorix {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "sensing/int32_math.h"
+#include "base/int32_math.h"
 
 namespace quorix {
 

@@ -2,8 +2,8 @@
 // measured in panel units onto four corners of the reference space.
 #pragma once
 
-#include "calibration/coefficient_set.h"
-#include "sensing/touch_points.h"
+#include "base/coefficient_set.h"
+#include "base/touch_points.h"
 
 namespace quorix {
 

@@ -1,8 +1,8 @@
 // The per-frame engine of the guided procedures: triangulate, record, release, finish.
 #include "app/quorix_dlg.h"
 #include "app/texts.h"
+#include "base/int32_math.h"
 #include "calibration/mapping.h"
-#include "sensing/int32_math.h"
 
 namespace quorix {
 namespace {

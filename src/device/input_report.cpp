@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "base/report_format.h"
 #include "device/profile_report.h"
-#include "device/report_format.h"
 #include "device/shadow_report.h"
 #include "sensing/reference_build.h"
 

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "device/panel_parameters.h"
-#include "device/sensor_frame.h"
-#include "sensing/shadow_list.h"
+#include "base/panel_parameters.h"
+#include "base/sensor_frame.h"
+#include "base/shadow_list.h"
 
 namespace quorix {
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-#include "calibration/coefficient_set.h"
-#include "device/panel_parameters.h"
-#include "device/report_format.h"
+#include "base/coefficient_set.h"
+#include "base/panel_parameters.h"
+#include "base/report_format.h"
 
 namespace quorix {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <span>
 
-#include "device/report_format.h"
-#include "device/sensor_frame.h"
+#include "base/report_format.h"
+#include "base/sensor_frame.h"
 
 namespace quorix {
 

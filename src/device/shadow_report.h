@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-#include "device/panel_parameters.h"
-#include "device/report_format.h"
-#include "sensing/shadow_list.h"
+#include "base/panel_parameters.h"
+#include "base/report_format.h"
+#include "base/shadow_list.h"
 
 namespace quorix {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <unordered_set>
 
-#include "device/report_format.h"
+#include "base/report_format.h"
 
 namespace quorix {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "sensing/int32_math.h"
+#include "base/int32_math.h"
 
 namespace quorix {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "sensing/touch_points.h"
+#include "base/touch_points.h"
 
 namespace quorix {
 

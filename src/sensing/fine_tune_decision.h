@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "device/panel_parameters.h"
+#include "base/int32_math.h"
+#include "base/panel_parameters.h"
 #include "sensing/fine_tune_search.h"
-#include "sensing/int32_math.h"
 
 namespace quorix {
 

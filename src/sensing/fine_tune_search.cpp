@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/int32_math.h"
 #include "sensing/fine_tune_decision.h"
-#include "sensing/int32_math.h"
 #include "sensing/single_touch_spans.h"
 #include "sensing/span_tangent.h"
 

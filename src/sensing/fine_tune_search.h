@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "device/panel_parameters.h"
-#include "sensing/shadow_list.h"
+#include "base/panel_parameters.h"
+#include "base/shadow_list.h"
 
 namespace quorix {
 

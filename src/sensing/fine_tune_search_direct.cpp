@@ -1,8 +1,8 @@
 #include <cstdint>
 
+#include "base/int32_math.h"
+#include "base/touch_points.h"
 #include "sensing/fine_tune_search.h"
-#include "sensing/int32_math.h"
-#include "sensing/touch_points.h"
 #include "sensing/triangulation.h"
 
 namespace quorix {

@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "device/panel_parameters.h"
-#include "sensing/shadow_list.h"
+#include "base/panel_parameters.h"
+#include "base/shadow_list.h"
+#include "base/touch_points.h"
 #include "sensing/span_tangent.h"
-#include "sensing/touch_points.h"
 
 namespace quorix {
 

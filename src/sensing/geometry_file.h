@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/panel_parameters.h"
+#include "base/panel_parameters.h"
 
 namespace quorix {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "sensing/int32_math.h"
+#include "base/int32_math.h"
 #include "sensing/lens_table.h"
 
 namespace quorix {

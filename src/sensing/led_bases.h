@@ -1,7 +1,7 @@
 // Lens-table bases and pixel offsets from the panel geometry and the captured reference pixels.
 #pragma once
 
-#include "device/panel_parameters.h"
+#include "base/panel_parameters.h"
 
 namespace quorix {
 

@@ -1,8 +1,8 @@
 // The automatic LED parameter setup, led by the four screen corners, and the parameter display.
 #include "app/quorix_dlg.h"
 #include "app/texts.h"
+#include "base/int32_math.h"
 #include "sensing/geometry_file.h"
-#include "sensing/int32_math.h"
 #include "sensing/led_bases.h"
 #include "sensing/reference_build.h"
 

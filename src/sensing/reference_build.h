@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "device/sensor_frame.h"
+#include "base/sensor_frame.h"
 
 namespace quorix {
 

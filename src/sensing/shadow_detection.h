@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "device/sensor_frame.h"
-#include "sensing/shadow_list.h"
+#include "base/sensor_frame.h"
+#include "base/shadow_list.h"
 
 namespace quorix {
 

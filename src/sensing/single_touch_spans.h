@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "sensing/shadow_list.h"
+#include "base/shadow_list.h"
 
 namespace quorix {
 

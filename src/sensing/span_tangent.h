@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "sensing/touch_points.h"
+#include "base/touch_points.h"
 
 namespace quorix {
 

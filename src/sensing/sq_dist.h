@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "sensing/int32_math.h"
+#include "base/int32_math.h"
 
 namespace quorix {
 

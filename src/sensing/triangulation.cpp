@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/int32_math.h"
 #include "sensing/frame_rays.h"
-#include "sensing/int32_math.h"
 #include "sensing/single_touch_spans.h"
 #include "sensing/sq_dist.h"
 #include "sensing/two_touch_pairing.h"

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "device/panel_parameters.h"
-#include "sensing/shadow_list.h"
+#include "base/panel_parameters.h"
+#include "base/shadow_list.h"
+#include "base/touch_points.h"
 #include "sensing/span_tangent.h"
 #include "sensing/sq_dist.h"
-#include "sensing/touch_points.h"
 
 namespace quorix {
 

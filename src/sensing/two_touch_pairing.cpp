@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "sensing/int32_math.h"
+#include "base/int32_math.h"
 #include "sensing/sq_dist.h"
 
 namespace quorix {

@@ -1,8 +1,8 @@
 // Which pairing of two left and two right spans holds the real touches.
 #pragma once
 
-#include "device/panel_parameters.h"
-#include "sensing/touch_points.h"
+#include "base/panel_parameters.h"
+#include "base/touch_points.h"
 #include "sensing/triangulation.h"
 
 namespace quorix {

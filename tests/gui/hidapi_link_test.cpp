@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "device/report_format.h"
+#include "base/report_format.h"
 #include "platform/udev_monitor.h"
 
 namespace quorix {

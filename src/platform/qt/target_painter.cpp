@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/int32_math.h"
 #include "platform/qt/corner_arrows.h"
 #include "platform/qt/target_shapes.h"
-#include "sensing/int32_math.h"
 
 namespace quorix {
 namespace {

@@ -1,4 +1,4 @@
-#include "device/sensor_frame.h"
+#include "base/sensor_frame.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "sensing/shadow_list.h"
+#include "base/shadow_list.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "device/report_format.h"
+#include "base/report_format.h"
 
 namespace quorix {
 
