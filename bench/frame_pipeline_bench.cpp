@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../tests/quiet_platform.h"
+#include "app/dialog/dialog_test_peer.h"
 #include "app/quorix_dlg.h"
 #include "base/report_format.h"
 #include "base/sensor_frame.h"
@@ -154,7 +155,7 @@ void BM_DialogFramePairs(benchmark::State& state) {
   test_support::QuietHost host;
   auto dlg = std::make_unique<CQuorixDlg>(link, host);
   dlg->OnInitDialog();
-  StartReferenceBuild(dlg->m_frame);
+  StartReferenceBuild(DialogTestPeer::State(*dlg).m_frame);
   const std::vector<Report> bright = FramePair({}, {});
   for (int i = 0; i < REFERENCE_FRAMES; ++i) {
     for (const Report& r : bright) {
@@ -166,7 +167,7 @@ void BM_DialogFramePairs(benchmark::State& state) {
     for (const Report& r : touched) {
       dlg->OnInputReport(r.data(), r.size());
     }
-    benchmark::DoNotOptimize(dlg->m_touch);
+    benchmark::DoNotOptimize(DialogTestPeer::State(*dlg).m_touch);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(touched.size()));
 }

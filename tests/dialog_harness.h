@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/dialog/dialog_test_peer.h"
 #include "app/quorix_dlg.h"
 #include "sim/virtual_panel.h"
 
@@ -177,6 +178,7 @@ class DialogHarness {
   RecordingLink link;
   RecordingHost host;
   CQuorixDlg dlg;
+  DialogState& st = DialogTestPeer::State(dlg);  // the dialog's state, for checks
   const PanelParameters panel{};
 
  private:

@@ -24,26 +24,26 @@ constexpr ShadowList kNone{};
 // `frames` procedure frames in which the sensors see `left` and `right`.
 void Frames(DialogHarness& h, const ShadowList& left, const ShadowList& right, int frames) {
   for (int k = 0; k < frames; ++k) {
-    h.dlg.m_shadowLeft = left;
-    h.dlg.m_shadowRight = right;
+    h.st.m_shadowLeft = left;
+    h.st.m_shadowRight = right;
     h.dlg.LedProcedureStep();
   }
 }
 
 TEST(DialogLedProcedure, AcceptedStartWaitsAtTheLeftTopCornerWithFreshReferences) {
   DialogHarness h;
-  h.dlg.m_frame.referenceLeft.fill(5);
-  h.dlg.m_frame.referenceRight.fill(5);
+  h.st.m_frame.referenceLeft.fill(5);
+  h.st.m_frame.referenceRight.fill(5);
   h.dlg.OnCommand(IDC_AUTO_SET_PARA);
 
   EXPECT_EQ(h.log, (Log{"send 02 00 ok"}));
-  EXPECT_EQ(h.dlg.m_ledStep, 0);
-  EXPECT_EQ(h.dlg.m_pointTaken, 0);
-  EXPECT_EQ(h.dlg.m_frame.referenceCountLeft, 5);
-  EXPECT_EQ(h.dlg.m_frame.referenceCountRight, 5);
+  EXPECT_EQ(h.st.m_ledStep, 0);
+  EXPECT_EQ(h.st.m_pointTaken, 0);
+  EXPECT_EQ(h.st.m_frame.referenceCountLeft, 5);
+  EXPECT_EQ(h.st.m_frame.referenceCountRight, 5);
   for (std::size_t k = 0; k < 1000; ++k) {
-    ASSERT_EQ(h.dlg.m_frame.referenceLeft[k], 0) << k;
-    ASSERT_EQ(h.dlg.m_frame.referenceRight[k], 0) << k;
+    ASSERT_EQ(h.st.m_frame.referenceLeft[k], 0) << k;
+    ASSERT_EQ(h.st.m_frame.referenceRight[k], 0) << k;
   }
 }
 
@@ -55,19 +55,19 @@ TEST(DialogLedProcedure, RefusedStartStopsTheOtherProceduresAllTheSame) {
     h.Hold(Point{2400, 1400}, 20);  // a touch on its way to being recorded
     h.link.refuseAll = true;
     h.log.clear();
-    const SensorFrame before = h.dlg.m_frame;
+    const SensorFrame before = h.st.m_frame;
 
     h.dlg.OnCommand(IDC_AUTO_SET_PARA);
     EXPECT_EQ(h.log, (Log{"send 02 00 refused"}));  // and no message
-    EXPECT_EQ(h.dlg.m_ledStep, 4);
-    EXPECT_TRUE(h.dlg.m_frame == before);
-    EXPECT_EQ(h.dlg.m_ninePointCollecting, 0);
-    EXPECT_EQ(h.dlg.m_pointIndex, -1);
-    EXPECT_EQ(h.dlg.m_shortcutActive, 0);
-    EXPECT_EQ(h.dlg.m_shortcutIndex, -1);
-    EXPECT_EQ(h.dlg.m_fineTuneActive, 0);
-    EXPECT_EQ(h.dlg.m_fineTuneIndex, -1);
-    EXPECT_EQ(h.dlg.m_holdFrames, 0);
+    EXPECT_EQ(h.st.m_ledStep, 4);
+    EXPECT_TRUE(h.st.m_frame == before);
+    EXPECT_EQ(h.st.m_ninePointCollecting, 0);
+    EXPECT_EQ(h.st.m_pointIndex, -1);
+    EXPECT_EQ(h.st.m_shortcutActive, 0);
+    EXPECT_EQ(h.st.m_shortcutIndex, -1);
+    EXPECT_EQ(h.st.m_fineTuneActive, 0);
+    EXPECT_EQ(h.st.m_fineTuneIndex, -1);
+    EXPECT_EQ(h.st.m_holdFrames, 0);
   }
 }
 
@@ -77,40 +77,40 @@ TEST(DialogLedProcedure, CornerFramesCountOnlyWhenTheCornerIsSeen) {
   const ShadowList left{400, 410};
   const ShadowList oneRight{300, 310};
   const ShadowList twoRight{300, 310, 200, 210};
-  const std::int32_t initialEnd = h.dlg.g_panel.R_end;
+  const std::int32_t initialEnd = h.st.g_panel.R_end;
 
   // Two right spans at the left top corner: neither counted nor recorded.
   Frames(h, left, twoRight, 60);
-  EXPECT_EQ(h.dlg.m_ledSpanCountLeft, 1);
-  EXPECT_EQ(h.dlg.m_ledSpanCountRight, 2);
-  EXPECT_EQ(h.dlg.m_holdFrames, 0);
-  EXPECT_EQ(h.dlg.m_pointTaken, 0);
-  EXPECT_EQ(h.dlg.g_panel.R_end, initialEnd);
+  EXPECT_EQ(h.st.m_ledSpanCountLeft, 1);
+  EXPECT_EQ(h.st.m_ledSpanCountRight, 2);
+  EXPECT_EQ(h.st.m_holdFrames, 0);
+  EXPECT_EQ(h.st.m_pointTaken, 0);
+  EXPECT_EQ(h.st.g_panel.R_end, initialEnd);
   // The right sensor then sees nothing: nothing was recorded, so the step stays.
   Frames(h, left, kNone, 5);
-  EXPECT_EQ(h.dlg.m_ledStep, 0);
+  EXPECT_EQ(h.st.m_ledStep, 0);
 
   // Counted frames add up across frames that fail the condition and across a lift.
   Frames(h, left, oneRight, 30);
   Frames(h, left, twoRight, 10);
   Frames(h, kNone, kNone, 3);
-  EXPECT_EQ(h.dlg.m_holdFrames, 30);
-  EXPECT_EQ(h.dlg.m_ledStep, 0);
+  EXPECT_EQ(h.st.m_holdFrames, 30);
+  EXPECT_EQ(h.st.m_ledStep, 0);
   Frames(h, left, oneRight, 20);
-  EXPECT_EQ(h.dlg.m_pointTaken, 0);
-  EXPECT_EQ(h.dlg.g_panel.R_end, initialEnd);
+  EXPECT_EQ(h.st.m_pointTaken, 0);
+  EXPECT_EQ(h.st.g_panel.R_end, initialEnd);
   Frames(h, left, oneRight, 1);
-  EXPECT_EQ(h.dlg.m_pointTaken, 1);
-  EXPECT_EQ(h.dlg.m_holdFrames, 0);
-  EXPECT_EQ(h.dlg.g_panel.R_end, 300);
+  EXPECT_EQ(h.st.m_pointTaken, 1);
+  EXPECT_EQ(h.st.m_holdFrames, 0);
+  EXPECT_EQ(h.st.g_panel.R_end, 300);
 
   // Recorded, but both sensors still see something: no advance yet.
   Frames(h, left, twoRight, 5);
-  EXPECT_EQ(h.dlg.m_ledStep, 0);
+  EXPECT_EQ(h.st.m_ledStep, 0);
   Frames(h, left, kNone, 1);
-  EXPECT_EQ(h.dlg.m_ledStep, 1);
-  EXPECT_EQ(h.dlg.m_pointTaken, 0);
-  EXPECT_EQ(h.dlg.m_holdFrames, 0);
+  EXPECT_EQ(h.st.m_ledStep, 1);
+  EXPECT_EQ(h.st.m_pointTaken, 0);
+  EXPECT_EQ(h.st.m_holdFrames, 0);
   EXPECT_EQ(h.Entries({"send", "message"}), (Log{"send 02 00 ok"}));
 }
 
@@ -152,19 +152,19 @@ TEST(DialogLedProcedure, EachCornerRecordsItsEdgeOfTheSortedSpans) {
     ScratchDirectory scratch;  // the right top corner reads para1.txt: there is none here
     CurrentDirectory cwd(scratch.Path());
     DialogHarness h;
-    h.dlg.m_ledStep = c.step;
-    const PanelParameters before = h.dlg.g_panel;
+    h.st.m_ledStep = c.step;
+    const PanelParameters before = h.st.g_panel;
 
     Frames(h, c.left, c.right, 50);
-    EXPECT_EQ(h.dlg.m_pointTaken, 0);
+    EXPECT_EQ(h.st.m_pointTaken, 0);
     for (const auto& [field, value] : c.recorded) {
-      EXPECT_EQ(h.dlg.g_panel.*field, before.*field);
+      EXPECT_EQ(h.st.g_panel.*field, before.*field);
     }
     Frames(h, c.left, c.right, 1);
-    EXPECT_EQ(h.dlg.m_pointTaken, 1);
-    EXPECT_EQ(h.dlg.m_ledStep, c.step);
+    EXPECT_EQ(h.st.m_pointTaken, 1);
+    EXPECT_EQ(h.st.m_ledStep, c.step);
     for (const auto& [field, value] : c.recorded) {
-      EXPECT_EQ(h.dlg.g_panel.*field, value);
+      EXPECT_EQ(h.st.g_panel.*field, value);
     }
   }
 }
@@ -196,25 +196,25 @@ TEST(DialogLedProcedure, RightTopCornerReadsTheGeometryAndSendsTheParameters) {
     for (const auto& [code, type] : c.refused) {
       h.link.Refuse(code, type);
     }
-    h.dlg.m_ledStep = 3;
-    h.dlg.g_panel.L1 = 1000;
-    h.dlg.g_panel.H1 = 1000;
-    h.dlg.g_panel.refPixel_R = 150;
+    h.st.m_ledStep = 3;
+    h.st.g_panel.L1 = 1000;
+    h.st.g_panel.H1 = 1000;
+    h.st.g_panel.refPixel_R = 150;
 
     Frames(h, {500, 520}, kNone, 51);
     EXPECT_EQ(h.Outcome(), c.outcome);
-    EXPECT_EQ(h.dlg.g_panel.L1, 4800);
-    EXPECT_EQ(h.dlg.g_panel.H1, 2850);
-    EXPECT_EQ(h.dlg.g_panel.ledBase_L, 380);
-    EXPECT_EQ(h.dlg.g_panel.ledBase_R, 99);
-    EXPECT_EQ(h.dlg.g_panel.Nled_L, 510 - 380);
-    EXPECT_EQ(h.dlg.g_panel.Nled_R, 150 - 99);
+    EXPECT_EQ(h.st.g_panel.L1, 4800);
+    EXPECT_EQ(h.st.g_panel.H1, 2850);
+    EXPECT_EQ(h.st.g_panel.ledBase_L, 380);
+    EXPECT_EQ(h.st.g_panel.ledBase_R, 99);
+    EXPECT_EQ(h.st.g_panel.Nled_L, 510 - 380);
+    EXPECT_EQ(h.st.g_panel.Nled_R, 150 - 99);
 
     // Held for another 51 frames, the corner is recorded, read and sent again.
     h.log.clear();
     Frames(h, {500, 520}, kNone, 51);
     EXPECT_EQ(h.Outcome(), c.outcome);
-    EXPECT_EQ(h.dlg.m_ledStep, 3);
+    EXPECT_EQ(h.st.m_ledStep, 3);
   }
 }
 
@@ -224,16 +224,16 @@ TEST(DialogLedProcedure, LiftAfterTheLastCornerEndsTheProcedure) {
     ScratchDirectory scratch;
     CurrentDirectory cwd(scratch.Path());
     DialogHarness h;
-    h.dlg.m_ledStep = 3;
-    h.dlg.m_touchOutputOn = outputOn;
+    h.st.m_ledStep = 3;
+    h.st.m_touchOutputOn = outputOn;
     Frames(h, {500, 520}, kNone, 51);
     h.log.clear();
 
     Frames(h, kNone, kNone, 1);
-    EXPECT_EQ(h.dlg.m_ledStep, 4);
-    EXPECT_EQ(h.dlg.m_pointTaken, 0);
-    EXPECT_EQ(h.dlg.m_pointIndex, -1);
-    EXPECT_EQ(h.dlg.m_touchOutputOn, 0);
+    EXPECT_EQ(h.st.m_ledStep, 4);
+    EXPECT_EQ(h.st.m_pointTaken, 0);
+    EXPECT_EQ(h.st.m_pointIndex, -1);
+    EXPECT_EQ(h.st.m_touchOutputOn, 0);
     EXPECT_EQ(h.Outcome(), outputOn ? (Log{"pause 100", "send 01 00 ok", "pause 100"}) : (Log{}));
   }
 }

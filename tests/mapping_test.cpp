@@ -11,13 +11,6 @@ namespace {
 
 using Corners = std::array<Point, 4>;
 
-// Applies a set to a source point the way the panel does.
-std::array<double, 2> Apply(const CoefficientSet& s, const Point& p) {
-  const double denominator = s[6] * p.x + s[7] * p.y + 1.0;
-  return {(s[0] * p.x + s[1] * p.y + s[2]) / denominator,
-          (s[3] * p.x + s[4] * p.y + s[5]) / denominator};
-}
-
 CoefficientSet Filled(double value) {
   CoefficientSet set;
   set.fill(value);
@@ -132,9 +125,9 @@ TEST(ComputeMappingTest, RoundTripOfRealisticQuadrants) {
     ASSERT_EQ(ComputeMapping(c.destination.data(), c.source.data(), result), MAPPING_SOLVED);
     EXPECT_NE(result[6], 0.0);  // a true projective mapping, not an affine one
     for (std::size_t i = 0; i < 4; ++i) {
-      const auto mapped = Apply(result, c.source[i]);
-      EXPECT_NEAR(mapped[0], c.destination[i].x, 1e-6) << "corner " << i;
-      EXPECT_NEAR(mapped[1], c.destination[i].y, 1e-6) << "corner " << i;
+      const MappedPoint mapped = ApplyMapping(result, c.source[i].x, c.source[i].y);
+      EXPECT_NEAR(mapped.x, c.destination[i].x, 1e-6) << "corner " << i;
+      EXPECT_NEAR(mapped.y, c.destination[i].y, 1e-6) << "corner " << i;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "app/dialog/dialog_test_peer.h"
 #include "app/quorix_dlg.h"
 #include "quiet_platform.h"
 #include "sensing/reference_build.h"
@@ -54,7 +55,7 @@ TEST(PerFrameWork, AllocatesNothing) {
   sim::Profile lit;
   lit.fill(1000);
   sim::BuildProfileReports(lit, lit, bright);
-  StartReferenceBuild(dlg.m_frame);
+  StartReferenceBuild(DialogTestPeer::State(dlg).m_frame);
   for (int i = 0; i < 5; ++i) {
     for (const sim::Report& r : bright) {
       dlg.OnInputReport(r.data(), r.size());
@@ -81,7 +82,7 @@ TEST(PerFrameWork, AllocatesNothing) {
     dlg.OnInputReport(shortRead.data(), 40);
   }
   EXPECT_EQ(g_allocations.load() - before, 0);
-  EXPECT_GE(dlg.m_touchCount, 1);  // the frames did reach the dispatcher
+  EXPECT_GE(DialogTestPeer::State(dlg).m_touchCount, 1);  // the frames did reach the dispatcher
 }
 
 }  // namespace

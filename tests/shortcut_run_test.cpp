@@ -30,22 +30,22 @@ void Press(DialogHarness& h, int id, int times) {
 
 TEST(DialogShortcutRun, CommandSkipsACornerWhichKeepsItsValue) {
   DialogHarness h;
-  h.dlg.g_areaCorners[1] = {77, 88};
+  h.st.g_areaCorners[1] = {77, 88};
   Press(h, IDC_SHORTCUT8, 2);
-  EXPECT_EQ(h.dlg.m_shortcutIndex, 1);
-  EXPECT_EQ(h.dlg.g_areaCorners[0], (Point{0, 0}));  // nothing before any run
+  EXPECT_EQ(h.st.m_shortcutIndex, 1);
+  EXPECT_EQ(h.st.g_areaCorners[0], (Point{0, 0}));  // nothing before any run
 
   // Corner 1 recorded with the finger still down, then skipped past: the lift adds nothing.
   h.Hold(kArea1[1], 51);
-  ASSERT_EQ(h.dlg.m_pointTaken, 1);
-  EXPECT_TRUE(Near(h.dlg.g_areaCorners[1], kArea1[1]));
+  ASSERT_EQ(h.st.m_pointTaken, 1);
+  EXPECT_TRUE(Near(h.st.g_areaCorners[1], kArea1[1]));
   h.dlg.OnCommand(IDC_SHORTCUT8);
   h.Lift(3);
-  EXPECT_EQ(h.dlg.m_shortcutIndex, 2);
+  EXPECT_EQ(h.st.m_shortcutIndex, 2);
 
   h.dlg.OnCommand(IDC_SHORTCUT8);
-  EXPECT_EQ(h.dlg.m_shortcutIndex, 3);
-  EXPECT_EQ(h.dlg.g_areaCorners[2], (Point{0, 0}));
+  EXPECT_EQ(h.st.m_shortcutIndex, 3);
+  EXPECT_EQ(h.st.g_areaCorners[2], (Point{0, 0}));
   EXPECT_EQ(h.Entries({"send"}), (Log{"send 01 00 ok", "send 01 00 ok"}));  // the start only
 }
 
@@ -54,18 +54,18 @@ TEST(DialogShortcutRun, RefusedStartRecordsNothing) {
     SCOPED_TRACE(pressesBefore);
     DialogHarness h;
     Press(h, IDC_SHORTCUT8, pressesBefore);
-    const std::int32_t index = h.dlg.m_shortcutIndex;
-    const auto corners = h.dlg.g_areaCorners;
+    const std::int32_t index = h.st.m_shortcutIndex;
+    const auto corners = h.st.g_areaCorners;
     h.link.refuseAll = true;
     h.log.clear();
 
     h.dlg.OnCommand(IDC_SHORTCUT8);
     EXPECT_EQ(h.Outcome(), (Log{"send 01 00 refused", "message none TP communication fail!"}));
-    EXPECT_EQ(h.dlg.m_shortcutActive, 0);
-    EXPECT_EQ(h.dlg.m_shortcutIndex, index);
+    EXPECT_EQ(h.st.m_shortcutActive, 0);
+    EXPECT_EQ(h.st.m_shortcutIndex, index);
     h.Tap(kArea1[0]);
-    EXPECT_EQ(h.dlg.g_areaCorners, corners);
-    EXPECT_EQ(h.dlg.m_holdFrames, 0);
+    EXPECT_EQ(h.st.g_areaCorners, corners);
+    EXPECT_EQ(h.st.m_holdFrames, 0);
   }
 }
 
@@ -101,11 +101,11 @@ TEST(DialogShortcutRun, EighthCornerComputesBothAreasAndSendsThem) {
       h.link.Refuse(0xF0, 0x14);
     }
     constexpr CoefficientSet kUntouched{9, 9, 9, 9, 9, 9, 9, 9};
-    h.dlg.m_areaCoef = {kUntouched, kUntouched};
+    h.st.m_areaCoef = {kUntouched, kUntouched};
     h.dlg.OnCommand(IDC_SHORTCUT8);
     if (c.skipArea1) {
       for (std::size_t k = 0; k < 4; ++k) {
-        h.dlg.g_areaCorners[k] = c.area1[k];
+        h.st.g_areaCorners[k] = c.area1[k];
       }
       Press(h, IDC_SHORTCUT8, 4);
     } else {
@@ -113,7 +113,7 @@ TEST(DialogShortcutRun, EighthCornerComputesBothAreasAndSendsThem) {
         h.Tap(p);
       }
     }
-    ASSERT_EQ(h.dlg.m_shortcutIndex, 4);
+    ASSERT_EQ(h.st.m_shortcutIndex, 4);
     for (std::size_t k = 0; k < 3; ++k) {
       h.Tap(c.area2[k]);
     }
@@ -121,23 +121,23 @@ TEST(DialogShortcutRun, EighthCornerComputesBothAreasAndSendsThem) {
     h.Hold(c.area2[3], 51);
 
     EXPECT_EQ(h.Outcome(), c.outcome);  // and no message
-    EXPECT_EQ(h.dlg.m_shortcutActive, 0);
-    EXPECT_EQ(h.dlg.m_shortcutIndex, 7);
-    EXPECT_EQ(h.dlg.m_touchOutputOn, 0);  // not switched back on
+    EXPECT_EQ(h.st.m_shortcutActive, 0);
+    EXPECT_EQ(h.st.m_shortcutIndex, 7);
+    EXPECT_EQ(h.st.m_touchOutputOn, 0);  // not switched back on
     for (std::size_t k = 0; k < 4; ++k) {
-      EXPECT_TRUE(Near(h.dlg.g_areaCorners[4 + k], c.area2[k])) << "corner " << 4 + k;
+      EXPECT_TRUE(Near(h.st.g_areaCorners[4 + k], c.area2[k])) << "corner " << 4 + k;
     }
     for (std::size_t area = 0; area < 2; ++area) {
       if (static_cast<int>(area) == c.singularArea) {
-        EXPECT_EQ(h.dlg.m_areaCoef[area], kUntouched) << "area " << area + 1;
+        EXPECT_EQ(h.st.m_areaCoef[area], kUntouched) << "area " << area + 1;
       } else {
-        EXPECT_NE(h.dlg.m_areaCoef[area], kUntouched) << "area " << area + 1;
+        EXPECT_NE(h.st.m_areaCoef[area], kUntouched) << "area " << area + 1;
       }
     }
     if (c.area1 == kReference) {
       const CoefficientSet identity{1, 0, 0, 0, 1, 0, 0, 0};
       for (std::size_t k = 0; k < identity.size(); ++k) {
-        EXPECT_NEAR(h.dlg.m_areaCoef[0][k], identity[k], 1e-9) << "coefficient " << k;
+        EXPECT_NEAR(h.st.m_areaCoef[0][k], identity[k], 1e-9) << "coefficient " << k;
       }
     }
 
@@ -147,28 +147,28 @@ TEST(DialogShortcutRun, EighthCornerComputesBothAreasAndSendsThem) {
     EXPECT_TRUE(h.log.empty());
     h.dlg.OnCommand(IDC_SHORTCUT8);
     EXPECT_EQ(h.Entries({"send"}), (Log{"send 01 00 ok"}));
-    EXPECT_EQ(h.dlg.m_shortcutIndex, 0);
-    EXPECT_EQ(h.dlg.m_shortcutActive, 1);
+    EXPECT_EQ(h.st.m_shortcutIndex, 0);
+    EXPECT_EQ(h.st.m_shortcutActive, 1);
   }
 }
 
 TEST(DialogShortcutRun, FourCornerRunEndsAtItsFourthCornerAndStoresAreaOne) {
   DialogHarness h;
   constexpr CoefficientSet kUntouched{9, 9, 9, 9, 9, 9, 9, 9};
-  h.dlg.m_areaCoef = {kUntouched, kUntouched};
+  h.st.m_areaCoef = {kUntouched, kUntouched};
   h.dlg.OnCommand(IDC_SHORTCUT4);
   for (std::size_t k = 0; k < 3; ++k) {
     h.Tap(kArea1[k]);
   }
-  ASSERT_EQ(h.dlg.m_shortcutIndex, 3);
+  ASSERT_EQ(h.st.m_shortcutIndex, 3);
   h.log.clear();
   h.Hold(kArea1[3], 51);
 
   EXPECT_EQ(h.Outcome(), (Log{"pause 100", "send f0 14 ok", "pause 100"}));
-  EXPECT_EQ(h.dlg.m_shortcutActive, 0);
-  EXPECT_EQ(h.dlg.m_shortcutIndex, 3);
-  EXPECT_NE(h.dlg.m_areaCoef[0], kUntouched);
-  EXPECT_EQ(h.dlg.m_areaCoef[1], kUntouched);
+  EXPECT_EQ(h.st.m_shortcutActive, 0);
+  EXPECT_EQ(h.st.m_shortcutIndex, 3);
+  EXPECT_NE(h.st.m_areaCoef[0], kUntouched);
+  EXPECT_EQ(h.st.m_areaCoef[1], kUntouched);
   h.log.clear();
   h.Lift(3);
   EXPECT_TRUE(h.log.empty());
@@ -177,16 +177,16 @@ TEST(DialogShortcutRun, FourCornerRunEndsAtItsFourthCornerAndStoresAreaOne) {
 TEST(DialogShortcutRun, FourCornerCommandLeavesAnEightCornerRunPastItsFourthCorner) {
   DialogHarness h;
   Press(h, IDC_SHORTCUT8, 6);
-  ASSERT_EQ(h.dlg.m_shortcutIndex, 5);
+  ASSERT_EQ(h.st.m_shortcutIndex, 5);
   h.log.clear();
   h.dlg.OnCommand(IDC_SHORTCUT4);
   EXPECT_TRUE(h.log.empty());
-  EXPECT_EQ(h.dlg.m_shortcutIndex, 5);
-  EXPECT_EQ(h.dlg.m_shortcutActive, 1);
+  EXPECT_EQ(h.st.m_shortcutIndex, 5);
+  EXPECT_EQ(h.st.m_shortcutActive, 1);
 
   // The eight-corner run goes on: a recorded corner and a lift move to the next one.
   h.Tap(kArea2[1]);
-  EXPECT_EQ(h.dlg.m_shortcutIndex, 6);
+  EXPECT_EQ(h.st.m_shortcutIndex, 6);
   EXPECT_EQ(h.Entries({"caption"}), (Log{"caption 1026 Shortcut-8/8"}));
 }
 
@@ -199,15 +199,15 @@ namespace {
 TEST(DialogShortcutRun, FourCornerCommandAfterACompletedEightCornerRunStartsAFourCornerRun) {
   DialogHarness h;
   Press(h, IDC_SHORTCUT8, 8);  // start, then skip to the eighth corner
-  ASSERT_EQ(h.dlg.m_shortcutIndex, 7);
+  ASSERT_EQ(h.st.m_shortcutIndex, 7);
   h.Hold(kArea2[3], 51);  // completes the run
-  ASSERT_EQ(h.dlg.m_shortcutActive, 0);
+  ASSERT_EQ(h.st.m_shortcutActive, 0);
   h.log.clear();
   h.dlg.OnCommand(IDC_SHORTCUT4);
   EXPECT_EQ(h.Entries({"send", "caption 1026"}),
             (Log{"send 01 00 ok", "caption 1026 Shortcut-2/4"}));
-  EXPECT_EQ(h.dlg.m_shortcutIndex, 0);
-  EXPECT_EQ(h.dlg.m_shortcutCorners, 4);
+  EXPECT_EQ(h.st.m_shortcutIndex, 0);
+  EXPECT_EQ(h.st.m_shortcutCorners, 4);
 }
 
 }  // namespace

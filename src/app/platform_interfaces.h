@@ -6,15 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace quorix {
+#include "device/hid_interface.h"
 
-// One HID interface as the enumeration reports it.
-struct HidInterfaceInfo {
-  std::uint16_t vendorId = 0;
-  std::uint16_t productId = 0;
-  std::uint16_t versionNumber = 0;
-  std::string path;
-};
+namespace quorix {
 
 // The link to the panel's HID interfaces.
 class IHidLink {

@@ -6,22 +6,15 @@
 // window, message boxes, pauses, screen size, language) goes through IHidLink and IDialogHost.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 
+#include "app/dialog/dialog_state.h"
 #include "app/platform_interfaces.h"
-#include "base/coefficient_set.h"
-#include "base/panel_parameters.h"
-#include "base/report_format.h"
-#include "base/sensor_frame.h"
-#include "base/shadow_list.h"
-#include "base/touch_points.h"
-#include "screen/target_layout.h"
-#include "sensing/fine_tune_search.h"
-#include "sensing/triangulation.h"
+#include "device/output_report.h"
 
 namespace quorix {
 
@@ -36,8 +29,6 @@ class ITouchFrameTrace {
 
 // Single-touch frames a target must be held before it is recorded (the 51st records).
 inline constexpr std::int32_t RECORD_HOLD_FRAMES = 50;
-inline constexpr std::int32_t REFERENCE_MAX_X = 1919;
-inline constexpr std::int32_t REFERENCE_MAX_Y = 1079;
 // Height in pixels of the dialog's client area before it is resized at start-up: 318 dialog units
 // of the 8-point dialog font (13 pixels per 8 units), rounded.
 inline constexpr int DIALOG_CLIENT_HEIGHT = 517;
@@ -45,16 +36,6 @@ inline constexpr int DIALOG_CLIENT_HEIGHT = 517;
 inline constexpr unsigned ABOUT_COMMAND_ID = 0x0010;
 inline constexpr const char* GEOMETRY_FILE_NAME = "para1.txt";
 inline constexpr const char* FINE_TUNE_LOG_NAME = "finetune.txt";
-
-// Device identifiers: each attribute may take either set's value.
-struct DeviceIdentifiers {
-  std::array<std::uint16_t, 2> vendorIds{0x1737, 0x29B6};
-  std::array<std::uint16_t, 2> productIds{0x1129, 0xF222};
-  std::array<std::uint16_t, 2> versionNumbers{0x0100, 0x0100};
-};
-
-// True when the interface is the panel's: vendor, product and version each match either set.
-bool IsPanelInterface(const DeviceIdentifiers& ids, const HidInterfaceInfo& info);
 
 enum class DeviceChangeEvent { Arrival, RemoveComplete, Other };
 
@@ -73,7 +54,7 @@ struct PaintState {
   FineTuneTargets fineTuneTargets{};
 };
 
-class CQuorixDlg {
+class CQuorixDlg : private DialogState {
  public:
   CQuorixDlg(IHidLink& link, IDialogHost& host);
   CQuorixDlg(const CQuorixDlg&) = delete;
@@ -97,6 +78,7 @@ class CQuorixDlg {
   void OnInputReport(const std::uint8_t* data, std::size_t length);
   void FrameDispatch();
   int SendCommand(std::uint8_t code, std::uint8_t type);
+  int SendCommand(OutputCommand command) { return SendCommand(command.code, command.type); }
   bool DeviceOpen() const { return g_deviceOpen == 1; }
 
   // --- Touch handling and procedures ---
@@ -123,60 +105,9 @@ class CQuorixDlg {
   PaintState SnapshotForPaint() const;
   void SetFrameTrace(ITouchFrameTrace* trace) { m_trace = trace; }
 
-  // --- State (plain members, named as the rest of the program knows them) ---
-  // Program-wide data: one dialog per program, so it lives here.
-  PanelParameters g_panel;
-  std::uint8_t g_osMode = 0;
-  TriangulationState g_triangulation{};
-  std::array<Point, 9> g_measuredPoints{};
-  std::array<Point, 20> g_referenceTargets{};
-  CalibrationTargets g_calibrationTargets{};
-  FineTuneTargets g_fineTuneTargets{};
-  std::array<Point, FINE_TUNE_CAPTURES> g_fineTunePoints{};
-  std::array<ShadowList, FINE_TUNE_CAPTURES> g_fineTuneShadowLeft{};
-  std::array<ShadowList, FINE_TUNE_CAPTURES> g_fineTuneShadowRight{};
-  std::array<Point, 8> g_areaCorners{};
-  DeviceIdentifiers g_deviceIds;
-  std::int32_t g_deviceOpen = 0;
-  std::string g_devicePath;
-  std::int32_t g_writePending = 0;
-  std::array<std::uint8_t, 100> g_outputReport{};
-
-  // Dialog members.
-  SensorFrame m_frame;
-  ShadowList m_shadowLeft{};
-  ShadowList m_shadowRight{};
-  TouchPoints m_touch{};
-  std::int32_t m_touchCount = 0;
-  std::int32_t m_ledStep = 4;
-  std::int32_t m_ledSpanCountLeft = 0;
-  std::int32_t m_ledSpanCountRight = 0;
-  std::int32_t m_touchOutputOn = 1;
-  std::int32_t m_osChoice = 1;
-  std::int32_t m_pointIndex = -1;
-  std::int32_t m_ninePointCollecting = 0;
-  std::int32_t m_pointTaken = 0;
-  std::int32_t m_holdFrames = 0;
-  std::int32_t m_ninePointRunning = 0;
-  std::int32_t m_shortcutIndex = -1;
-  std::int32_t m_shortcutActive = 0;
-  std::int32_t m_shortcutCorners = 8;  // corners of the running shortcut run: 8, or 4
-  std::int32_t m_fineTuneActive = 0;
-  std::int32_t m_fineTuneIndex = -1;
-  std::int32_t m_fineTuneLimit = 1000;
-  std::array<CoefficientSet, 4> m_quadCoef{};
-  CoefficientSet m_quadCoefReserved{};
-  std::array<CoefficientSet, 2> m_areaCoef{};
-  CoefficientSet m_areaCoefReserved{};
-  std::int32_t m_screenWidth = 0;
-  std::int32_t m_screenHeight = 0;
-  std::int32_t m_drawOffsetY = 0;
-  std::int32_t m_savedDrawOffsetY = 0;
-  std::int8_t m_language = 0;
-  std::string m_message;
-  std::string m_caption;
-
  private:
+  friend class DialogTestPeer;
+
   enum class Procedure { NinePoint, FineTune, Shortcut };
   // Makes p the one procedure that collects touches; the others stop and forget their target.
   void SelectProcedure(Procedure p);
@@ -188,6 +119,9 @@ class CQuorixDlg {
   void RecordShortcutCorner(const Point& p);
   void CompleteShortcutRun();
   void SetTouchOutputCaption();
+  // Sends the commands in order, pausing 100 ms before each, and stops at the first refusal.
+  // Returns how many were accepted.
+  int SendSequence(std::initializer_list<OutputCommand> commands);
 
   IHidLink& m_link;
   IDialogHost& m_host;

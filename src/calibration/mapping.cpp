@@ -146,4 +146,9 @@ int ComputeMapping(const Point destination[4], const Point source[4], Coefficien
   return MAPPING_SOLVED;
 }
 
+MappedPoint ApplyMapping(const CoefficientSet& s, double x, double y) {
+  const double denominator = s[6] * x + s[7] * y + 1.0;
+  return {(s[0] * x + s[1] * y + s[2]) / denominator, (s[3] * x + s[4] * y + s[5]) / denominator};
+}
+
 }  // namespace quorix

@@ -27,4 +27,11 @@ double Determinant(double* m, int n);
 // otherwise writes result and returns MAPPING_SOLVED.
 int ComputeMapping(const Point destination[4], const Point source[4], CoefficientSet& result);
 
+// Applies a set to a point: X = (a x + b y + c) / (g x + h y + 1), Y = (d x + e y + f) / (...).
+struct MappedPoint {
+  double x = 0.0;
+  double y = 0.0;
+};
+MappedPoint ApplyMapping(const CoefficientSet& set, double x, double y);
+
 }  // namespace quorix

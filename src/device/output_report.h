@@ -25,6 +25,26 @@ inline constexpr std::uint8_t STORE_REFERENCE_PIXELS = 0x02;
 inline constexpr std::uint8_t STORE_OS_MODE = 0x05;
 inline constexpr std::uint8_t STORE_PANEL_PARAMETERS = 0x06;
 
+// One command: its code and sub-type, as bytes 1 and 2 of the report.
+struct OutputCommand {
+  std::uint8_t code = 0;
+  std::uint8_t type = 0;
+};
+
+// Every command the program sends.
+inline constexpr OutputCommand CMD_TOUCH_OUTPUT_OFF{COMMAND_TOUCH_OUTPUT, 0x00};
+inline constexpr OutputCommand CMD_TOUCH_OUTPUT_ON{COMMAND_TOUCH_OUTPUT, 0x01};
+inline constexpr OutputCommand CMD_PARAMETER_MODE_ON{COMMAND_AUTO_PARAMETERS, 0x00};
+inline constexpr OutputCommand CMD_PARAMETER_MODE_OFF{COMMAND_AUTO_PARAMETERS, 0x01};
+inline constexpr OutputCommand CMD_STORE_QUADRANTS_0_2{COMMAND_STORE, STORE_QUADRANTS_0_2};
+inline constexpr OutputCommand CMD_STORE_QUADRANTS_1_2{COMMAND_STORE, STORE_QUADRANTS_1_2};
+inline constexpr OutputCommand CMD_STORE_QUADRANT_3{COMMAND_STORE, STORE_QUADRANT_3};
+inline constexpr OutputCommand CMD_STORE_AREA_0{COMMAND_STORE, STORE_AREA_0};
+inline constexpr OutputCommand CMD_STORE_AREA_1{COMMAND_STORE, STORE_AREA_1};
+inline constexpr OutputCommand CMD_STORE_REFERENCE_PIXELS{COMMAND_STORE, STORE_REFERENCE_PIXELS};
+inline constexpr OutputCommand CMD_STORE_OS_MODE{COMMAND_STORE, STORE_OS_MODE};
+inline constexpr OutputCommand CMD_STORE_PANEL_PARAMETERS{COMMAND_STORE, STORE_PANEL_PARAMETERS};
+
 // Where the payload of a store command comes from. A null pointer sends zeros in its place.
 struct OutputPayload {
   const std::array<CoefficientSet, 4>* quadCoef = nullptr;

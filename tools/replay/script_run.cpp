@@ -1,6 +1,7 @@
 // Running scenario scripts against a fresh dialog.
 #include <cstdio>
 
+#include "app/dialog/dialog_test_peer.h"
 #include "script.h"
 
 namespace quorix::replay {
@@ -122,7 +123,7 @@ bool Session::Run(const Directive& d, std::string* reason) {
 void Session::Finish() {}
 
 void Session::DumpParams() {
-  const PanelParameters& p = m_dlg->g_panel;
+  const PanelParameters& p = DialogTestPeer::State(*m_dlg).g_panel;
   m_out << "params " << p.ledBase_L << ' ' << p.ledBase_R << ' ' << p.L_end << ' ' << p.L_start
         << ' ' << p.R_end << ' ' << p.R_start << ' ' << p.Lprime << ' ' << p.L1 << ' ' << p.H1
         << ' ' << p.Hprime << ' ' << p.Nled_L << ' ' << p.Nled_R;
@@ -140,11 +141,12 @@ void Session::DumpCoef() {
     }
     m_out << '\n';
   };
-  for (std::size_t k = 0; k < m_dlg->m_quadCoef.size(); ++k) {
-    line("quad", k, m_dlg->m_quadCoef[k]);
+  const DialogState& state = DialogTestPeer::State(*m_dlg);
+  for (std::size_t k = 0; k < state.m_quadCoef.size(); ++k) {
+    line("quad", k, state.m_quadCoef[k]);
   }
-  for (std::size_t k = 0; k < m_dlg->m_areaCoef.size(); ++k) {
-    line("area", k, m_dlg->m_areaCoef[k]);
+  for (std::size_t k = 0; k < state.m_areaCoef.size(); ++k) {
+    line("area", k, state.m_areaCoef[k]);
   }
 }
 

@@ -145,7 +145,7 @@ void CQuorixDlg::Quit() {
 }
 
 void CQuorixDlg::OnDestroy() {
-  SendCommand(0x01, 0x01);
+  SendCommand(CMD_TOUCH_OUTPUT_ON);
   CloseDevice();
 }
 

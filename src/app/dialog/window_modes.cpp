@@ -16,7 +16,7 @@ void CQuorixDlg::EnterFullScreen() {
 
 void CQuorixDlg::LeaveFullScreen() {
   m_host.ShowControl(IDC_CALIBRATE);
-  if (SendCommand(0x01, 0x01)) {
+  if (SendCommand(CMD_TOUCH_OUTPUT_ON)) {
     m_touchOutputOn = 1;
     m_host.SetCaption(IDC_TOUCH_OUTPUT, Text(TextId::TouchOff, m_language));
   }
@@ -26,14 +26,14 @@ void CQuorixDlg::LeaveFullScreen() {
 
 void CQuorixDlg::ToggleTouchOutput() {
   if (m_touchOutputOn != 0) {
-    if (SendCommand(0x01, 0x00)) {
+    if (SendCommand(CMD_TOUCH_OUTPUT_OFF)) {
       m_host.Pause(100);
       m_touchOutputOn = 0;
       m_host.SetCaption(IDC_TOUCH_OUTPUT, Text(TextId::TouchOn, m_language));
       m_host.EnableControl(IDC_DISPLAY_PARA);
     }
   } else {
-    if (SendCommand(0x01, 0x01)) {
+    if (SendCommand(CMD_TOUCH_OUTPUT_ON)) {
       m_touchOutputOn = 1;
       m_host.SetCaption(IDC_TOUCH_OUTPUT, Text(TextId::TouchOff, m_language));
       m_host.DisableControl(IDC_DISPLAY_PARA);

@@ -1,31 +1,9 @@
 // Finding, opening and closing the panel, and following its arrival and removal.
-#include <algorithm>
-#include <cctype>
-
 #include "app/control_ids.h"
 #include "app/quorix_dlg.h"
 #include "app/texts.h"
 
 namespace quorix {
-
-bool IsPanelInterface(const DeviceIdentifiers& ids, const HidInterfaceInfo& info) {
-  auto in = [](const std::array<std::uint16_t, 2>& set, std::uint16_t v) {
-    return set[0] == v || set[1] == v;
-  };
-  return in(ids.vendorIds, info.vendorId) && in(ids.productIds, info.productId) &&
-         in(ids.versionNumbers, info.versionNumber);
-}
-
-namespace {
-
-bool SamePath(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-}  // namespace
 
 void CQuorixDlg::OpenDevice() {
   g_deviceOpen = 0;
@@ -70,7 +48,7 @@ void CQuorixDlg::OnDeviceChange(DeviceChangeEvent event, const std::string& inte
     if (g_deviceOpen == 0) {
       OpenDevice();
     }
-    if (SamePath(interfacePath, g_devicePath)) {
+    if (SameInterfacePath(interfacePath, g_devicePath)) {
       OpenDevice();
       if (m_touchOutputOn == 0) {
         m_touchOutputOn = 1;
@@ -78,7 +56,7 @@ void CQuorixDlg::OnDeviceChange(DeviceChangeEvent event, const std::string& inte
       }
     }
   } else if (event == DeviceChangeEvent::RemoveComplete) {
-    if (SamePath(interfacePath, g_devicePath) && g_deviceOpen == 1) {
+    if (SameInterfacePath(interfacePath, g_devicePath) && g_deviceOpen == 1) {
       g_deviceOpen = 0;
       CloseDevice();
       if (m_touchOutputOn == 0) {

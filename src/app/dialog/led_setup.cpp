@@ -17,7 +17,7 @@ void CQuorixDlg::StartLedProcedure() {
   m_fineTuneIndex = -1;
   m_pointTaken = 0;
   m_holdFrames = 0;
-  if (!SendCommand(0x02, 0x00)) {
+  if (!SendCommand(CMD_PARAMETER_MODE_ON)) {
     return;
   }
   m_ledStep = 0;
@@ -86,13 +86,10 @@ void CQuorixDlg::LedProcedureStep() {
     if (m_ledStep == 3) {
       ReadGeometryFile(GEOMETRY_FILE_NAME, g_panel);
       ComputeLedBases();
+      // The geometry is sent whether or not the panel takes it; the rest stops at a refusal.
       m_host.Pause(100);
-      SendCommand(0xF0, 0x06);
-      m_host.Pause(100);
-      if (SendCommand(0xF0, 0x02)) {
-        m_host.Pause(100);
-        SendCommand(0x02, 0x01);
-      }
+      SendCommand(CMD_STORE_PANEL_PARAMETERS);
+      SendSequence({CMD_STORE_REFERENCE_PIXELS, CMD_PARAMETER_MODE_OFF});
     }
     return;
   }

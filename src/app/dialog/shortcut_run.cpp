@@ -8,16 +8,9 @@
 #include "app/control_ids.h"
 #include "app/quorix_dlg.h"
 #include "app/texts.h"
-#include "calibration/mapping.h"
-#include "device/output_report.h"
+#include "screen/area_solve.h"
 
 namespace quorix {
-namespace {
-
-constexpr Point AREA_REFERENCE[4] = {{1, 1}, {100, 1}, {100, 2000}, {1, 2000}};
-
-}  // namespace
-
 void CQuorixDlg::ShortcutStep8() {
   ShortcutStep(8);
 }
@@ -47,7 +40,7 @@ void CQuorixDlg::ShortcutStep(int corners) {
     m_shortcutIndex = corners - 1;
     m_host.SetCaption(IDC_SHORTCUT8,
                       Text(eight ? TextId::Shortcut8First : TextId::Shortcut4First, m_language));
-  } else if (SendCommand(0x01, 0x00)) {
+  } else if (SendCommand(CMD_TOUCH_OUTPUT_OFF)) {
     m_shortcutIndex = 0;
     m_host.SetCaption(IDC_SHORTCUT8,
                       Text(eight ? TextId::Shortcut8Second : TextId::Shortcut4Second, m_language));
@@ -75,23 +68,16 @@ void CQuorixDlg::RecordShortcutCorner(const Point& p) {
 
 void CQuorixDlg::CompleteShortcutRun() {
   const int areas = m_shortcutCorners == 4 ? 1 : 2;
-  bool singular = false;
-  for (int area = 0; area < areas; ++area) {
-    const Point* source = &g_areaCorners[4 * area];
-    // A singular system leaves its set as it was; nothing is then sent (below).
-    singular |= ComputeMapping(AREA_REFERENCE, source, m_areaCoef[area]) != MAPPING_SOLVED;
-  }
+  // A singular system leaves its set as it was; nothing is then sent.
+  const bool solved = SolveShortcutAreas(g_areaCorners, areas, m_areaCoef);
   m_shortcutActive = 0;
-  if (singular) {
+  if (!solved) {
     return;
   }
-  m_host.Pause(100);
-  if (SendCommand(0xF0, 0x14)) {
+  const int stored = areas == 2 ? SendSequence({CMD_STORE_AREA_0, CMD_STORE_AREA_1})
+                                : SendSequence({CMD_STORE_AREA_0});
+  if (stored > 0) {
     m_host.Pause(100);
-    if (areas == 2) {
-      SendCommand(0xF0, 0x15);
-      m_host.Pause(100);
-    }
   }
 }
 
@@ -102,11 +88,7 @@ void CQuorixDlg::OnClearShortcut() {
   for (CoefficientSet& set : m_areaCoef) {
     set.fill(ClearedCoefficient());
   }
-  m_host.Pause(100);
-  if (SendCommand(0xF0, 0x14)) {
-    m_host.Pause(100);
-    SendCommand(0xF0, 0x15);
-  }
+  SendSequence({CMD_STORE_AREA_0, CMD_STORE_AREA_1});
 }
 
 }  // namespace quorix

@@ -1,26 +1,7 @@
 // The per-frame engine of the guided procedures: triangulate, record, release, finish.
 #include "app/quorix_dlg.h"
-#include "app/texts.h"
-#include "base/int32_math.h"
-#include "calibration/mapping.h"
 
 namespace quorix {
-namespace {
-
-// Corners of each quadrant set: top-left, top-right, bottom-right, bottom-left target indexes.
-constexpr int kQuadCorners[4][4] = {{0, 1, 4, 5}, {1, 2, 3, 4}, {5, 4, 7, 6}, {4, 3, 8, 7}};
-
-bool CornersOrdered(const Point& tl, const Point& tr, const Point& br, const Point& bl) {
-  return tr.x > tl.x && br.x > tl.x && tr.x > bl.x && br.x > bl.x && br.y > tl.y && bl.y > tl.y &&
-         br.y > tr.y && bl.y > tr.y;
-}
-
-std::int32_t ScaleToReference(std::int32_t v, std::int32_t max, std::int32_t screen) {
-  return TruncToInt32(static_cast<double>(v) * (static_cast<double>(max) / screen));
-}
-
-}  // namespace
-
 int CQuorixDlg::Triangulate(ShadowList& left, ShadowList& right, TouchPoints& touch) {
   return quorix::Triangulate(g_triangulation, g_panel, left, right, touch);
 }
@@ -111,64 +92,6 @@ void CQuorixDlg::HandleTouchFrame() {
   if (m_trace != nullptr) {
     m_trace->TouchFrameHandled(tracedLeft, tracedRight, m_touchCount, m_touch);
   }
-}
-
-void CQuorixDlg::FinishNinePointRun() {
-  for (std::size_t k = 0; k < g_calibrationTargets.size(); ++k) {
-    g_referenceTargets[k].x =
-        ScaleToReference(g_calibrationTargets[k].x, REFERENCE_MAX_X, m_screenWidth);
-    g_referenceTargets[k].y =
-        ScaleToReference(g_calibrationTargets[k].y, REFERENCE_MAX_Y, m_screenHeight);
-  }
-  bool failed = false;
-  for (int set = 0; set < 4; ++set) {
-    Point source[4];
-    Point destination[4];
-    for (int c = 0; c < 4; ++c) {
-      source[c] = g_measuredPoints[kQuadCorners[set][c]];
-      destination[c] = g_referenceTargets[kQuadCorners[set][c]];
-    }
-    if (!CornersOrdered(source[0], source[1], source[2], source[3])) {
-      failed = true;
-      continue;
-    }
-    // A singular system leaves the set as it was; the run then fails instead of sending it.
-    if (ComputeMapping(destination, source, m_quadCoef[set]) != MAPPING_SOLVED) {
-      failed = true;
-    }
-  }
-  m_ninePointRunning = 0;
-  m_ninePointCollecting = 0;
-  LayoutCalibrationTargets();
-
-  if (!failed) {
-    bool sent = false;
-    m_host.Pause(100);
-    if (SendCommand(0xF0, 0x00)) {
-      m_host.Pause(100);
-      if (SendCommand(0xF0, 0x01)) {
-        m_host.Pause(100);
-        if (SendCommand(0xF0, 0x10)) {
-          m_host.Pause(100);
-          sent = true;
-        }
-      }
-    }
-    if (sent) {
-      m_host.Message(MessageIcon::Information,
-                     Text(g_osMode == 1 ? TextId::CalDoneWin7 : TextId::CalDoneXp, m_language));
-    } else {
-      // The mapping did not reach the panel: say so rather than report success.
-      m_host.Message(MessageIcon::Error, Text(TextId::CommFail, m_language));
-    }
-    if (m_touchOutputOn == 0) {
-      ToggleTouchOutput();
-    }
-  } else {
-    m_host.Message(MessageIcon::Error, Text(TextId::CalFailed, m_language));
-  }
-  LeaveFullScreen();
-  m_host.RequestRepaint();
 }
 
 }  // namespace quorix

@@ -1,0 +1,53 @@
+# Fails when a source file includes a header of a layer above its own.
+#
+# Layers, lowest first; a folder may include its own headers and those of lower layers only.
+# The virtual panel (sim) sits below the desktop application (platform), which runs on it when no
+# panel is attached; tools, tests, bench and fuzz sit on top and do not include each other. Run as: cmake -DROOT=<source dir> -DSTAMP=<file> -P check_layers.cmake
+set(rank_base 0)
+set(rank_sensing 1)
+set(rank_device 2)
+set(rank_calibration 3)
+set(rank_screen 4)
+set(rank_app 5)
+set(rank_sim 6)
+set(rank_platform 7)
+set(rank_tools 8)
+set(rank_tests 8)
+set(rank_bench 8)
+set(rank_fuzz 8)
+
+file(GLOB_RECURSE sources RELATIVE ${ROOT}
+  ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/sim/*.h ${ROOT}/sim/*.cpp
+  ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp ${ROOT}/tests/*.h ${ROOT}/tests/*.cpp
+  ${ROOT}/bench/*.h ${ROOT}/bench/*.cpp ${ROOT}/fuzz/*.h ${ROOT}/fuzz/*.cpp)
+
+set(violations "")
+foreach(source ${sources})
+  # The layer of a file: its folder under src/, or its top folder elsewhere.
+  string(REGEX REPLACE "^src/([^/]+)/.*" "\\1" layer "${source}")
+  if(layer STREQUAL source)
+    string(REGEX REPLACE "^([^/]+)/.*" "\\1" layer "${source}")
+  endif()
+  if(NOT DEFINED rank_${layer})
+    continue()
+  endif()
+  file(STRINGS ${ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  foreach(line ${includes})
+    string(REGEX REPLACE ".*\"([^\"]+)\".*" "\\1" header "${line}")
+    string(REGEX REPLACE "^([^/]+)/.*" "\\1" target "${header}")
+    if(target STREQUAL header OR NOT DEFINED rank_${target} OR target STREQUAL layer)
+      continue()
+    endif()
+    if(NOT rank_${target} LESS rank_${layer})
+      list(APPEND violations "${source} (${layer}) includes \"${header}\" (${target})")
+    endif()
+  endforeach()
+endforeach()
+
+if(violations)
+  list(JOIN violations "\n  " text)
+  message(FATAL_ERROR "Includes against the layering (see docs/design.md):\n  ${text}")
+endif()
+if(DEFINED STAMP)
+  file(TOUCH ${STAMP})
+endif()

@@ -1,0 +1,77 @@
+// Everything the main dialog knows: plain members, named as the rest of the program knows them.
+// The dialog holds it privately; tests and the replay tool's dumps reach it through
+// DialogTestPeer (dialog_test_peer.h).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "base/coefficient_set.h"
+#include "base/panel_parameters.h"
+#include "base/report_format.h"
+#include "base/sensor_frame.h"
+#include "base/shadow_list.h"
+#include "base/touch_points.h"
+#include "device/panel_identity.h"
+#include "screen/target_layout.h"
+#include "sensing/fine_tune_search.h"
+#include "sensing/triangulation.h"
+
+namespace quorix {
+
+struct DialogState {
+  // Program-wide data: one dialog per program, so it lives here.
+  PanelParameters g_panel;
+  std::uint8_t g_osMode = 0;
+  TriangulationState g_triangulation{};
+  std::array<Point, 9> g_measuredPoints{};
+  std::array<Point, 20> g_referenceTargets{};
+  CalibrationTargets g_calibrationTargets{};
+  FineTuneTargets g_fineTuneTargets{};
+  std::array<Point, FINE_TUNE_CAPTURES> g_fineTunePoints{};
+  std::array<ShadowList, FINE_TUNE_CAPTURES> g_fineTuneShadowLeft{};
+  std::array<ShadowList, FINE_TUNE_CAPTURES> g_fineTuneShadowRight{};
+  std::array<Point, 8> g_areaCorners{};
+  DeviceIdentifiers g_deviceIds;
+  std::int32_t g_deviceOpen = 0;
+  std::string g_devicePath;
+  std::int32_t g_writePending = 0;
+  std::array<std::uint8_t, 100> g_outputReport{};
+
+  // Dialog members.
+  SensorFrame m_frame;
+  ShadowList m_shadowLeft{};
+  ShadowList m_shadowRight{};
+  TouchPoints m_touch{};
+  std::int32_t m_touchCount = 0;
+  std::int32_t m_ledStep = 4;
+  std::int32_t m_ledSpanCountLeft = 0;
+  std::int32_t m_ledSpanCountRight = 0;
+  std::int32_t m_touchOutputOn = 1;
+  std::int32_t m_osChoice = 1;
+  std::int32_t m_pointIndex = -1;
+  std::int32_t m_ninePointCollecting = 0;
+  std::int32_t m_pointTaken = 0;
+  std::int32_t m_holdFrames = 0;
+  std::int32_t m_ninePointRunning = 0;
+  std::int32_t m_shortcutIndex = -1;
+  std::int32_t m_shortcutActive = 0;
+  std::int32_t m_shortcutCorners = 8;  // corners of the running shortcut run: 8, or 4
+  std::int32_t m_fineTuneActive = 0;
+  std::int32_t m_fineTuneIndex = -1;
+  std::int32_t m_fineTuneLimit = 1000;
+  std::array<CoefficientSet, 4> m_quadCoef{};
+  CoefficientSet m_quadCoefReserved{};
+  std::array<CoefficientSet, 2> m_areaCoef{};
+  CoefficientSet m_areaCoefReserved{};
+  std::int32_t m_screenWidth = 0;
+  std::int32_t m_screenHeight = 0;
+  std::int32_t m_drawOffsetY = 0;
+  std::int32_t m_savedDrawOffsetY = 0;
+  std::int8_t m_language = 0;
+  std::string m_message;
+  std::string m_caption;
+};
+
+}  // namespace quorix

@@ -1,0 +1,101 @@
+// The nine-point calibration: Set System, its steps, and its end.
+#include "app/control_ids.h"
+#include "app/quorix_dlg.h"
+#include "app/texts.h"
+#include "calibration/quadrant_solve.h"
+
+namespace quorix {
+
+void CQuorixDlg::LayoutCalibrationTargets() {
+  m_screenWidth = m_host.ScreenWidth();
+  m_screenHeight = m_host.ScreenHeight();
+  quorix::LayoutCalibrationTargets(m_screenWidth, m_screenHeight, g_calibrationTargets);
+}
+
+void CQuorixDlg::NinePointStep() {
+  SelectProcedure(Procedure::NinePoint);
+  LayoutCalibrationTargets();
+  EnterFullScreen();
+
+  const std::int32_t i = m_pointIndex;
+  if (i >= 0 && i <= 6) {
+    m_pointIndex = i + 1;
+    m_host.SetCaption(IDC_NINE_POINT_STEP,
+                      FormatText(TextId::NinePointStep, m_language, m_pointIndex + 2));
+    m_host.RequestRepaint();
+  } else if (i == 7) {
+    m_pointIndex = 8;
+    m_host.SetCaption(IDC_NINE_POINT_STEP, Text(TextId::NinePointStart, m_language));
+    m_host.RequestRepaint();
+  } else if (i == 8 || i == -1) {
+    m_host.Pause(100);
+    const int accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
+    m_host.Pause(100);
+    if (accepted) {
+      m_pointIndex = 0;
+      m_host.SetCaption(IDC_NINE_POINT_STEP, Text(TextId::NinePointSecond, m_language));
+      EnterFullScreen();
+      m_host.RequestRepaint();
+      NoteTouchOutputOff();
+    } else {
+      m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
+      m_ninePointCollecting = 0;
+      m_ninePointRunning = 0;
+      m_pointIndex = -1;
+      LeaveFullScreen();
+    }
+  }
+}
+
+void CQuorixDlg::OnSetSystem() {
+  m_osChoice = m_host.ReadOsChoice();
+  if (m_osChoice < 0) {
+    m_host.Message(MessageIcon::None, Text(TextId::ChooseOs, m_language));
+    return;
+  }
+  g_osMode = static_cast<std::uint8_t>(m_osChoice);
+  if (SendCommand(CMD_STORE_OS_MODE)) {
+    for (int id : {IDC_OS_GROUP, IDC_OS_TEXT, IDC_SET_SYSTEM, IDC_OS_XP, IDC_OS_WIN7,
+                   IDC_ROTATE_GROUP, IDC_ROTATE_0, IDC_ROTATE_90, IDC_ROTATE_180, IDC_ROTATE_270}) {
+      m_host.HideControl(id);
+    }
+    NinePointStep();
+  } else {
+    m_host.Message(MessageIcon::None, Text(TextId::SetFail, m_language));
+  }
+}
+
+void CQuorixDlg::FinishNinePointRun() {
+  const std::span<Point, NINE_POINTS> reference(g_referenceTargets.data(), NINE_POINTS);
+  ScaleToReference(std::span<const Point, NINE_POINTS>(g_calibrationTargets.data(), NINE_POINTS),
+                   ScreenSize{m_screenWidth, m_screenHeight}, reference);
+  // Corners out of order or a singular system fail the run instead of sending the sets.
+  const bool failed = !SolveQuadrants(g_measuredPoints, reference, m_quadCoef);
+  m_ninePointRunning = 0;
+  m_ninePointCollecting = 0;
+  LayoutCalibrationTargets();
+
+  if (!failed) {
+    const bool sent =
+        SendSequence({CMD_STORE_QUADRANTS_0_2, CMD_STORE_QUADRANTS_1_2, CMD_STORE_QUADRANT_3}) == 3;
+    if (sent) {
+      m_host.Pause(100);
+    }
+    if (sent) {
+      m_host.Message(MessageIcon::Information,
+                     Text(g_osMode == 1 ? TextId::CalDoneWin7 : TextId::CalDoneXp, m_language));
+    } else {
+      // The mapping did not reach the panel: say so rather than report success.
+      m_host.Message(MessageIcon::Error, Text(TextId::CommFail, m_language));
+    }
+    if (m_touchOutputOn == 0) {
+      ToggleTouchOutput();
+    }
+  } else {
+    m_host.Message(MessageIcon::Error, Text(TextId::CalFailed, m_language));
+  }
+  LeaveFullScreen();
+  m_host.RequestRepaint();
+}
+
+}  // namespace quorix

@@ -1,0 +1,34 @@
+// Which procedure collects touches: at most one at a time.
+#include "app/quorix_dlg.h"
+
+namespace quorix {
+
+void CQuorixDlg::SelectProcedure(Procedure p) {
+  const std::int32_t ninePoint = p == Procedure::NinePoint ? 1 : 0;
+  const std::int32_t fineTune = p == Procedure::FineTune ? 1 : 0;
+  const std::int32_t shortcut = p == Procedure::Shortcut ? 1 : 0;
+  m_ninePointCollecting = ninePoint;
+  m_ninePointRunning = ninePoint;
+  if (!ninePoint) {
+    m_pointIndex = -1;
+  }
+  m_shortcutActive = shortcut;
+  if (!shortcut) {
+    m_shortcutIndex = -1;
+  }
+  m_fineTuneActive = fineTune;
+  if (!fineTune) {
+    m_fineTuneIndex = -1;
+  }
+  m_pointTaken = 0;
+  m_holdFrames = 0;
+}
+
+void CQuorixDlg::NoteTouchOutputOff() {
+  if (m_touchOutputOn == 1) {
+    m_host.Pause(100);
+    ToggleTouchOutput();
+  }
+}
+
+}  // namespace quorix

@@ -1,0 +1,16 @@
+// One HID interface as the system's enumeration reports it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quorix {
+
+struct HidInterfaceInfo {
+  std::uint16_t vendorId = 0;
+  std::uint16_t productId = 0;
+  std::uint16_t versionNumber = 0;
+  std::string path;
+};
+
+}  // namespace quorix
