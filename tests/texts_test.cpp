@@ -88,7 +88,9 @@ const Expected EXPECTED[] = {
 };
 
 TEST(TextsTest, EveryTextInEveryLanguage) {
-  static_assert(std::size(EXPECTED) == TEXT_ID_COUNT, "one expected row per text");
+  // Every text but the open-failure message, which OpenFailureNamesPathReasonAndRemedy checks.
+  static_assert(std::size(EXPECTED) == static_cast<std::size_t>(TextId::OpenFailed),
+                "one expected row per text");
   for (const Expected& e : EXPECTED) {
     const int id = static_cast<int>(e.id);
     EXPECT_STREQ(Text(e.id, LANGUAGE_ENGLISH), e.english) << "id " << id;
@@ -177,6 +179,23 @@ TEST(TextsTest, PanelParametersOfExtremeValuesAreWrittenWhole) {
   EXPECT_EQ(FormatPanelParameters(p),
             "L_start:-2147483648 L_end:2147483647\n\rR_start: -35 R_end:12345\n\r"
             "L1 H1:    0   -1\n\rNled_L Nled_R: 1000000000 -999");
+}
+
+TEST(TextsTest, OpenFailureNamesPathReasonAndRemedy) {
+  for (int language :
+       {LANGUAGE_ENGLISH, LANGUAGE_SIMPLIFIED_CHINESE, LANGUAGE_TRADITIONAL_CHINESE}) {
+    SCOPED_TRACE(language);
+    const std::string text = FormatOpenFailure(language, "/dev/hidraw3", "Permission denied");
+    EXPECT_NE(text.find("/dev/hidraw3"), std::string::npos);
+    EXPECT_NE(text.find("Permission denied"), std::string::npos);
+    EXPECT_NE(text.find("70-quorix-panel.rules"), std::string::npos);
+    EXPECT_NE(text.find("root"), std::string::npos);
+  }
+  EXPECT_NE(FormatOpenFailure(LANGUAGE_SIMPLIFIED_CHINESE, "p", "r"),
+            FormatOpenFailure(LANGUAGE_TRADITIONAL_CHINESE, "p", "r"));
+  // A path with conversion specifications is printed as it is.
+  EXPECT_NE(FormatOpenFailure(LANGUAGE_ENGLISH, "/dev/%s%n", "").find("/dev/%s%n"),
+            std::string::npos);
 }
 
 TEST(TextsTest, LogOpenFailure) {

@@ -17,8 +17,10 @@ class IHidLink {
   // Present HID interfaces, in enumeration order.
   virtual std::vector<HidInterfaceInfo> Enumerate() = 0;
   // Opens the interface at path for reading and writing. Returns false when it could not be
-  // opened; the panel then counts as open all the same, but reads and writes fail.
+  // opened; the panel then stays closed.
   virtual bool Open(const std::string& path) = 0;
+  // The system's reason why the last Open failed (for example "Permission denied").
+  virtual std::string OpenError() const { return {}; }
   // Closes whatever is open; harmless when nothing is.
   virtual void Close() = 0;
   // Writes one 65-byte output report. Returns true when the link accepted it.

@@ -86,6 +86,16 @@ constexpr std::array<TextEntry, TEXT_ID_COUNT> TEXTS{{
      "L_start:%4d L_end:%4d\n\rR_start:%4d R_end:%4d\n\rL1 H1: %4d %4d\n\rNled_L Nled_R: %4d %4d",
      "L_start:%4d L_end:%4d\n\rR_start:%4d R_end:%4d\n\rL1 H1: %4d %4d\n\rNled_L Nled_R: %4d %4d",
      "L_start:%4d L_end:%4d\n\rR_start:%4d R_end:%4d\n\rL1 H1: %4d %4d\n\rNled_L Nled_R: %4d %4d"},
+    {TextId::OpenFailed,
+     "The touch panel was found at %s but could not be opened: %s.\n"
+     "Give your user access to it with the udev rule 70-quorix-panel.rules (see the README), "
+     "or run Quorix as root.",
+     "已找到触摸屏 %s，但无法打开：%s。\n"
+     "请安装 udev 规则 70-quorix-panel.rules 以允许当前用户访问（见 README），或以 root 身份运行 "
+     "Quorix。",
+     "已找到觸控螢幕 %s，但無法開啟：%s。\n"
+     "請安裝 udev 規則 70-quorix-panel.rules 以允許目前使用者存取（見 README），或以 root 身分執行 "
+     "Quorix。"},
 }};
 
 constexpr bool RowsFollowIds() {
@@ -162,6 +172,11 @@ std::string FormatPanelParameters(const PanelParameters& p) {
 std::string FormatLogOpenFailure(const std::string& fileName, const std::string& errorText) {
   return Format(Text(TextId::LogOpenFailText, LANGUAGE_ENGLISH), fileName.c_str(),
                 errorText.c_str());
+}
+
+std::string FormatOpenFailure(int language, const std::string& path, const std::string& reason) {
+  const std::string why = reason.empty() ? std::string("unknown error") : reason;
+  return Format(Text(TextId::OpenFailed, language), path.c_str(), why.c_str());
 }
 
 int ChooseLanguage(std::uint16_t systemLanguageId) {

@@ -81,9 +81,11 @@ enum class TextId {
   ClearShortcutAsk,
   // Parameter display.
   PanelParameters,  // format: eight "%4d"
+  // Device access.
+  OpenFailed,  // format: "%s" the interface's path, then "%s" the system's reason
 };
 
-inline constexpr std::size_t TEXT_ID_COUNT = static_cast<std::size_t>(TextId::PanelParameters) + 1;
+inline constexpr std::size_t TEXT_ID_COUNT = static_cast<std::size_t>(TextId::OpenFailed) + 1;
 
 // The text (or format) of id in the language; an unknown id gives "".
 const char* Text(TextId id, int language);
@@ -103,6 +105,10 @@ std::string FormatPanelParameters(const PanelParameters& p);
 
 // The text of the message shown when the fine-tune log cannot be opened.
 std::string FormatLogOpenFailure(const std::string& fileName, const std::string& errorText);
+
+// The message shown when the panel was found at path but could not be opened, with the system's
+// reason and what to do about it.
+std::string FormatOpenFailure(int language, const std::string& path, const std::string& reason);
 
 // The language for the system's default language ID: 0x0804 and 0x1004 give Simplified
 // Chinese, 0x0404 and 0x0C04 Traditional Chinese, anything else English.

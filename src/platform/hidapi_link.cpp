@@ -5,7 +5,10 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <unordered_set>
@@ -27,6 +30,30 @@ constexpr std::size_t UNNUMBERED_REPORT_SIZE = REPORT_SIZE - 1;
 // hidapi keeps a process-wide error string that hid_init, hid_exit, hid_enumerate and
 // hid_open_path all rewrite: those calls take this lock. hid_init runs when the first link is
 // made, hid_exit when the last one goes.
+// hidapi's wide-character text as UTF-8.
+std::string Utf8(const wchar_t* text) {
+  std::string out;
+  for (; text != nullptr && *text != L'\0'; ++text) {
+    const auto c = static_cast<std::uint32_t>(*text);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x110000) {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 std::mutex& LibraryLock() {
   static std::mutex lock;
   return lock;
@@ -48,6 +75,9 @@ struct HidapiLink::Impl {
   // Callers (Open, Close, Write) waiting for the device: the reader lets them in first.
   std::atomic<int> waiting{0};
   std::thread reader;
+  // The system's reason for the last failed open.
+  mutable std::mutex openErrorLock;
+  std::string openError;
 
   // The device lock for a caller other than the reader; the reader waits while anyone holds or
   // wants it, so that a steady stream of reports cannot keep a write out.
@@ -157,8 +187,24 @@ bool HidapiLink::Open(const std::string& path) {
   Impl::Turn turn(*m_impl);
   m_impl->CloseDevice();
   std::lock_guard<std::mutex> library(LibraryLock());
+  errno = 0;
   m_impl->device = hid_open_path(path.c_str());
+  if (m_impl->device == nullptr) {
+    const int error = errno;
+    // hidapi's own words name the path and the system's reason; errno is the fallback.
+    std::string reason = Utf8(hid_error(nullptr));
+    if (reason.empty() || reason == "Success") {
+      reason = error != 0 ? std::strerror(error) : "unknown error";
+    }
+    std::lock_guard<std::mutex> lock(m_impl->openErrorLock);
+    m_impl->openError = std::move(reason);
+  }
   return m_impl->device != nullptr;
+}
+
+std::string HidapiLink::OpenError() const {
+  std::lock_guard<std::mutex> lock(m_impl->openErrorLock);
+  return m_impl->openError;
 }
 
 void HidapiLink::Close() {

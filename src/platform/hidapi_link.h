@@ -19,6 +19,7 @@ class HidapiLink : public IHidLink {
 
   std::vector<HidInterfaceInfo> Enumerate() override;
   bool Open(const std::string& path) override;
+  std::string OpenError() const override;
   void Close() override;
   bool Write(const std::uint8_t* report, std::size_t length) override;
 

@@ -24,6 +24,8 @@ TEST(HidapiLink, EnumeratesAndRefusesWithoutAnOpenDevice) {
   report[1] = 0x01;
   EXPECT_FALSE(link.Write(report.data(), report.size())) << "nothing open";
   EXPECT_FALSE(link.Open("/dev/quorix-no-such-hidraw"));
+  EXPECT_NE(link.OpenError().find("No such file or directory"), std::string::npos)
+      << link.OpenError();
   EXPECT_FALSE(link.Write(report.data(), report.size())) << "the open failed";
   link.Close();
   link.Close();  // harmless when nothing is open

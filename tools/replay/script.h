@@ -21,6 +21,7 @@ struct Directive {
     PanelPresent,
     PanelAbsent,
     Writes,
+    Opens,
     Answer,
     Os,
     Command,

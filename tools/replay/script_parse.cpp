@@ -155,6 +155,10 @@ bool ParseTokens(const std::vector<std::string>& t, std::size_t i, Directive& d)
     d.kind = K::Writes;
     return Word(t, a, "accept", "refuse", &d.flag);
   }
+  if (name == "opens") {
+    d.kind = K::Opens;
+    return Word(t, a, "accept", "refuse", &d.flag);
+  }
   if (name == "answer") {
     d.kind = K::Answer;
     return Word(t, a, "yes", "no", &d.flag);

@@ -67,6 +67,9 @@ bool Session::Run(const Directive& d, std::string* reason) {
     case K::PanelAbsent:
       m_env.interfaces.clear();
       return true;
+    case K::Opens:
+      m_env.opensAccepted = d.flag;
+      return true;
     case K::Writes:
       m_env.writesAccepted = d.flag;
       return true;

@@ -9,6 +9,11 @@ std::vector<HidInterfaceInfo> ScriptedLink::Enumerate() {
 }
 
 bool ScriptedLink::Open(const std::string& path) {
+  if (!m_env.opensAccepted) {
+    m_openError = "Permission denied";
+    m_out << "open " << path << " refused\n";
+    return false;
+  }
   m_open = true;
   m_out << "open " << path << '\n';
   return true;

@@ -16,6 +16,7 @@ struct Environment {
   int screenHeight = 1080;
   std::uint16_t langId = 0x0409;
   std::vector<HidInterfaceInfo> interfaces;
+  bool opensAccepted = true;
   bool writesAccepted = true;
   bool answerYes = true;
   int osChoice = 1;
@@ -26,6 +27,7 @@ class ScriptedLink : public IHidLink {
   ScriptedLink(const Environment& env, std::ostream& out) : m_env(env), m_out(out) {}
   std::vector<HidInterfaceInfo> Enumerate() override;
   bool Open(const std::string& path) override;
+  std::string OpenError() const override { return m_openError; }
   void Close() override;
   bool Write(const std::uint8_t* report, std::size_t length) override;
 
@@ -33,6 +35,7 @@ class ScriptedLink : public IHidLink {
   const Environment& m_env;
   std::ostream& m_out;
   bool m_open = false;
+  std::string m_openError;
 };
 
 class ScriptedHost : public IDialogHost, public ITouchFrameTrace {

@@ -16,9 +16,14 @@ void CQuorixDlg::OpenDevice() {
     if (!IsPanelInterface(g_deviceIds, info)) {
       continue;
     }
-    g_deviceOpen = 1;
-    // A failed open still counts as open: reads and writes then fail.
+    // A panel that cannot be opened stays closed, and the user learns why and what to do.
     m_handlesOpen = m_link.Open(info.path);
+    if (!m_handlesOpen) {
+      m_host.Message(MessageIcon::Error,
+                     FormatOpenFailure(m_language, info.path, m_link.OpenError()));
+      break;
+    }
+    g_deviceOpen = 1;
     g_writePending = 0;
     break;
   }
