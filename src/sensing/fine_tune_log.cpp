@@ -2,13 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
 #include <vector>
 
-#if __has_include(<unistd.h>)
-#include <unistd.h>
-#define QUORIX_HAVE_FSYNC 1
-#endif
+#include "base/regular_file.h"
 
 namespace quorix {
 namespace {
@@ -17,7 +13,7 @@ constexpr const char* RECORD_FORMAT = "Nled_L=%d, Nled_R=%d, diff=%f\n\r\n\r";
 
 void SetError(std::string* errorText, int error) {
   if (errorText != nullptr) {
-    *errorText = std::error_code(error != 0 ? error : EIO, std::generic_category()).message();
+    *errorText = FileErrorText(error);
   }
 }
 
@@ -47,25 +43,21 @@ std::string FormatFineTuneRecord(std::int32_t nledL, std::int32_t nledR, double 
 bool AppendFineTuneLog(const std::string& path, std::int32_t nledL, std::int32_t nledR,
                        double spread, std::string* errorText) {
   const std::string record = FormatFineTuneRecord(nledL, nledR, spread);
-  errno = 0;
-  // Append mode: created when missing, never truncated, every write goes to the end.
-  std::FILE* file = std::fopen(path.c_str(), "ab");
+  // Append mode: created when missing, never truncated, every write goes to the end. Only a
+  // regular file is opened, without waiting.
+  int openError = 0;
+  std::FILE* file = OpenRegularFile(path, FileMode::Append, &openError);
   if (file == nullptr) {
-    SetError(errorText, errno);
+    SetError(errorText, openError);
     return false;
   }
   errno = 0;
   bool written =
       std::fwrite(record.data(), 1, record.size(), file) == record.size() && std::fflush(file) == 0;
   int error = errno;
-#ifdef QUORIX_HAVE_FSYNC
-  if (written && fsync(fileno(file)) != 0 && errno != EINVAL) {
-    // EINVAL: the file does not support synchronisation (a pipe or a device); the data is
-    // handed over all the same.
+  if (written && !SyncFile(file, &error)) {
     written = false;
-    error = errno;
   }
-#endif
   errno = 0;
   if (std::fclose(file) != 0 && written) {
     written = false;

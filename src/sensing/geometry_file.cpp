@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "base/regular_file.h"
+
 namespace quorix {
 namespace {
 
@@ -99,7 +101,8 @@ int ParseGeometryText(std::string_view text, PanelParameters& panel, bool textIs
 }
 
 void ReadGeometryFile(const std::string& path, PanelParameters& panel) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  // Only a regular file is read; anything else (a FIFO would block forever) counts as missing.
+  std::FILE* file = OpenRegularFile(path, FileMode::Read, nullptr);
   if (file == nullptr) {
     return;
   }

@@ -23,7 +23,8 @@ inline constexpr std::size_t GEOMETRY_FILE_READ_LIMIT = 1 << 20;
 int ParseGeometryText(std::string_view text, PanelParameters& panel, bool textIsCut = false);
 
 // Reads the beginning of the file at `path` (at most GEOMETRY_FILE_READ_LIMIT bytes) and matches
-// it as ParseGeometryText does. A file that is missing or cannot be read changes nothing.
+// it as ParseGeometryText does. A file that is missing, is not a regular file or cannot be read
+// changes nothing.
 void ReadGeometryFile(const std::string& path, PanelParameters& panel);
 
 }  // namespace quorix

@@ -3,6 +3,7 @@
 #   NAME.out           expected standard output (required)
 #   NAME.exit          expected exit code (default 0)
 #   NAME.files/        copied into the scratch directory before the run (e.g. para1.txt)
+#   NAME.fifos         names, one a line, made FIFOs in the scratch directory before the run
 #   NAME.expect/       every file in it must equal the file of that name after the run
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
@@ -10,6 +11,15 @@ file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
 if(EXISTS ${dir}/${name}.files)
   file(COPY ${dir}/${name}.files/ DESTINATION ${WORKDIR})
+endif()
+if(EXISTS ${dir}/${name}.fifos)
+  file(STRINGS ${dir}/${name}.fifos fifos)
+  foreach(fifo ${fifos})
+    execute_process(COMMAND mkfifo ${WORKDIR}/${fifo} RESULT_VARIABLE made)
+    if(NOT made EQUAL 0)
+      message(FATAL_ERROR "could not make the FIFO ${fifo}")
+    endif()
+  endforeach()
 endif()
 execute_process(COMMAND ${REPLAY} ${SCRIPT}
   WORKING_DIRECTORY ${WORKDIR}

@@ -22,9 +22,11 @@ void CQuorixDlg::ShortcutStep4() {
 // The caption names the corner after the one now expected, counting from 1: the start text while
 // the first corner is expected, then the step numbers, then the first-corner text for the last.
 void CQuorixDlg::ShortcutStep(int corners) {
+  // After a completed run (its last corner recorded) either command starts a new run of its own
+  // kind, from the touch-output-off start, rather than going on from the earlier run's corners.
+  const bool completed = m_shortcutActive == 0 && m_shortcutIndex == m_shortcutCorners - 1;
   SelectProcedure(Procedure::Shortcut);
-  const std::int32_t i = m_shortcutIndex;
-  // After a completed eight-corner run (7) either command starts a new run of its own kind.
+  const std::int32_t i = completed ? -1 : m_shortcutIndex;
   if (i < -1 || (i > corners - 1 && i != 7)) {
     // The fifth to seventh corner of an eight-corner run for command 1028: that run goes on.
     return;
