@@ -25,7 +25,8 @@ namespace quorix::test_support {
 
 using Log = std::vector<std::string>;
 
-// One HID interface that always opens; writes are logged and accepted unless refused.
+// One HID interface that always opens; writes are logged and accepted while it is open, unless
+// refused.
 class RecordingLink : public IHidLink {
  public:
   explicit RecordingLink(Log& log) : log_(log) {}
@@ -33,15 +34,20 @@ class RecordingLink : public IHidLink {
   std::vector<HidInterfaceInfo> Enumerate() override {
     return {HidInterfaceInfo{0x1737, 0x1129, 0x0100, "hid-0"}};
   }
-  bool Open(const std::string&) override { return true; }
-  void Close() override {}
+  bool Open(const std::string&) override {
+    open = true;
+    return true;
+  }
+  void Close() override { open = false; }
   bool Write(const std::uint8_t* report, std::size_t length) override {
     sim::Report copy{};
     for (std::size_t k = 0; k < length && k < copy.size(); ++k) {
       copy[k] = report[k];
     }
     reports.push_back(copy);
-    const bool accepted = !refuseAll && refused.count({report[1], report[2]}) == 0;
+    ++writes;
+    const bool accepted =
+        open && !refuseAll && writes != refuseWrite && refused.count({report[1], report[2]}) == 0;
     char line[32];
     std::snprintf(line, sizeof line, "send %02x %02x %s", report[1], report[2],
                   accepted ? "ok" : "refused");
@@ -52,6 +58,9 @@ class RecordingLink : public IHidLink {
   // Refuses every later report with this code and type.
   void Refuse(std::uint8_t code, std::uint8_t type) { refused.insert({code, type}); }
 
+  bool open = false;
+  int writes = 0;       // writes so far, refused ones too
+  int refuseWrite = 0;  // the write (counting from 1) to refuse; 0 for none
   bool refuseAll = false;
   std::set<std::pair<std::uint8_t, std::uint8_t>> refused;
   std::vector<sim::Report> reports;  // every report written, refused ones too

@@ -419,7 +419,7 @@ TEST(DialogFineTune, StartClearsOnlyTheFirstNineCaptures) {
   EXPECT_EQ(h.st.m_touchOutputOn, 0);
 }
 
-TEST(DialogFineTune, RefusedStartStaysFullScreenAndInactive) {
+TEST(DialogFineTune, RefusedStartReturnsToTheNormalWindowInactive) {
   DialogHarness h;
   FillCaptures(h.dlg, 7);
   h.st.g_fineTunePoints[0] = kUnset;
@@ -427,10 +427,12 @@ TEST(DialogFineTune, RefusedStartStaysFullScreenAndInactive) {
   h.dlg.OnCommand(IDC_FINE_TUNE);
 
   EXPECT_EQ(h.Outcome(),
-            (Log{"send 01 00 refused", "fullscreen", "message none TP communication fail!"}));
+            (Log{"send 01 00 refused", "fullscreen", "message none TP communication fail!",
+                 "send 01 01 refused", "normal"}));
   EXPECT_EQ(h.st.m_fineTuneActive, 0);
   EXPECT_EQ(h.st.m_fineTuneIndex, -1);
-  EXPECT_EQ(h.st.m_drawOffsetY, 0);
+  EXPECT_EQ(h.st.m_drawOffsetY, h.st.m_savedDrawOffsetY);
+  EXPECT_GT(h.st.m_drawOffsetY, 0);
   EXPECT_EQ(h.st.g_fineTuneShadowLeft[0][0], 7);
 
   h.Tap(kTouch);

@@ -111,6 +111,8 @@ class CQuorixDlg : private DialogState {
   enum class Procedure { NinePoint, FineTune, Shortcut };
   // Makes p the one procedure that collects touches; the others stop and forget their target.
   void SelectProcedure(Procedure p);
+  // No procedure collects touches any more, and none has a target.
+  void StopCollecting();
   // After an accepted procedure start: the dialog's touch output state follows the panel's.
   void NoteTouchOutputOff();
   void ShortcutStep(int corners);
@@ -119,6 +121,8 @@ class CQuorixDlg : private DialogState {
   void RecordShortcutCorner(const Point& p);
   void CompleteShortcutRun();
   void SetTouchOutputCaption();
+  // Ends whatever procedure runs when the panel goes away.
+  void AbandonProcedure();
   // Sends the commands in order, pausing 100 ms before each, and stops at the first refusal.
   // Returns how many were accepted.
   int SendSequence(std::initializer_list<OutputCommand> commands);

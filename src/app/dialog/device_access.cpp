@@ -68,8 +68,31 @@ void CQuorixDlg::OnDeviceChange(DeviceChangeEvent event, const std::string& inte
         m_touchOutputOn = 1;
         SetTouchOutputCaption();
       }
+      AbandonProcedure();
     }
   }
+}
+
+void CQuorixDlg::AbandonProcedure() {
+  const bool running = m_ninePointRunning || m_ninePointCollecting || m_fineTuneActive ||
+                       m_shortcutActive || m_ledStep < 4;
+  if (!running) {
+    return;
+  }
+  // The nine-point run and the fine tune show the full-screen target display.
+  const bool fullScreen = m_ninePointRunning || m_ninePointCollecting || m_fineTuneActive;
+  // The panel is gone: no touch can finish the procedure, so it ends here rather than leaving
+  // the target display up for good. Nothing was stored; the user is told the panel was lost.
+  StopCollecting();
+  m_ninePointRunning = 0;
+  m_ledStep = 4;
+  m_frame.referenceCountLeft = 0;
+  m_frame.referenceCountRight = 0;
+  m_host.Message(MessageIcon::Error, Text(TextId::CommFail, m_language));
+  if (fullScreen) {
+    LeaveFullScreen();
+  }
+  m_host.RequestRepaint();
 }
 
 }  // namespace quorix

@@ -44,6 +44,9 @@ void CQuorixDlg::FineTuneStep() {
     } else {
       m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
       m_fineTuneActive = 0;
+      // Back to the normal window, as a refused nine-point start does: no target display is left
+      // up without a procedure behind it.
+      LeaveFullScreen();
     }
   }
 }

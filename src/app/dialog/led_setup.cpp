@@ -9,14 +9,7 @@
 namespace quorix {
 
 void CQuorixDlg::StartLedProcedure() {
-  m_ninePointCollecting = 0;
-  m_pointIndex = -1;
-  m_shortcutActive = 0;
-  m_shortcutIndex = -1;
-  m_fineTuneActive = 0;
-  m_fineTuneIndex = -1;
-  m_pointTaken = 0;
-  m_holdFrames = 0;
+  StopCollecting();
   if (!SendCommand(CMD_PARAMETER_MODE_ON)) {
     return;
   }

@@ -31,4 +31,15 @@ void CQuorixDlg::NoteTouchOutputOff() {
   }
 }
 
+void CQuorixDlg::StopCollecting() {
+  m_ninePointCollecting = 0;
+  m_pointIndex = -1;
+  m_shortcutActive = 0;
+  m_shortcutIndex = -1;
+  m_fineTuneActive = 0;
+  m_fineTuneIndex = -1;
+  m_pointTaken = 0;
+  m_holdFrames = 0;
+}
+
 }  // namespace quorix
