@@ -5,10 +5,13 @@
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "scripted_platform.h"
+#include "sim/panel_config.h"
+#include "sim/panel_device.h"
 
 namespace quorix::replay {
 
@@ -20,6 +23,7 @@ struct Directive {
     Interface,
     PanelPresent,
     PanelAbsent,
+    PanelVirtual,
     Writes,
     Answer,
     Os,
@@ -31,7 +35,11 @@ struct Directive {
     Close,
     Trace,
     DumpParams,
-    DumpCoef
+    DumpCoef,
+    Touch,
+    Touch2,
+    Lift,
+    Probe
   };
   Kind kind = Kind::Close;
   std::vector<std::int64_t> numbers;
@@ -39,7 +47,8 @@ struct Directive {
   std::string path;
   bool hasPath = false;
   bool flag = false;
-  std::shared_ptr<Directive> repeated;  // for Repeat
+  std::shared_ptr<Directive> repeated;      // for Repeat
+  std::shared_ptr<sim::PanelConfig> panel;  // for PanelVirtual
 
   bool IsEnvironment() const { return kind <= Kind::Os; }
   // A dump, or a repeat of one: the only directives allowed after close.
@@ -67,6 +76,10 @@ class Session {
   void EnsureStarted();
   void DumpParams();
   void DumpCoef();
+  // Holds the fingers (screen pixels) on the virtual panel for `frames` frames, handing every
+  // report of each frame to the dialog.
+  bool Hold(std::span<const sim::PointD> fingers, std::int64_t frames, std::string* reason);
+  bool Probe(double x, double y, std::string* reason);
   std::string DefaultPath() const;
 
   std::ostream& m_out;
@@ -74,6 +87,8 @@ class Session {
   ScriptedLink m_link;
   ScriptedHost m_host;
   std::unique_ptr<CQuorixDlg> m_dlg;
+  std::unique_ptr<sim::PanelDevice> m_panel;
+  std::vector<sim::Report> m_frame;
   bool m_closed = false;
 };
 

@@ -66,6 +66,10 @@ bool Session::Run(const Directive& d, std::string* reason) {
     case K::PanelAbsent:
       m_env.interfaces.clear();
       return true;
+    case K::PanelVirtual:
+      m_panel = std::make_unique<sim::PanelDevice>(*d.panel);
+      m_link.SetPanel(m_panel.get());
+      return true;
     case K::Writes:
       m_env.writesAccepted = d.flag;
       return true;
@@ -113,6 +117,21 @@ bool Session::Run(const Directive& d, std::string* reason) {
     case K::DumpCoef:
       DumpCoef();
       break;
+    case K::Touch: {
+      const sim::PointD finger{static_cast<double>(d.numbers[0]),
+                               static_cast<double>(d.numbers[1])};
+      return Hold(std::span(&finger, 1), d.numbers[2], reason);
+    }
+    case K::Touch2: {
+      const sim::PointD fingers[2] = {
+          {static_cast<double>(d.numbers[0]), static_cast<double>(d.numbers[1])},
+          {static_cast<double>(d.numbers[2]), static_cast<double>(d.numbers[3])}};
+      return Hold(fingers, d.numbers[4], reason);
+    }
+    case K::Lift:
+      return Hold({}, d.numbers[0], reason);
+    case K::Probe:
+      return Probe(static_cast<double>(d.numbers[0]), static_cast<double>(d.numbers[1]), reason);
     default:
       break;
   }

@@ -7,6 +7,7 @@
 
 #include "app/platform_interfaces.h"
 #include "app/quorix_dlg.h"
+#include "sim/panel_device.h"
 
 namespace quorix::replay {
 
@@ -28,11 +29,14 @@ class ScriptedLink : public IHidLink {
   bool Open(const std::string& path) override;
   void Close() override;
   bool Write(const std::uint8_t* report, std::size_t length) override;
+  // The virtual panel that receives every accepted output report, or none.
+  void SetPanel(sim::PanelDevice* panel) { m_panel = panel; }
 
  private:
   const Environment& m_env;
   std::ostream& m_out;
   bool m_open = false;
+  sim::PanelDevice* m_panel = nullptr;
 };
 
 class ScriptedHost : public IDialogHost, public ITouchFrameTrace {
