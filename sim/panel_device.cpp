@@ -4,15 +4,13 @@
 #include <bit>
 #include <cmath>
 
+#include "device/output_report.h"
 #include "sensing/shadow_detection.h"
 #include "sensing/triangulation.h"
 
 namespace quorix::sim {
 namespace {
 
-constexpr std::uint8_t STORE = 0xF0;
-constexpr std::uint8_t TOUCH_OUTPUT = 0x01;
-constexpr std::uint8_t PARAMETER_MODE = 0x02;
 constexpr std::size_t PAYLOAD = 5;
 constexpr std::size_t BLOCK_VALUES = 12;
 // A threshold is three quarters of the light, where there is light to speak of.
@@ -62,11 +60,11 @@ void PanelDevice::Receive(const std::uint8_t* report, std::size_t length) {
   }
   const std::uint8_t code = report[1];
   const std::uint8_t type = report[2];
-  if (code == TOUCH_OUTPUT && type <= 1) {
+  if (code == COMMAND_TOUCH_OUTPUT && type <= 1) {
     m_touchOutputOn = type == 1;
-  } else if (code == PARAMETER_MODE && type <= 1) {
+  } else if (code == COMMAND_AUTO_PARAMETERS && type <= 1) {
     m_profileMode = type == 0;
-  } else if (code == STORE && length >= REPORT_SIZE) {
+  } else if (code == COMMAND_STORE && length >= REPORT_SIZE) {
     ReceiveStore(type, report);
   }
 }
@@ -77,22 +75,22 @@ void PanelDevice::ReceiveStore(std::uint8_t type, const std::uint8_t* r) {
     v[j] = Float(r, PAYLOAD + 4 * j);
   }
   switch (type) {
-    case 0x00:
+    case STORE_QUADRANTS_0_2:
       std::copy_n(v.begin(), 8, m_quad[0].begin());
       std::copy_n(v.begin() + 8, 4, m_quad[2].begin());
       break;
-    case 0x01:
+    case STORE_QUADRANTS_1_2:
       std::copy_n(v.begin(), 8, m_quad[1].begin());
       std::copy_n(v.begin() + 8, 4, m_quad[2].begin() + 4);
       break;
-    case 0x10:
+    case STORE_QUADRANT_3:
       std::copy_n(v.begin(), 8, m_quad[3].begin());
       break;
-    case 0x14:
-    case 0x15:
-      std::copy_n(v.begin(), 8, m_area[type - 0x14].begin());
+    case STORE_AREA_0:
+    case STORE_AREA_1:
+      std::copy_n(v.begin(), 8, m_area[type - STORE_AREA_0].begin());
       break;
-    case 0x02: {
+    case STORE_REFERENCE_PIXELS: {
       m_stored.refPixel_L = static_cast<std::int32_t>(Word(r, 5));
       m_stored.refPixel_R = static_cast<std::int32_t>(Word(r, 11));
       m_stored.ledBase_L = static_cast<std::int32_t>(Word(r, 25));
@@ -101,12 +99,12 @@ void PanelDevice::ReceiveStore(std::uint8_t type, const std::uint8_t* r) {
       m_stored.Nled_R = m_stored.refPixel_R - m_stored.ledBase_R;
       break;
     }
-    case 0x05:
+    case STORE_OS_MODE:
       if (r[6] <= 1) {
         m_osMode = r[6];
       }
       break;
-    case 0x06: {
+    case STORE_PANEL_PARAMETERS: {
       const auto l1 = static_cast<std::int32_t>(Word(r, 5));
       const auto h1 = static_cast<std::int32_t>(Word(r, 7));
       if (l1 == 0 || h1 == 0) {

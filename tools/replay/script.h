@@ -51,6 +51,11 @@ struct Directive {
   std::shared_ptr<sim::PanelConfig> panel;  // for PanelVirtual
 
   bool IsEnvironment() const { return kind <= Kind::Os; }
+  // A directive that touches the virtual panel or asks it, or a repeat of one.
+  bool UsesVirtualPanel() const {
+    return kind == Kind::Touch || kind == Kind::Touch2 || kind == Kind::Lift ||
+           kind == Kind::Probe || (kind == Kind::Repeat && repeated && repeated->UsesVirtualPanel());
+  }
   // A dump, or a repeat of one: the only directives allowed after close.
   bool IsDump() const {
     return kind == Kind::DumpParams || kind == Kind::DumpCoef ||
@@ -78,8 +83,9 @@ class Session {
   void DumpCoef();
   // Holds the fingers (screen pixels) on the virtual panel for `frames` frames, handing every
   // report of each frame to the dialog.
-  bool Hold(std::span<const sim::PointD> fingers, std::int64_t frames, std::string* reason);
-  bool Probe(double x, double y, std::string* reason);
+  void Hold(std::span<const sim::PointD> fingers, std::int64_t frames);
+  // Prints where the virtual panel reports a finger held at (x, y).
+  void Probe(double x, double y);
   std::string DefaultPath() const;
 
   std::ostream& m_out;

@@ -83,6 +83,10 @@ bool Session::Run(const Directive& d, std::string* reason) {
       break;
   }
 
+  if (d.UsesVirtualPanel() && !m_panel) {
+    *reason = "no virtual panel";
+    return false;
+  }
   EnsureStarted();
   switch (d.kind) {
     case K::Command:
@@ -120,18 +124,22 @@ bool Session::Run(const Directive& d, std::string* reason) {
     case K::Touch: {
       const sim::PointD finger{static_cast<double>(d.numbers[0]),
                                static_cast<double>(d.numbers[1])};
-      return Hold(std::span(&finger, 1), d.numbers[2], reason);
+      Hold(std::span(&finger, 1), d.numbers[2]);
+      break;
     }
     case K::Touch2: {
       const sim::PointD fingers[2] = {
           {static_cast<double>(d.numbers[0]), static_cast<double>(d.numbers[1])},
           {static_cast<double>(d.numbers[2]), static_cast<double>(d.numbers[3])}};
-      return Hold(fingers, d.numbers[4], reason);
+      Hold(fingers, d.numbers[4]);
+      break;
     }
     case K::Lift:
-      return Hold({}, d.numbers[0], reason);
+      Hold({}, d.numbers[0]);
+      break;
     case K::Probe:
-      return Probe(static_cast<double>(d.numbers[0]), static_cast<double>(d.numbers[1]), reason);
+      Probe(static_cast<double>(d.numbers[0]), static_cast<double>(d.numbers[1]));
+      break;
     default:
       break;
   }

@@ -1,16 +1,12 @@
-// The directives that touch the realistic virtual panel and ask where it reports a touch.
+// The directives that touch the realistic virtual panel and ask where it reports a touch. The
+// session has checked that there is a virtual panel.
 #include <cmath>
 
 #include "script.h"
 
 namespace quorix::replay {
 
-bool Session::Hold(std::span<const sim::PointD> fingers, std::int64_t frames,
-                   std::string* reason) {
-  if (!m_panel) {
-    *reason = "no virtual panel";
-    return false;
-  }
+void Session::Hold(std::span<const sim::PointD> fingers, std::int64_t frames) {
   m_panel->SetScreenTouches(fingers, m_env.screenWidth, m_env.screenHeight);
   for (std::int64_t k = 0; k < frames; ++k) {
     m_panel->NextFrame(m_frame);
@@ -18,14 +14,9 @@ bool Session::Hold(std::span<const sim::PointD> fingers, std::int64_t frames,
       m_dlg->OnInputReport(report.data(), report.size());
     }
   }
-  return true;
 }
 
-bool Session::Probe(double x, double y, std::string* reason) {
-  if (!m_panel) {
-    *reason = "no virtual panel";
-    return false;
-  }
+void Session::Probe(double x, double y) {
   const sim::TouchOutput out = m_panel->Probe(x, y, m_env.screenWidth, m_env.screenHeight);
   m_out << "probe " << x << ' ' << y << " -> ";
   switch (out.state) {
@@ -39,7 +30,6 @@ bool Session::Probe(double x, double y, std::string* reason) {
       m_out << "off\n";
       break;
   }
-  return true;
 }
 
 }  // namespace quorix::replay
