@@ -46,7 +46,7 @@ PointD ApplyQuadrantMappings(const QuadrantMappings& sets, PointD p) {
 QuadrantMappings FactoryMappings() {
   const double sx = OUTPUT_MAX_X / (2.0 * NOMINAL_HALF_WIDTH);
   const double sy = OUTPUT_MAX_Y / (2.0 * NOMINAL_HALF_HEIGHT);
-  const CoefficientSet linear{sx, 0.0, -(NOMINAL_CENTRE_X - NOMINAL_HALF_WIDTH) * sx,
+  const CoefficientSet linear{sx,  0.0, -(NOMINAL_CENTRE_X - NOMINAL_HALF_WIDTH) * sx,
                               0.0, sy,  -(NOMINAL_CENTRE_Y - NOMINAL_HALF_HEIGHT) * sy,
                               0.0, 0.0};
   return {linear, linear, linear, linear};

@@ -22,8 +22,8 @@ bool ParseDouble(std::string_view text, double& out) {
 bool ParseInt(std::string_view text, std::int32_t& out) {
   std::int32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size() ||
-      value < -1000 || value > 1000) {
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < -1000 ||
+      value > 1000) {
     return false;
   }
   out = value;
@@ -103,8 +103,7 @@ bool SetPanelKey(PanelConfig& config, std::string_view key, std::string_view val
     return ParseBounded(value, 0.0, 0.6, o.ledUnevenness);
   }
   if (key == "nled") {
-    const bool followed =
-        config.storedNledL == o.nledL && config.storedNledR == o.nledR;
+    const bool followed = config.storedNledL == o.nledL && config.storedNledR == o.nledR;
     if (!ParsePair(value, o.nledL, o.nledR, ParseInt)) {
       return false;
     }

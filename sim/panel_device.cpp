@@ -186,7 +186,8 @@ TouchOutput PanelDevice::Probe(double sx, double sy, int width, int height) {
   if (!MeasurePanelPoint(sx, sy, width, height, p)) {
     return {OutputState::Unseen, {}};
   }
-  const PointD q = ApplyQuadrantMappings(m_quad, {static_cast<double>(p.x), static_cast<double>(p.y)});
+  const PointD q =
+      ApplyQuadrantMappings(m_quad, {static_cast<double>(p.x), static_cast<double>(p.y)});
   if (!std::isfinite(q.x) || !std::isfinite(q.y)) {
     return {OutputState::Unseen, {}};
   }

@@ -91,8 +91,8 @@ double SensorOptics::PixelOfAngle(double angle) const {
   return m_side == Side::Left ? index + m_nled : (LAST_INDEX - index) + m_nled;
 }
 
-void SensorOptics::Render(std::span<const PointD> fingers, double diameter, double L1,
-                          double noise, NoiseSource& rng, Profile& out) const {
+void SensorOptics::Render(std::span<const PointD> fingers, double diameter, double L1, double noise,
+                          NoiseSource& rng, Profile& out) const {
   std::array<double, PROFILE_PIXELS> cover{};
   const double radius = diameter / 2.0;
   for (const PointD& f : fingers) {

@@ -137,8 +137,10 @@ TEST(PanelDevice, IgnoresWhatItDoesNotKnow) {
   noGeometry.Nled_L = 7;
   const std::array<CoefficientSet, 4> quad{};
   Bytes shortStore = Store(STORE_QUADRANTS_0_2, {.quadCoef = &quad});
-  const Bytes nonsense[] = {Command(0x03, 0x00), Command(COMMAND_TOUCH_OUTPUT, 2),
-                            Command(COMMAND_AUTO_PARAMETERS, 7), Command(COMMAND_STORE, 0x33),
+  const Bytes nonsense[] = {Command(0x03, 0x00),
+                            Command(COMMAND_TOUCH_OUTPUT, 2),
+                            Command(COMMAND_AUTO_PARAMETERS, 7),
+                            Command(COMMAND_STORE, 0x33),
                             Store(STORE_PANEL_PARAMETERS, {.panel = &noGeometry}),
                             Store(STORE_OS_MODE, {.osMode = 9})};
   for (const Bytes& r : nonsense) {

@@ -76,8 +76,8 @@ TEST(RealisticPanelDialog, NinePointRunCalibratesACrookedPanel) {
     rig.dlg.OnCommand(CALIBRATE);
     rig.dlg.OnCommand(SET_SYSTEM);
     EXPECT_FALSE(rig.panel.TouchOutputOn()) << "the run switches the panel's output off";
-    const PointD targets[9] = {{40, 40},   {960, 40},  {1880, 40},  {1880, 540}, {960, 540},
-                               {40, 540},  {40, 1040}, {960, 1040}, {1880, 1040}};
+    const PointD targets[9] = {{40, 40},  {960, 40},  {1880, 40},  {1880, 540}, {960, 540},
+                               {40, 540}, {40, 1040}, {960, 1040}, {1880, 1040}};
     for (const PointD& t : targets) {
       rig.Touch(t, HOLD);
       rig.Lift(1);
@@ -96,8 +96,8 @@ TEST(RealisticPanelDialog, NinePointRunCalibratesACrookedPanel) {
 
 // The pixel at whose centre the sensor sees the middle of a finger held at a screen point.
 int CentrePixel(const sim::PanelConfig& config, Side side, PointD screen) {
-  const sim::SensorOptics optics(side, side == Side::Left ? config.optics.nledL
-                                                          : config.optics.nledR,
+  const sim::SensorOptics optics(side,
+                                 side == Side::Left ? config.optics.nledL : config.optics.nledR,
                                  config.optics.ledUnevenness, config.seed);
   const PointD p = sim::ScreenToPanel(config.mounting, screen.x, screen.y, 1920, 1080);
   return static_cast<int>(std::lround(optics.PixelOfAngle(optics.AngleOf(p, config.L1))));

@@ -165,8 +165,8 @@ int main(int argc, char** argv) {
         bool measured = true;
         for (std::size_t k = 0; k < samples.size(); ++k) {
           samples[k].screen = targets[k];
-          measured = measured && panel.MeasurePanelPoint(targets[k].x, targets[k].y, WIDTH,
-                                                         HEIGHT, samples[k].panel);
+          measured = measured && panel.MeasurePanelPoint(targets[k].x, targets[k].y, WIDTH, HEIGHT,
+                                                         samples[k].panel);
         }
         std::vector<bool> fitted(models.size());
         for (std::size_t m = 0; m < models.size(); ++m) {
@@ -184,8 +184,8 @@ int main(int argc, char** argv) {
               const double e = std::hypot(at.x - x, at.y - y);
               errors[m].values.push_back(e);
               if (csv && seed == 1) {
-                csv << '"' << mounting.name << "\"," << noise << ",\"" << name << "\"," << x
-                    << ',' << y << ',' << e << '\n';
+                csv << '"' << mounting.name << "\"," << noise << ",\"" << name << "\"," << x << ','
+                    << y << ',' << e << '\n';
               }
             };
             for (std::size_t m = 0; m < models.size(); ++m) {

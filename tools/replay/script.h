@@ -54,7 +54,8 @@ struct Directive {
   // A directive that touches the virtual panel or asks it, or a repeat of one.
   bool UsesVirtualPanel() const {
     return kind == Kind::Touch || kind == Kind::Touch2 || kind == Kind::Lift ||
-           kind == Kind::Probe || (kind == Kind::Repeat && repeated && repeated->UsesVirtualPanel());
+           kind == Kind::Probe ||
+           (kind == Kind::Repeat && repeated && repeated->UsesVirtualPanel());
   }
   // A dump, or a repeat of one: the only directives allowed after close.
   bool IsDump() const {
