@@ -1,15 +1,11 @@
 #include "sim/virtual_link.h"
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <limits>
 #include <mutex>
-#include <span>
 #include <thread>
 
-#include "base/panel_parameters.h"
-#include "sim/virtual_panel.h"
+#include "sim/panel_device.h"
 
 namespace quorix::sim {
 namespace {
@@ -24,33 +20,11 @@ constexpr std::uint16_t VERSION_NUMBER = 0x0100;
 constexpr std::chrono::milliseconds SHADOW_PERIOD{5};
 constexpr std::chrono::milliseconds PROFILE_PERIOD{10};
 
-// The automatic parameter setting command and its two sub-types.
-constexpr std::uint8_t PARAMETER_MODE_CODE = 0x02;
-constexpr std::uint8_t PARAMETER_MODE_BEGIN = 0x00;
-constexpr std::uint8_t PARAMETER_MODE_END = 0x01;
-
-// Where the panel sees a point of the screen: the screen covers panel x 260 .. 4550 and
-// y 240 .. 2620, with a slight shear that a calibration corrects.
-constexpr std::int64_t PANEL_LEFT = 260;
-constexpr std::int64_t PANEL_TOP = 240;
-constexpr std::int64_t PANEL_WIDTH = 4290;
-constexpr std::int64_t PANEL_HEIGHT = 2380;
-constexpr std::int64_t SHEAR_DIVISOR = 40;
-
-std::int32_t ClampToInt32(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
-Point PanelPointOfScreen(int x, int y, int width, int height) {
-  const std::int64_t px = PANEL_LEFT + std::int64_t{x} * PANEL_WIDTH / width + y / SHEAR_DIVISOR;
-  const std::int64_t py = PANEL_TOP + std::int64_t{y} * PANEL_HEIGHT / height;
-  return Point{ClampToInt32(px), ClampToInt32(py)};
-}
-
 }  // namespace
 
 struct VirtualPanelLink::Impl {
+  explicit Impl(const PanelConfig& config) : panel(config) {}
+
   // Guards every field below. Never held while the sink runs.
   std::mutex lock;
   // Wakes the stream thread: opened, closed, stopping.
@@ -58,9 +32,7 @@ struct VirtualPanelLink::Impl {
   // Wakes a closer waiting for the frame in flight to reach the sink.
   std::condition_variable idle;
   bool open = false;
-  bool profileMode = false;
-  bool touchDown = false;
-  Point touch;
+  PanelDevice panel;
   bool stopping = false;
   bool streaming = false;
   // True while the stream thread hands a frame to the sink.
@@ -82,9 +54,8 @@ struct VirtualPanelLink::Impl {
 };
 
 void VirtualPanelLink::Impl::Stream(const ReportSink& sink) {
-  const PanelParameters panel;
-  std::vector<Report> profileReports;
-  profileReports.reserve(2 * REPORTS_PER_SIDE);
+  std::vector<Report> reports;
+  reports.reserve(2 * REPORTS_PER_SIDE);
 
   std::unique_lock<std::mutex> held(lock);
   streamId = std::this_thread::get_id();
@@ -98,21 +69,12 @@ void VirtualPanelLink::Impl::Stream(const ReportSink& sink) {
     if (wake.wait_until(held, next, [this] { return stopping || !open; })) {
       continue;
     }
-    const bool profile = profileMode;
-    const std::size_t touches = touchDown ? 1 : 0;
-    const Point point = touch;
+    panel.NextFrame(reports);
+    const bool profile = reports.size() > 1;
     emitting = true;
     held.unlock();
 
-    const TouchSpans spans = SpansForTouches(std::span<const Point>(&point, touches), panel);
-    if (profile) {
-      BuildProfileReports(MakeShadowedProfile(spans.left), MakeShadowedProfile(spans.right),
-                          profileReports);
-      for (const Report& report : profileReports) {
-        sink(report.data(), report.size());
-      }
-    } else {
-      const Report report = BuildShadowReport(spans.left, spans.right, panel);
+    for (const Report& report : reports) {
       sink(report.data(), report.size());
     }
 
@@ -128,7 +90,10 @@ void VirtualPanelLink::Impl::Stream(const ReportSink& sink) {
   }
 }
 
-VirtualPanelLink::VirtualPanelLink() : m_impl(std::make_unique<Impl>()) {}
+VirtualPanelLink::VirtualPanelLink() : VirtualPanelLink(DemoPanelConfig()) {}
+
+VirtualPanelLink::VirtualPanelLink(const PanelConfig& config)
+    : m_impl(std::make_unique<Impl>(config)) {}
 
 VirtualPanelLink::~VirtualPanelLink() {
   {
@@ -167,13 +132,7 @@ bool VirtualPanelLink::Write(const std::uint8_t* report, std::size_t length) {
   if (!m_impl->open || report == nullptr) {
     return false;
   }
-  if (length >= 3 && report[1] == PARAMETER_MODE_CODE) {
-    if (report[2] == PARAMETER_MODE_BEGIN) {
-      m_impl->profileMode = true;
-    } else if (report[2] == PARAMETER_MODE_END) {
-      m_impl->profileMode = false;
-    }
-  }
+  m_impl->panel.Receive(report, length);
   return true;
 }
 
@@ -188,11 +147,9 @@ void VirtualPanelLink::StartStreaming(ReportSink sink) {
 }
 
 void VirtualPanelLink::SetScreenTouch(bool down, int x, int y, int width, int height) {
-  const bool seen = down && width > 0 && height > 0;
-  const Point point = seen ? PanelPointOfScreen(x, y, width, height) : Point{};
+  const PointD touch{static_cast<double>(x), static_cast<double>(y)};
   std::lock_guard<std::mutex> held(m_impl->lock);
-  m_impl->touchDown = seen;
-  m_impl->touch = point;
+  m_impl->panel.SetScreenTouches(std::span<const PointD>(&touch, down ? 1 : 0), width, height);
 }
 
 }  // namespace quorix::sim

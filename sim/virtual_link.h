@@ -1,5 +1,6 @@
 // The virtual panel as a device link: one HID interface that accepts every output report while
-// open and streams input reports for the touches the user makes with the pointer.
+// open (the panel acts on it) and streams input reports for the touches the user makes with the
+// pointer.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "app/platform_interfaces.h"
 #include "app/report_sink.h"
+#include "sim/panel_config.h"
 
 namespace quorix::sim {
 
@@ -16,7 +18,9 @@ inline constexpr const char* VIRTUAL_PANEL_PATH = "virtual:panel";
 
 class VirtualPanelLink : public IHidLink {
  public:
+  // The desktop demonstration's mildly crooked panel.
   VirtualPanelLink();
+  explicit VirtualPanelLink(const PanelConfig& config);
   ~VirtualPanelLink() override;  // stops the stream
   VirtualPanelLink(const VirtualPanelLink&) = delete;
   VirtualPanelLink& operator=(const VirtualPanelLink&) = delete;
@@ -32,7 +36,7 @@ class VirtualPanelLink : public IHidLink {
   void StartStreaming(ReportSink sink);
 
   // A touch on the screen (pixels of a width x height screen), or none when down is false. The
-  // panel sees it slightly off where the screen shows it, as an uncalibrated panel does.
+  // panel sees it through its mounting, as a real panel over a screen does.
   void SetScreenTouch(bool down, int x, int y, int width, int height);
 
  private:

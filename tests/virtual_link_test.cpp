@@ -16,7 +16,7 @@
 #include "base/report_format.h"
 #include "base/sensor_frame.h"
 #include "device/input_report.h"
-#include "sim/virtual_panel.h"
+#include "sim/panel_device.h"
 
 namespace quorix::sim {
 namespace {
@@ -115,19 +115,43 @@ bool Send(VirtualPanelLink& link, std::uint8_t code, std::uint8_t type) {
   return link.Write(report.data(), report.size());
 }
 
-TouchSpans SpansOf(Point panelPoint) {
-  return SpansForTouches(std::span<const Point>(&panelPoint, 1), PanelParameters{});
+// A panel without sensor noise, so that every frame for the same touch is the same.
+PanelConfig Noiseless() {
+  PanelConfig config = DemoPanelConfig();
+  config.optics.noise = 0.0;
+  return config;
 }
 
-bool SameProfile(const ProfileArray& received, const Profile& expected) {
-  return std::equal(expected.begin(), expected.end(), received.begin());
+// What the same panel sends for a touch at (x, y): the shadow lists and profiles decoded.
+struct Expected {
+  ShadowList left{};
+  ShadowList right{};
+  SensorFrame frame;
+};
+
+Expected FrameOf(bool down, int x, int y, int width, int height, bool profiles) {
+  PanelDevice twin(Noiseless());
+  if (profiles) {
+    const std::uint8_t begin[REPORT_SIZE] = {0, 0x02, 0x00};
+    twin.Receive(begin, REPORT_SIZE);
+  }
+  const PointD touch{static_cast<double>(x), static_cast<double>(y)};
+  twin.SetScreenTouches(std::span<const PointD>(&touch, down ? 1 : 0), width, height);
+  std::vector<Report> reports;
+  twin.NextFrame(reports);
+  Expected e;
+  PanelParameters panel;
+  for (const Report& r : reports) {
+    AssembleInputReport(e.frame, r.data(), r.size(), e.left, e.right, panel);
+  }
+  return e;
 }
 
 class VirtualLink : public ::testing::Test {
  protected:
   // Declared first, destroyed last: the link's stream calls into it until the link is gone.
   Recorder recorder;
-  VirtualPanelLink link;
+  VirtualPanelLink link{Noiseless()};
 };
 
 TEST_F(VirtualLink, OffersOnePanelInterfaceThatAcceptsWritesOnlyWhileOpen) {
@@ -161,17 +185,16 @@ TEST_F(VirtualLink, StreamsShadowReportsWithTheSpansOfTheScreenTouch) {
   struct Case {
     const char* name;
     int x, y, width, height;
-    Point panel;  // where the panel sees it
   };
   const Case cases[] = {
-      {"centre", 960, 540, 1920, 1080, {2418, 1430}},
-      {"top left corner", 0, 0, 1920, 1080, {260, 240}},
-      {"bottom right corner", 1919, 1079, 1920, 1080, {4573, 2617}},
-      {"another screen size", 100, 700, 1024, 768, {695, 2409}},
+      {"centre", 960, 540, 1920, 1080},
+      {"top left corner", 0, 0, 1920, 1080},
+      {"bottom right corner", 1919, 1079, 1920, 1080},
+      {"another screen size", 100, 700, 1024, 768},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const TouchSpans expected = SpansOf(c.panel);
+    const Expected expected = FrameOf(true, c.x, c.y, c.width, c.height, false);
     ASSERT_NE(expected.left[0], 0);
     ASSERT_NE(expected.right[0], 0);
     link.SetScreenTouch(true, c.x, c.y, c.width, c.height);
@@ -188,11 +211,11 @@ TEST_F(VirtualLink, StreamsShadowReportsWithTheSpansOfTheScreenTouch) {
   const Decoded d = recorder.Snapshot();
   EXPECT_EQ(d.completeReports, d.reads);
   EXPECT_EQ(d.shadowReports, d.reads) << "only shadow reports outside the parameter setting";
-  const PanelParameters startUp;
-  EXPECT_EQ(d.panel.L1, startUp.L1);
-  EXPECT_EQ(d.panel.H1, startUp.H1);
-  EXPECT_EQ(d.panel.Nled_L, startUp.Nled_L);
-  EXPECT_EQ(d.panel.deviceWords, startUp.deviceWords);
+  const PanelConfig config = Noiseless();
+  EXPECT_EQ(d.panel.L1, config.L1);
+  EXPECT_EQ(d.panel.H1, config.H1);
+  EXPECT_EQ(d.panel.Nled_L, config.storedNledL);
+  EXPECT_EQ(d.panel.deviceWords, PanelParameters{}.deviceWords);
 }
 
 TEST_F(VirtualLink, StreamsNothingWhileClosed) {
@@ -229,8 +252,8 @@ TEST(VirtualLinkClose, WaitsForTheFrameOnItsWayToTheSink) {
 }
 
 TEST_F(VirtualLink, ParameterSettingModeStreamsProfileFramesInstead) {
-  const Point seen{2418, 1430};  // where the panel sees the screen's centre
-  const TouchSpans spans = SpansOf(seen);
+  const Expected profiles = FrameOf(true, 960, 540, 1920, 1080, true);
+  const Expected spans = FrameOf(true, 960, 540, 1920, 1080, false);
   link.SetScreenTouch(true, 960, 540, 1920, 1080);
   link.StartStreaming(recorder.Sink());
   ASSERT_TRUE(link.Open(VIRTUAL_PANEL_PATH));
@@ -246,8 +269,8 @@ TEST_F(VirtualLink, ParameterSettingModeStreamsProfileFramesInstead) {
   Decoded d = recorder.Snapshot();
   EXPECT_EQ(d.shadowReports, 0);
   EXPECT_EQ(d.completeReports, d.reads);
-  EXPECT_TRUE(SameProfile(d.frame.profileLeft, MakeShadowedProfile(spans.left)));
-  EXPECT_TRUE(SameProfile(d.frame.profileRight, MakeShadowedProfile(spans.right)));
+  EXPECT_EQ(d.frame.profileLeft, profiles.frame.profileLeft);
+  EXPECT_EQ(d.frame.profileRight, profiles.frame.profileRight);
 
   ASSERT_TRUE(Send(link, 0x02, 0x01));
   ASSERT_TRUE(recorder.WaitUntil([](const Decoded& d) { return d.shadowReports >= 1; }));

@@ -5,10 +5,13 @@
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "scripted_platform.h"
+#include "sim/panel_config.h"
+#include "sim/panel_device.h"
 
 namespace quorix::replay {
 
@@ -20,6 +23,7 @@ struct Directive {
     Interface,
     PanelPresent,
     PanelAbsent,
+    PanelVirtual,
     Writes,
     Opens,
     Answer,
@@ -32,7 +36,11 @@ struct Directive {
     Close,
     Trace,
     DumpParams,
-    DumpCoef
+    DumpCoef,
+    Touch,
+    Touch2,
+    Lift,
+    Probe
   };
   Kind kind = Kind::Close;
   std::vector<std::int64_t> numbers;
@@ -40,9 +48,16 @@ struct Directive {
   std::string path;
   bool hasPath = false;
   bool flag = false;
-  std::shared_ptr<Directive> repeated;  // for Repeat
+  std::shared_ptr<Directive> repeated;      // for Repeat
+  std::shared_ptr<sim::PanelConfig> panel;  // for PanelVirtual
 
   bool IsEnvironment() const { return kind <= Kind::Os; }
+  // A directive that touches the virtual panel or asks it, or a repeat of one.
+  bool UsesVirtualPanel() const {
+    return kind == Kind::Touch || kind == Kind::Touch2 || kind == Kind::Lift ||
+           kind == Kind::Probe ||
+           (kind == Kind::Repeat && repeated && repeated->UsesVirtualPanel());
+  }
   // A dump, or a repeat of one: the only directives allowed after close.
   bool IsDump() const {
     return kind == Kind::DumpParams || kind == Kind::DumpCoef ||
@@ -68,6 +83,11 @@ class Session {
   void EnsureStarted();
   void DumpParams();
   void DumpCoef();
+  // Holds the fingers (screen pixels) on the virtual panel for `frames` frames, handing every
+  // report of each frame to the dialog.
+  void Hold(std::span<const sim::PointD> fingers, std::int64_t frames);
+  // Prints where the virtual panel reports a finger held at (x, y).
+  void Probe(double x, double y);
   std::string DefaultPath() const;
 
   std::ostream& m_out;
@@ -75,6 +95,8 @@ class Session {
   ScriptedLink m_link;
   ScriptedHost m_host;
   std::unique_ptr<CQuorixDlg> m_dlg;
+  std::unique_ptr<sim::PanelDevice> m_panel;
+  std::vector<sim::Report> m_frame;
   bool m_closed = false;
 };
 

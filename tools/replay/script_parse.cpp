@@ -122,6 +122,26 @@ bool ParseNumbers(const std::vector<std::string>& t, std::size_t i, std::size_t 
   return true;
 }
 
+// panel virtual [SEED] [key=value ...]
+bool ParsePanelVirtual(const std::vector<std::string>& t, std::size_t i, Directive& d) {
+  d.kind = Directive::Kind::PanelVirtual;
+  d.panel = std::make_shared<sim::PanelConfig>();
+  if (i < t.size() && t[i].find('=') == std::string::npos) {
+    std::int64_t seed;
+    if (!Number(t[i], 0, 0xFFFFFFFFFFLL, &seed)) {
+      return false;
+    }
+    d.panel->seed = static_cast<std::uint64_t>(seed);
+    ++i;
+  }
+  for (; i < t.size(); ++i) {
+    if (!sim::SetPanelSetting(*d.panel, t[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool ParseTokens(const std::vector<std::string>& t, std::size_t i, Directive& d) {
   using K = Directive::Kind;
   const std::string& name = t[i];
@@ -142,6 +162,9 @@ bool ParseTokens(const std::vector<std::string>& t, std::size_t i, Directive& d)
       return ParseNumbers(std::vector<std::string>(t.begin(), t.end() - 1), a, 3, 0, 0xFFFF, d);
     }
     return ParseNumbers(t, a, 3, 0, 0xFFFF, d);
+  }
+  if (name == "panel" && t.size() > a && t[a] == "virtual") {
+    return ParsePanelVirtual(t, a + 1, d);
   }
   if (name == "panel") {
     bool present;
@@ -203,6 +226,22 @@ bool ParseTokens(const std::vector<std::string>& t, std::size_t i, Directive& d)
   if (name == "trace") {
     d.kind = K::Trace;
     return Word(t, a, "on", "off", &d.flag);
+  }
+  if (name == "touch") {
+    d.kind = K::Touch;
+    return ParseNumbers(t, a, 3, -100000, 100000, d) && d.numbers[2] >= 0;
+  }
+  if (name == "touch2") {
+    d.kind = K::Touch2;
+    return ParseNumbers(t, a, 5, -100000, 100000, d) && d.numbers[4] >= 0;
+  }
+  if (name == "lift") {
+    d.kind = K::Lift;
+    return ParseNumbers(t, a, 1, 0, 100000, d);
+  }
+  if (name == "probe") {
+    d.kind = K::Probe;
+    return ParseNumbers(t, a, 2, -100000, 100000, d);
   }
   if (name == "dump") {
     bool params;

@@ -70,6 +70,10 @@ bool Session::Run(const Directive& d, std::string* reason) {
     case K::Opens:
       m_env.opensAccepted = d.flag;
       return true;
+    case K::PanelVirtual:
+      m_panel = std::make_unique<sim::PanelDevice>(*d.panel);
+      m_link.SetPanel(m_panel.get());
+      return true;
     case K::Writes:
       m_env.writesAccepted = d.flag;
       return true;
@@ -83,6 +87,10 @@ bool Session::Run(const Directive& d, std::string* reason) {
       break;
   }
 
+  if (d.UsesVirtualPanel() && !m_panel) {
+    *reason = "no virtual panel";
+    return false;
+  }
   EnsureStarted();
   switch (d.kind) {
     case K::Command:
@@ -116,6 +124,25 @@ bool Session::Run(const Directive& d, std::string* reason) {
       break;
     case K::DumpCoef:
       DumpCoef();
+      break;
+    case K::Touch: {
+      const sim::PointD finger{static_cast<double>(d.numbers[0]),
+                               static_cast<double>(d.numbers[1])};
+      Hold(std::span(&finger, 1), d.numbers[2]);
+      break;
+    }
+    case K::Touch2: {
+      const sim::PointD fingers[2] = {
+          {static_cast<double>(d.numbers[0]), static_cast<double>(d.numbers[1])},
+          {static_cast<double>(d.numbers[2]), static_cast<double>(d.numbers[3])}};
+      Hold(fingers, d.numbers[4]);
+      break;
+    }
+    case K::Lift:
+      Hold({}, d.numbers[0]);
+      break;
+    case K::Probe:
+      Probe(static_cast<double>(d.numbers[0]), static_cast<double>(d.numbers[1]));
       break;
     default:
       break;

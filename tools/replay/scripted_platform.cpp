@@ -29,6 +29,9 @@ void ScriptedLink::Close() {
 bool ScriptedLink::Write(const std::uint8_t* report, std::size_t length) {
   const bool accepted = m_open && m_env.writesAccepted;
   m_out << "send " << Hex(report, length) << (accepted ? " ok" : " refused") << '\n';
+  if (accepted && m_panel != nullptr) {
+    m_panel->Receive(report, length);
+  }
   return accepted;
 }
 

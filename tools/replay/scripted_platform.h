@@ -7,6 +7,7 @@
 
 #include "app/platform_interfaces.h"
 #include "app/quorix_dlg.h"
+#include "sim/panel_device.h"
 
 namespace quorix::replay {
 
@@ -30,12 +31,15 @@ class ScriptedLink : public IHidLink {
   std::string OpenError() const override { return m_openError; }
   void Close() override;
   bool Write(const std::uint8_t* report, std::size_t length) override;
+  // The virtual panel that receives every accepted output report, or none.
+  void SetPanel(sim::PanelDevice* panel) { m_panel = panel; }
 
  private:
   const Environment& m_env;
   std::ostream& m_out;
   bool m_open = false;
   std::string m_openError;
+  sim::PanelDevice* m_panel = nullptr;
 };
 
 class ScriptedHost : public IDialogHost, public ITouchFrameTrace {

@@ -1,0 +1,233 @@
+// End to end through the dialog logic on the realistic virtual panel: a nine-point run
+// calibrates a crooked panel, the LED parameter setup and the fine tune measure what the
+// panel's optics show, and two fingers keep their identities.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "realistic_panel_rig.h"
+#include "sim/sensor_optics.h"
+
+namespace quorix {
+namespace {
+
+using sim::PointD;
+using test_support::RealisticPanelRig;
+
+constexpr int CALIBRATE = 1007;
+constexpr int SET_SYSTEM = 1035;
+constexpr int AUTO_SET_PARA = 1008;
+constexpr int FINE_TUNE = 1021;
+constexpr int HOLD = 51;
+
+sim::PanelConfig Config(std::initializer_list<const char*> settings, std::uint64_t seed = 3) {
+  sim::PanelConfig config;
+  config.seed = seed;
+  for (const char* s : settings) {
+    EXPECT_TRUE(sim::SetPanelSetting(config, s)) << s;
+  }
+  return config;
+}
+
+struct GridError {
+  double mean = 0.0;
+  double max = 0.0;
+  int unseen = 0;
+};
+
+// Where the panel reports a finger held on each point of a grid inside the nine targets.
+GridError ProbeGrid(sim::PanelDevice& panel) {
+  GridError e;
+  int n = 0;
+  for (int y = 60; y <= 1020; y += 60) {
+    for (int x = 60; x <= 1860; x += 60) {
+      const sim::TouchOutput out = panel.Probe(x, y, 1920, 1080);
+      if (out.state != sim::OutputState::Reported) {
+        ++e.unseen;
+        continue;
+      }
+      const double d = std::hypot(out.screen.x - x, out.screen.y - y);
+      e.mean += d;
+      e.max = std::max(e.max, d);
+      ++n;
+    }
+  }
+  e.mean /= std::max(n, 1);
+  return e;
+}
+
+TEST(RealisticPanelDialog, NinePointRunCalibratesACrookedPanel) {
+  struct Case {
+    const char* name;
+    sim::PanelConfig config;
+  };
+  const Case cases[] = {
+      {"the demonstration's mounting", sim::DemoPanelConfig()},
+      {"rotated 2 degrees, 5 % noise", Config({"rotate=2", "offset=40,-30", "noise=0.05"}, 9)},
+      {"keystoned", Config({"keystone=0.04", "scalex=0.98", "scaley=1.02"}, 5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RealisticPanelRig rig(c.config);
+    const GridError before = ProbeGrid(rig.panel);
+    EXPECT_GT(before.max, 35.0) << "the uncalibrated panel is visibly off";
+
+    rig.dlg.OnCommand(CALIBRATE);
+    rig.dlg.OnCommand(SET_SYSTEM);
+    EXPECT_FALSE(rig.panel.TouchOutputOn()) << "the run switches the panel's output off";
+    const PointD targets[9] = {{40, 40},  {960, 40},  {1880, 40},  {1880, 540}, {960, 540},
+                               {40, 540}, {40, 1040}, {960, 1040}, {1880, 1040}};
+    for (const PointD& t : targets) {
+      rig.Touch(t, HOLD);
+      rig.Lift(1);
+    }
+    ASSERT_EQ(rig.host.texts, std::vector<std::string>{"Calibration complete"});
+    EXPECT_TRUE(rig.panel.TouchOutputOn());
+
+    // Measured on these panels: mean 1.9 .. 2.3 px, worst 8.8 .. 10.5 px; uncalibrated, worst
+    // 49 .. 82 px.
+    const GridError after = ProbeGrid(rig.panel);
+    EXPECT_EQ(after.unseen, 0);
+    EXPECT_LT(after.mean, 4.0);
+    EXPECT_LT(after.max, 16.0);
+  }
+}
+
+// The pixel at whose centre the sensor sees the middle of a finger held at a screen point.
+int CentrePixel(const sim::PanelConfig& config, Side side, PointD screen) {
+  const sim::SensorOptics optics(side,
+                                 side == Side::Left ? config.optics.nledL : config.optics.nledR,
+                                 config.optics.ledUnevenness, config.seed);
+  const PointD p = sim::ScreenToPanel(config.mounting, screen.x, screen.y, 1920, 1080);
+  return static_cast<int>(std::lround(optics.PixelOfAngle(optics.AngleOf(p, config.L1))));
+}
+
+TEST(RealisticPanelDialog, LedSetupMeasuresTheTopCornersWhereTheSensorsSeeThem) {
+  const sim::PanelConfig config = Config({"noise=0.02"});
+  RealisticPanelRig rig(config);
+  rig.scratch.Write("para1.txt", "L=4800, L'=100, H=2850, H'=160\n");
+  rig.dlg.OnCommand(AUTO_SET_PARA);
+  ASSERT_TRUE(rig.panel.ProfileMode());
+  rig.Lift(6);  // five frames of each side build the references
+  const PointD corners[4] = {{20, 20}, {20, 1060}, {1900, 1060}, {1900, 20}};
+  for (const PointD& c : corners) {
+    rig.Touch(c, 30);
+    rig.Lift(2);
+  }
+  EXPECT_FALSE(rig.panel.ProfileMode()) << "the setup ends the parameter-setting mode";
+  const PanelParameters& stored = rig.panel.Stored();
+  // The centre pixels of the shadows at the top corners, as the optics place them.
+  EXPECT_NEAR(stored.refPixel_R, CentrePixel(config, Side::Right, corners[0]), 1);
+  EXPECT_NEAR(stored.refPixel_L, CentrePixel(config, Side::Left, corners[3]), 1);
+  // The offsets follow from the bases that the geometry gives (380 and 99 for this file), so
+  // they are not the panel's own: the bases' search windows do not reach the table indices
+  // under which the sensors see the top corners.
+  EXPECT_EQ(stored.ledBase_L, 380);
+  EXPECT_EQ(stored.ledBase_R, 99);
+  EXPECT_EQ(stored.Nled_L, stored.refPixel_L - 380);
+  EXPECT_EQ(stored.Nled_R, stored.refPixel_R - 99);
+}
+
+const PointD FINE_TUNE_TARGETS[12] = {{15, 15},   {640, 15},   {1280, 15},   {1905, 15},
+                                      {15, 540},  {640, 540},  {1280, 540},  {1905, 540},
+                                      {15, 1065}, {640, 1065}, {1280, 1065}, {1905, 1065}};
+
+void RunFineTune(RealisticPanelRig& rig) {
+  rig.dlg.OnCommand(FINE_TUNE);
+  for (const PointD& t : FINE_TUNE_TARGETS) {
+    rig.Touch(t, HOLD);
+    rig.Lift(1);
+  }
+}
+
+TEST(RealisticPanelDialog, FineTuneFindsThePanelsOwnOffsets) {
+  struct Case {
+    const char* name;
+    sim::PanelConfig config;
+  };
+  const Case cases[] = {
+      {"factory offsets of the program", Config({"stored=45,26"})},
+      {"other optics, 5 % noise", Config({"nled=60,30", "stored=55,55", "noise=0.05"}, 11)},
+      {"scaled and shifted", Config({"nled=48,41", "scale=0.95", "offset=-60,50"}, 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RealisticPanelRig rig(c.config);
+    RunFineTune(rig);
+    ASSERT_EQ(rig.host.texts, std::vector<std::string>{"Fine Turn Completed"});
+    EXPECT_NEAR(rig.panel.Stored().Nled_L, c.config.optics.nledL, 1);
+    EXPECT_NEAR(rig.panel.Stored().Nled_R, c.config.optics.nledR, 1);
+  }
+}
+
+TEST(RealisticPanelDialog, FineTuneRejectsABadlyMountedPanel) {
+  RealisticPanelRig rig(Config({"stored=45,26", "scale=0.6", "rotate=-20"}));
+  RunFineTune(rig);
+  EXPECT_EQ(rig.host.texts, std::vector<std::string>{"Fine Turn Failed"});
+  EXPECT_EQ(rig.panel.Stored().Nled_L, 45) << "nothing was stored";
+  EXPECT_EQ(rig.panel.Stored().Nled_R, 26);
+}
+
+// Records the touches of every frame that the dialog handled.
+class TouchLog : public ITouchFrameTrace {
+ public:
+  void TouchFrameHandled(const ShadowList&, const ShadowList&, int count,
+                         const TouchPoints& touch) override {
+    counts.push_back(count);
+    touches.push_back(touch);
+  }
+  std::vector<int> counts;
+  std::vector<TouchPoints> touches;
+};
+
+double Distance(std::int32_t x, std::int32_t y, PointD p) {
+  return std::hypot(x - p.x, y - p.y);
+}
+
+TEST(RealisticPanelDialog, TwoFingersMovingWithoutCrossingKeepTheirIdentities) {
+  struct Case {
+    const char* name;
+    PointD fromA, toA, fromB, toB;
+  };
+  const Case cases[] = {
+      {"passing each other vertically", {600, 250}, {700, 850}, {1300, 850}, {1200, 250}},
+      {"one still, one circling wide", {500, 500}, {520, 520}, {1500, 300}, {1400, 900}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const sim::PanelConfig config = Config({"rotate=1"});
+    RealisticPanelRig rig(config);
+    TouchLog log;
+    rig.dlg.SetFrameTrace(&log);
+    // One finger lands first, as fingers do; the second joins it.
+    rig.Touch(c.fromA, 5);
+    constexpr int STEPS = 60;
+    int checked = 0;
+    for (int s = 0; s <= STEPS; ++s) {
+      const double f = static_cast<double>(s) / STEPS;
+      const PointD fingers[2] = {
+          {c.fromA.x + f * (c.toA.x - c.fromA.x), c.fromA.y + f * (c.toA.y - c.fromA.y)},
+          {c.fromB.x + f * (c.toB.x - c.fromB.x), c.fromB.y + f * (c.toB.y - c.fromB.y)}};
+      log.counts.clear();
+      log.touches.clear();
+      rig.Hold(fingers, 3);
+      const PointD a = sim::ScreenToPanel(config.mounting, fingers[0].x, fingers[0].y, 1920, 1080);
+      const PointD b = sim::ScreenToPanel(config.mounting, fingers[1].x, fingers[1].y, 1920, 1080);
+      for (std::size_t k = 0; k < log.counts.size(); ++k) {
+        if (log.counts[k] != 2) {
+          continue;
+        }
+        const TouchPoints& t = log.touches[k];
+        EXPECT_LT(Distance(t.x1, t.y1, a), Distance(t.x1, t.y1, b)) << "step " << s;
+        EXPECT_LT(Distance(t.x2, t.y2, b), Distance(t.x2, t.y2, a)) << "step " << s;
+        EXPECT_LT(Distance(t.x1, t.y1, a), 150.0) << "step " << s;
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, STEPS * 2) << "most frames see both fingers";
+  }
+}
+
+}  // namespace
+}  // namespace quorix
