@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "calibration/mapping.h"
+
 namespace quorix::sim {
 namespace {
 
@@ -22,8 +24,8 @@ double Outside(std::size_t k, PointD q) {
 }  // namespace
 
 PointD ApplyMapping(const CoefficientSet& c, PointD p) {
-  const double w = c[6] * p.x + c[7] * p.y + 1.0;
-  return {(c[0] * p.x + c[1] * p.y + c[2]) / w, (c[3] * p.x + c[4] * p.y + c[5]) / w};
+  const MappedPoint q = quorix::ApplyMapping(c, p.x, p.y);
+  return {q.x, q.y};
 }
 
 PointD ApplyQuadrantMappings(const QuadrantMappings& sets, PointD p) {
