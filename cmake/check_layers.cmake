@@ -2,7 +2,8 @@
 #
 # Layers, lowest first; a folder may include its own headers and those of lower layers only.
 # The virtual panel (sim) sits below the desktop application (platform), which runs on it when no
-# panel is attached; tools, tests, bench and fuzz sit on top and do not include each other. Run as: cmake -DROOT=<source dir> -DSTAMP=<file> -P check_layers.cmake
+# panel is attached; tools (with the replay library) come next, and tests, bench and fuzz sit on
+# top and do not include each other. Run as: cmake -DROOT=<source dir> -DSTAMP=<file> -P check_layers.cmake
 set(rank_base 0)
 set(rank_sensing 1)
 set(rank_device 2)
@@ -12,9 +13,9 @@ set(rank_app 5)
 set(rank_sim 6)
 set(rank_platform 7)
 set(rank_tools 8)
-set(rank_tests 8)
-set(rank_bench 8)
-set(rank_fuzz 8)
+set(rank_tests 9)
+set(rank_bench 9)
+set(rank_fuzz 9)
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
   ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/sim/*.h ${ROOT}/sim/*.cpp

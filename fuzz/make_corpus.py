@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets (fuzz/corpus/NAME/) from the golden scenarios.
+
+    fuzz/make_corpus.py
+"""
+import hashlib
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+GOLDEN = ROOT / "tests" / "golden"
+CORPUS = ROOT / "fuzz" / "corpus"
+
+# Command ids in the order of dialog_fuzz.cpp's table.
+COMMANDS = [1007, 1035, 1025, 1011, 1020, 1008, 1021, 1026, 1028, 1027, 1009, 1010, 1012,
+            10000, 10010, 0]
+
+
+def save(target, data):
+    folder = CORPUS / target
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / hashlib.sha1(data).hexdigest()[:16]).write_bytes(data)
+
+
+def steps(script):
+    """(kind, value) pairs of a scenario: ("command", id) or ("report", bytes)."""
+    out = []
+    for line in script.read_text().splitlines():
+        words = line.split("#")[0].split()
+        times = 1
+        if words[:1] == ["repeat"]:
+            times, words = int(words[1]), words[2:]
+        if words[:1] == ["command"]:
+            out.append(("command", int(words[1], 0)))
+        elif words[:1] == ["report"]:
+            out += [("report", bytes.fromhex("".join(words[1:])))] * times
+    return out
+
+
+def dialog_seed(script):
+    data = bytearray()
+    for kind, value in steps(script):
+        if kind == "command" and value in COMMANDS:
+            data += bytes([1, COMMANDS.index(value)])
+        elif kind == "report" and len(value) == 65:
+            data += bytes([0]) + value
+    return bytes(data)
+
+
+def main():
+    for name in ["nine_point_english", "fine_tune_accepted", "led_setup", "shortcut_areas",
+                 "shortcut_four_corners", "device_changes", "maintenance_refused_starts"]:
+        script = GOLDEN / f"{name}.scn"
+        save("dialog", dialog_seed(script))
+        reports = [v for k, v in steps(script) if k == "report"]
+        for report in reports[:: max(1, len(reports) // 8)]:
+            save("input_report", bytes([0]) + report)
+    lines = set()
+    for script in sorted(GOLDEN.glob("*.scn")):
+        for line in script.read_text().splitlines():
+            if line.strip() and not line.startswith("#"):
+                lines.add(line.split()[0] + " " + " ".join(line.split()[1:])[:200])
+    for line in sorted(lines)[:80]:
+        save("scenario_line", line.encode())
+    for para in GOLDEN.glob("*.files/para1.txt"):
+        save("geometry_text", para.read_bytes())
+    for text in [b"L=4800, L'=100, H=2850, H'=160", b"L=1,L'=2,H=3,H'=4",
+                 b"L=  -12 , L'=+7, H=99999999999, H'=1", b"L=2147483647, L'=-2147483648"]:
+        save("geometry_text", text)
+
+
+if __name__ == "__main__":
+    main()
