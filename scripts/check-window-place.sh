@@ -11,36 +11,21 @@ if [ "${1:-}" = "--wm" ]; then
   wm=1
   shift
 fi
-build=${1:-$root/build}
+build=$(cd "${1:-$root/build}" && pwd)
 quorix=$build/src/platform/quorix
 ctl=$build/tools/quorix-ctl
 width=1280
 height=800
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 "${width}x${height}x24" -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+SESSION_SCREEN=${width}x${height}x24 source "$root/scripts/xvfb-session.sh"
 if [ "$wm" = 1 ]; then
   openbox >/dev/null 2>&1 &
-  pids+=($!)
+  session_pids+=($!)
   sleep 1
 fi
 
-"$quorix" --virtual-panel >"$work/quorix.log" 2>&1 &
-pids+=($!)
+(cd "$session_dir" && exec "$quorix" --virtual-panel) >/dev/null 2>&1 &
+session_pids+=($!)
 window=$(xdotool search --sync --name '^Norvane - ' | head -1)
 sleep 1
 
