@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 
 #include "app/quorix_dlg.h"
 #include "platform/qt/target_painter.h"
@@ -24,38 +27,37 @@ PaintState FullScreen() {
   return s;
 }
 
-// The views by number: the procedure and its step.
-PaintState View(int view) {
+// The views, by number: which procedure runs and at which step.
+struct ViewInputs {
+  std::int32_t ninePointCollecting;
+  std::int32_t pointIndex;
+  std::int32_t fineTuneActive;
+  std::int32_t fineTuneIndex;
+  std::int32_t ledStep;
+};
+constexpr ViewInputs kViews[] = {
+    {1, 0, 0, -1, 4},   // 0: nine-point, first target: a crosshair and eight pending rings
+    {1, 8, 0, -1, 4},   // 1: nine-point, last target: eight done markers
+    {0, -1, 1, 0, 4},   // 2: fine tune, first target
+    {0, -1, 1, 11, 4},  // 3: fine tune, last target: eleven done markers
+    {0, -1, 0, -1, 2},  // 4: LED setup, the lower-right corner arrow
+    {0, -1, 0, -1, 4},  // 5: nothing running, the background alone
+};
+
+PaintState View(std::size_t view) {
   PaintState s = FullScreen();
-  switch (view) {
-    case 0:  // the nine-point calibration's first target: one crosshair, eight pending rings
-      s.ninePointCollecting = 1;
-      s.pointIndex = 0;
-      break;
-    case 1:  // its last target: eight done markers
-      s.ninePointCollecting = 1;
-      s.pointIndex = 8;
-      break;
-    case 2:  // the fine tune's first target
-      s.fineTuneActive = 1;
-      s.fineTuneIndex = 0;
-      break;
-    case 3:  // its last target: eleven done markers
-      s.fineTuneActive = 1;
-      s.fineTuneIndex = 11;
-      break;
-    case 4:  // the LED parameter setup: the lower-right corner arrow
-      s.ledStep = 2;
-      s.ledSpanCountRight = 1;
-      break;
-    default:  // nothing running: the background alone
-      break;
-  }
+  const ViewInputs& v = kViews[view];
+  s.ninePointCollecting = v.ninePointCollecting;
+  s.pointIndex = v.pointIndex;
+  s.fineTuneActive = v.fineTuneActive;
+  s.fineTuneIndex = v.fineTuneIndex;
+  s.ledStep = v.ledStep;
+  s.ledSpanCountRight = 1;
   return s;
 }
 
 void BM_PaintFullScreenView(benchmark::State& state) {
-  const PaintState view = View(static_cast<int>(state.range(0)));
+  const PaintState view = View(static_cast<std::size_t>(state.range(0)));
   QImage buffer(kWidth, kHeight, QImage::Format_RGB32);
   QImage window(kWidth, kHeight, QImage::Format_RGB32);
   for (auto _ : state) {
