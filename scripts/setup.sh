@@ -2,8 +2,14 @@
 # Installs the Debian 12 packages that building and testing Quorix need. Idempotent: packages
 # already present are not fetched again. Run as root or through sudo.
 set -euo pipefail
+# fonts-wqy-microhei: a CJK font for the Chinese texts; qt6-translations-l10n: Qt's own texts
+# (the Yes / No / OK buttons) in Chinese; desktop-file-utils and appstream check the desktop entry
+# and the metadata; x11-utils, xdotool and openbox drive the scripts that run the program under
+# Xvfb (screenshots, start-up and idle measurements, the window's place with a window manager).
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
-          clang-format clang libclang-rt-14-dev qt6-base-dev libgl-dev libhidapi-dev libudev-dev xvfb xauth)
+          clang-format clang libclang-rt-14-dev qt6-base-dev libgl-dev libhidapi-dev libudev-dev
+          xvfb xauth fonts-wqy-microhei qt6-translations-l10n desktop-file-utils appstream
+          x11-utils xdotool openbox)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -83,5 +83,23 @@ TEST(DialogWorker, AppliesEventsInTheOrderTheyWerePosted) {
   EXPECT_EQ(s.drawOffsetY, 0);  // full screen
 }
 
+TEST(DialogWorker, CallsBackOnlyWhenItPublishedANewPicture) {
+  CountingLink link;
+  QuietHost host;
+  DialogWorker worker(link, host);
+  std::atomic<int> published{0};
+  worker.SetPublishedCallback([&] { ++published; });
+  worker.Start();
+  const sim::Report released =
+      sim::BuildShadowReport(ShadowList{}, ShadowList{}, PanelParameters{});
+  for (int k = 0; k < 50; ++k) {
+    worker.PostReport(released.data(), released.size());  // nothing to see changes
+  }
+  worker.PostCommand(IDC_CALIBRATE);   // controls only: the same picture
+  worker.PostCommand(IDC_SET_SYSTEM);  // the nine-point run's first target: a new one
+  worker.Close();
+  EXPECT_EQ(published.load(), 2);  // the initialisation's picture, then the run's
+}
+
 }  // namespace
 }  // namespace quorix

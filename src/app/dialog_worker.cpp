@@ -1,6 +1,7 @@
 #include "app/dialog_worker.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quorix {
 
@@ -23,10 +24,23 @@ DialogWorker::~DialogWorker() {
   }
 }
 
+bool SamePicture(const PaintState& a, const PaintState& b) {
+  return a.ninePointCollecting == b.ninePointCollecting && a.pointIndex == b.pointIndex &&
+         a.pointTaken == b.pointTaken && a.fineTuneActive == b.fineTuneActive &&
+         a.fineTuneIndex == b.fineTuneIndex && a.ledStep == b.ledStep &&
+         a.ledSpanCountLeft == b.ledSpanCountLeft && a.ledSpanCountRight == b.ledSpanCountRight &&
+         a.drawOffsetY == b.drawOffsetY && a.calibrationTargets == b.calibrationTargets &&
+         a.fineTuneTargets == b.fineTuneTargets;
+}
+
+void DialogWorker::SetPublishedCallback(std::function<void()> published) {
+  m_publishedCallback = std::move(published);
+}
+
 void DialogWorker::Start() {
   m_thread = std::thread([this] {
     m_dlg.OnInitDialog();
-    Publish();
+    Publish(true);
     Loop();
   });
 }
@@ -98,10 +112,19 @@ std::uint64_t DialogWorker::EventsHandled() const {
   return m_handled;
 }
 
-void DialogWorker::Publish() {
+void DialogWorker::Publish(bool always) {
   const PaintState state = m_dlg.SnapshotForPaint();
-  std::lock_guard<std::mutex> lock(m_lock);
-  m_published = state;
+  bool changed = always;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!SamePicture(state, m_published)) {
+      m_published = state;
+      changed = true;
+    }
+  }
+  if (changed && m_publishedCallback) {
+    m_publishedCallback();
+  }
 }
 
 void DialogWorker::Loop() {
@@ -142,7 +165,7 @@ void DialogWorker::Loop() {
         closing = true;
         break;
     }
-    Publish();
+    Publish(false);
     {
       std::lock_guard<std::mutex> lock(m_lock);
       ++m_handled;

@@ -4,13 +4,15 @@
 // reports and device notifications here, and the worker applies them one at a time. Procedure
 // pauses and the message boxes that a procedure's end shows block only the worker, so the GUI
 // thread never waits on the device or on a pause. The painter reads the latest PaintState,
-// which the worker publishes after every event.
+// which the worker publishes after every event; when the picture changed, the worker says so
+// through the publication callback, so the window needs no polling.
 #pragma once
 
 #include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +22,9 @@
 #include "app/quorix_dlg.h"
 
 namespace quorix {
+
+// True when both states give the same picture on any client (every input of the paint equal).
+bool SamePicture(const PaintState& a, const PaintState& b);
 
 class DialogWorker {
  public:
@@ -34,6 +39,10 @@ class DialogWorker {
   DialogWorker(const DialogWorker&) = delete;
   DialogWorker& operator=(const DialogWorker&) = delete;
 
+  // Called on the worker thread after the initialisation and after every event that published a
+  // new picture (one that differs from the last published one). Set before Start; it must not
+  // block (a queued call to the GUI thread is the intended use).
+  void SetPublishedCallback(std::function<void()> published);
   // Starts the worker, which first runs the dialog's initialisation.
   void Start();
   void PostCommand(int id);
@@ -61,7 +70,8 @@ class DialogWorker {
   bool Push(Kind kind, int id, const std::uint8_t* data, std::size_t length,
             DeviceChangeEvent change, const std::string* path, bool mayDrop);
   void Loop();
-  void Publish();
+  // Publishes the dialog's picture; calls the callback when it changed or when `always` is set.
+  void Publish(bool always);
 
   CQuorixDlg m_dlg;
   mutable std::mutex m_lock;
@@ -72,6 +82,7 @@ class DialogWorker {
   bool m_stopping = false;
   PaintState m_published;
   std::uint64_t m_handled = 0;
+  std::function<void()> m_publishedCallback;
   Event m_current;
   std::thread m_thread;
 };

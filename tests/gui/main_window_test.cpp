@@ -1,29 +1,31 @@
 // The window and the dialog host with the real dialog worker: start-up, the way into the
-// nine-point run, the boxes the worker waits for, and closing.
+// nine-point run, the boxes the worker waits for, closing, the titles, the window's place after
+// full-screen runs, the status line, --service and the layout of the controls.
 #include "platform/qt/main_window.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QApplication>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
-#include <deque>
+#include <QWindow>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <vector>
 
 #include "app/control_ids.h"
-#include "gui/qt_test_application.h"
-#include "platform/qt/about_box.h"
-#include "platform/qt/qt_dialog_host.h"
+#include "gui/dialog_session.h"
+#include "platform/qt/app_setup.h"
+#include "platform/qt/dialog_controls.h"
+#include "platform/qt/status_texts.h"
 #include "sim/virtual_link.h"
 
 // Fontconfig keeps a cache for the life of the process that LeakSanitizer reports at exit when
@@ -35,135 +37,12 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace quorix {
 namespace {
 
+using testing::BoxAnswerer;
 using testing::EnsureApplication;
+using testing::RecordingLink;
+using testing::Session;
+using testing::SessionOptions;
 using testing::WaitUntil;
-
-// A panel that is present when `attached`, accepts every report while open and keeps them.
-class RecordingLink : public IHidLink {
- public:
-  explicit RecordingLink(bool attached) : m_attached(attached) {}
-  std::vector<HidInterfaceInfo> Enumerate() override {
-    if (!m_attached) {
-      return {};
-    }
-    return {HidInterfaceInfo{0x1737, 0x1129, 0x0100, "hid-0"}};
-  }
-  bool Open(const std::string&) override {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_open = true;
-    return true;
-  }
-  void Close() override {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_open = false;
-  }
-  bool Write(const std::uint8_t* report, std::size_t length) override {
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (m_open) {
-      m_writes.emplace_back(report, report + length);
-    }
-    return m_open;
-  }
-  std::vector<std::vector<std::uint8_t>> Writes() const {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_writes;
-  }
-  bool IsOpen() const {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_open;
-  }
-
- private:
-  const bool m_attached;
-  mutable std::mutex m_lock;
-  bool m_open = false;
-  std::vector<std::vector<std::uint8_t>> m_writes;
-};
-
-// One running dialog: host, worker and window as the program wires them, in English.
-struct Session {
-  Session(IHidLink& link, bool automatic, sim::VirtualPanelLink* virtualPanel = nullptr)
-      : worker(link, host), window(worker, virtualPanel) {
-    if (automatic) {
-      host.AnswerAutomatically(true);
-    }
-    host.AttachWindow(&window);
-    QObject::connect(&window, &MainWindow::Closed, [this] { closed = true; });
-    worker.Start();
-    window.show();
-    // Start-up shows the Calibrate button last.
-    EXPECT_TRUE(WaitUntil([this] { return !window.Control(IDC_CALIBRATE)->isHidden(); }));
-  }
-  ~Session() {
-    if (!closed) {
-      window.close();
-      EXPECT_TRUE(WaitUntil([this] { return closed; }));
-    }
-  }
-  bool Visible(int id) const { return !window.Control(id)->isHidden(); }
-  QString Caption(int id) const {
-    return static_cast<QAbstractButton*>(window.Control(id))->text();
-  }
-  // Runs a command and waits until the worker has handled it and its window operations are done.
-  void Run(int id) {
-    const std::uint64_t before = worker.EventsHandled();
-    window.RunCommand(id);
-    EXPECT_TRUE(WaitUntil([&] { return worker.EventsHandled() > before; }));
-    QCoreApplication::processEvents();
-  }
-
-  QtDialogHost host{0x0409};
-  DialogWorker worker;
-  MainWindow window;
-  bool closed = false;
-};
-
-// Answers the boxes that the worker opens, in order, and notes what they said.
-class BoxAnswerer {
- public:
-  struct Seen {
-    QString title;
-    QString text;
-  };
-  BoxAnswerer() {
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
-    m_timer.start(5);
-  }
-  // The next message box is closed with `button`; an About box is always accepted.
-  void Answer(QMessageBox::StandardButton button) { m_answers.push_back(button); }
-  void CloseWindowAtNextBox(MainWindow* window) { m_closeInstead = window; }
-  const std::vector<Seen>& Boxes() const { return m_seen; }
-
- private:
-  void Poll() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || modal == m_handled) {
-      return;
-    }
-    m_handled = modal;
-    if (m_closeInstead != nullptr) {
-      m_closeInstead->close();
-      return;
-    }
-    if (auto* about = qobject_cast<AboutBox*>(modal)) {
-      m_seen.push_back({about->windowTitle(), about->VersionText() + "|" + about->NoticeText()});
-      about->accept();
-    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      m_seen.push_back({box->windowTitle(), box->text()});
-      const auto button = m_answers.empty() ? QMessageBox::Ok : m_answers.front();
-      if (!m_answers.empty()) {
-        m_answers.pop_front();
-      }
-      box->button(button)->click();
-    }
-  }
-
-  QTimer m_timer;
-  QPointer<QWidget> m_handled;  // a later box may reuse the address of a closed one
-  std::deque<QMessageBox::StandardButton> m_answers;
-  std::vector<Seen> m_seen;
-  MainWindow* m_closeInstead = nullptr;
-};
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -347,6 +226,230 @@ TEST_F(MainWindowTest, ClosingRunsTheDialogsEndEvenWithABoxOpen) {
   s.worker.PostCommand(IDC_CALIBRATE);
   QCoreApplication::processEvents();
   EXPECT_EQ(s.worker.EventsHandled(), handled);
+}
+
+TEST_F(MainWindowTest, TitlesAreTheDialogsOwnInEachLanguage) {
+  // No application display name: Qt would append " — Quorix" to every title.
+  SetUpApplication();
+  const QString name = QCoreApplication::applicationName();
+  QCoreApplication::setApplicationName(QStringLiteral("title-probe"));
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "title-probe");
+  QCoreApplication::setApplicationName(name);
+
+  const struct {
+    std::uint16_t languageId;
+    const char* title;
+  } cases[] = {
+      {0x0409, "Norvane - Calibration Software V2.07"},
+      {0x0804, "Norvane - 屏幕校正程序V2.07"},
+      {0x0C04, "Norvane - 屏幕校準程序V2.07"},
+  };
+  for (const auto& c : cases) {
+    RecordingLink link(true);
+    SessionOptions options;
+    options.languageId = c.languageId;
+    Session s(link, options);
+    ASSERT_TRUE(WaitUntil([&] { return !s.window.windowTitle().isEmpty(); }));
+    EXPECT_EQ(s.window.windowTitle(), QString::fromUtf8(c.title));
+    EXPECT_EQ(s.window.windowHandle()->title(), QString::fromUtf8(c.title));
+  }
+}
+
+TEST_F(MainWindowTest, NormalWindowReturnsToItsPlaceAfterEveryFullScreenRun) {
+  RecordingLink link(true);
+  Session s(link, true);
+  s.window.move(123, 77);
+  ASSERT_TRUE(WaitUntil([&] { return s.window.pos() == QPoint(123, 77); }));
+  const QRect client = s.window.geometry();
+  const QRect frame = s.window.frameGeometry();
+  for (int run = 0; run < 3; ++run) {
+    s.window.ShowFullScreenMode();
+    ASSERT_TRUE(WaitUntil([&] {
+      return s.window.geometry() == QGuiApplication::primaryScreen()->geometry();
+    })) << "run "
+        << run;
+    EXPECT_TRUE(s.window.StatusLine()->isHidden());
+    s.window.ShowNormalMode();
+    ASSERT_TRUE(WaitUntil([&] { return s.window.isVisible() && !s.window.isFullScreen(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.window.geometry(), client) << "run " << run;
+    EXPECT_EQ(s.window.frameGeometry(), frame) << "run " << run;
+    EXPECT_FALSE(s.window.StatusLine()->isHidden());
+  }
+}
+
+TEST_F(MainWindowTest, StatusLineSaysWhatTheProgramIsConnectedTo) {
+  struct Case {
+    bool attached;
+    bool openFails;
+    std::uint16_t languageId;
+    const char* text;
+  };
+  const Case cases[] = {
+      {true, false, 0x0409, "Panel: hid-0"},
+      {true, true, 0x0804,
+       "无法打开触控屏 hid-0：没有访问权限（请安装 udev 规则，或以 root 运行）。"},
+      {false, false, 0x0404, "未連接觸控屏。請接上觸控屏，或以 --virtual-panel 啟動示範。"},
+      {false, false, 0x0409,
+       "No panel connected. Plug in the panel, or start with --virtual-panel to try the demo."},
+  };
+  for (const Case& c : cases) {
+    RecordingLink link(c.attached, c.openFails);
+    SessionOptions options;
+    options.languageId = c.languageId;
+    Session s(link, options);
+    EXPECT_TRUE(WaitUntil([&] {
+      return s.window.StatusLine()->text() == QString::fromUtf8(c.text);
+    })) << s.window.StatusLine()->text().toStdString();
+  }
+  // Closing the panel (close-usb) says so; opening it again names the node.
+  RecordingLink link(true);
+  Session s(link, true);
+  s.Run(IDC_CLOSE_USB);
+  EXPECT_TRUE(s.window.StatusLine()->text().startsWith("No panel connected"));
+  s.Run(IDC_OPEN_USB);
+  EXPECT_EQ(s.window.StatusLine()->text(), "Panel: hid-0");
+
+  auto panel = std::make_unique<sim::VirtualPanelLink>();
+  Session virtualSession(*panel, true, panel.get());
+  EXPECT_EQ(virtualSession.window.StatusLine()->text(),
+            "Virtual panel: press and hold the mouse on a target to touch it.");
+}
+
+TEST_F(MainWindowTest, StatusTextsFitTheStatusLineInEveryLanguage) {
+  RecordingLink link(true);
+  Session s(link, true);
+  QLabel* line = s.window.StatusLine();
+  for (int language = 0; language < 3; ++language) {
+    for (LinkState state :
+         {LinkState::NoPanel, LinkState::Open, LinkState::OpenFailed, LinkState::Virtual}) {
+      line->setText(ConnectionStatusText(state, QStringLiteral("/dev/hidraw12"), language));
+      EXPECT_LE(line->heightForWidth(line->width()), line->height())
+          << language << ": " << line->text().toStdString();
+    }
+  }
+}
+
+// The visible controls and the status line, none overlapping another, and every button inside a
+// group box clear of the box's title and frame lines.
+void ExpectNoOverlap(const Session& s, const char* when) {
+  std::vector<QWidget*> shown;
+  std::vector<QGroupBox*> groups;
+  for (int id = 0; id < 1100; ++id) {
+    QWidget* control = s.window.Control(id);
+    if (control == nullptr || control->isHidden()) {
+      continue;
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(control)) {
+      groups.push_back(group);
+    } else if (auto* label = qobject_cast<QLabel*>(control);
+               label == nullptr || !label->text().isEmpty()) {
+      shown.push_back(control);
+    }
+  }
+  shown.push_back(s.window.StatusLine());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+          << when << ": " << shown[i]->metaObject()->className() << " at "
+          << shown[i]->geometry().y() << " and " << shown[j]->metaObject()->className() << " at "
+          << shown[j]->geometry().y();
+    }
+  }
+  for (QGroupBox* group : groups) {
+    const QRect inside = group->contentsRect().translated(group->pos());
+    for (QWidget* control : shown) {
+      if (group->geometry().intersects(control->geometry())) {
+        EXPECT_TRUE(inside.contains(control->geometry()))
+            << when << ": " << control->metaObject()->className() << " at "
+            << control->geometry().y() << " in the frame of a group box whose inside starts at "
+            << inside.y();
+      }
+    }
+  }
+}
+
+TEST_F(MainWindowTest, NoControlOverlapsAnother) {
+  for (std::uint16_t languageId : {0x0409, 0x0804}) {
+    for (bool service : {false, true}) {
+      RecordingLink link(true);
+      SessionOptions options;
+      options.languageId = languageId;
+      options.service = service;
+      Session s(link, options);
+      ExpectNoOverlap(s, "at start");
+      s.Run(IDC_CALIBRATE);  // the system choice
+      ASSERT_TRUE(s.Visible(IDC_OS_XP));
+      ExpectNoOverlap(s, "with the system choice");
+    }
+  }
+}
+
+TEST_F(MainWindowTest, ServiceShowsTheMaintenanceButtonsWithTheirCaptions) {
+  const struct {
+    std::uint16_t languageId;
+    const char* autoSet;
+    const char* fineTune;
+  } cases[] = {{0x0409, "Auto Set Para", "Fine Turn-1/12"},
+               {0x0804, "自动设定参数", "基准精校-1/12"},
+               {0x0404, "自動設定參數", "基準精校-1/12"}};
+  for (const auto& c : cases) {
+    RecordingLink link(true);
+    SessionOptions options;
+    options.languageId = c.languageId;
+    options.service = true;
+    Session s(link, options);
+    for (int id : MaintenanceControlIds()) {
+      EXPECT_TRUE(s.Visible(id)) << id;
+      EXPECT_TRUE(s.window.Control(id)->isEnabled()) << id;
+    }
+    EXPECT_TRUE(s.Visible(IDC_CALIBRATE));
+    EXPECT_EQ(s.Caption(IDC_AUTO_SET_PARA), QString::fromUtf8(c.autoSet));
+    EXPECT_EQ(s.Caption(IDC_FINE_TUNE), QString::fromUtf8(c.fineTune));
+    EXPECT_EQ(s.Caption(IDC_SHORTCUT4), "Shortcut-1/4");
+    // The template places, "Shortcut-1/4" one row below "Clear Shortcut".
+    EXPECT_EQ(s.window.Control(IDC_AUTO_SET_PARA)->pos(), QPoint(15, 30));
+    EXPECT_EQ(s.window.Control(IDC_NINE_POINT_STEP)->pos(), QPoint(15, 128));
+    EXPECT_GT(s.window.Control(IDC_SHORTCUT4)->y(),
+              s.window.Control(IDC_CLEAR_SHORTCUT)->geometry().bottom());
+  }
+  // The buttons work: the touch output switch sends (0x01, 0x00) and changes its caption.
+  RecordingLink link(true);
+  SessionOptions options;
+  options.service = true;
+  Session s(link, options);
+  static_cast<QPushButton*>(s.window.Control(IDC_TOUCH_OUTPUT))->click();
+  ASSERT_TRUE(WaitUntil([&] { return s.Caption(IDC_TOUCH_OUTPUT) == "TurnOn TP"; }));
+  EXPECT_EQ(link.Writes().back()[1], 0x01);
+  EXPECT_EQ(link.Writes().back()[2], 0x00);
+}
+
+TEST_F(MainWindowTest, DefaultStartKeepsTheMaintenanceButtonsHidden) {
+  RecordingLink link(true);
+  Session s(link, true);
+  for (int id : MaintenanceControlIds()) {
+    EXPECT_FALSE(s.Visible(id)) << id;
+  }
+}
+
+TEST_F(MainWindowTest, F1OpensTheAboutBoxAndNothingPolls) {
+  RecordingLink link(true);
+  Session s(link, false);
+  // The window repaints when the worker publishes a picture: it has no timer of its own.
+  EXPECT_TRUE(s.window.findChildren<QTimer*>().empty());
+  BoxAnswerer answerer;
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QCoreApplication::sendEvent(&s.window, &f1);
+  ASSERT_TRUE(WaitUntil([&] { return !answerer.Boxes().empty(); }));
+  EXPECT_EQ(answerer.Boxes()[0].title, "About Quorix");
+}
+
+TEST_F(MainWindowTest, CancelCommandClosesTheWindow) {
+  RecordingLink link(true);
+  Session s(link, true);
+  s.window.RunCommand(IDC_CANCEL);
+  ASSERT_TRUE(WaitUntil([&] { return s.closed; }));
+  EXPECT_FALSE(link.IsOpen());
 }
 
 }  // namespace

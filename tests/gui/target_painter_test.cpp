@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_worker.h"
 #include "platform/qt/corner_arrows.h"
 #include "platform/qt/target_shapes.h"
 #include "screen/target_layout.h"

@@ -21,6 +21,13 @@ namespace {
 
 // Where initialisation puts the Calibrate button, in client pixels.
 const QRect CALIBRATE_BUTTON_RECT(150, 110, 100, 40);
+// The maintenance buttons, in the template's order from the top.
+constexpr int kMaintenanceIds[] = {IDC_AUTO_SET_PARA,  IDC_TOUCH_OUTPUT,    IDC_DISPLAY_PARA,
+                                   IDC_FINE_TUNE,      IDC_NINE_POINT_STEP, IDC_SHORTCUT8,
+                                   IDC_CLEAR_SHORTCUT, IDC_SHORTCUT4};
+// "Shortcut-1/4" shares its template place with "Shortcut-1/8"; shown together, it goes one row
+// below "Clear Shortcut" (dialog units).
+constexpr int SHORTCUT4_SERVICE_Y = 124;
 // Room between a grown group box's frame and the controls inside it.
 constexpr int GROUP_MARGIN = 4;
 
@@ -104,18 +111,41 @@ void WidenToFitText(const std::map<int, QWidget*>& controls) {
     }
   }
   for (const auto& [group, groupRect] : before) {
-    if (qobject_cast<QGroupBox*>(group) == nullptr) {
+    auto* box = qobject_cast<QGroupBox*>(group);
+    if (box == nullptr) {
       continue;
     }
-    int right = group->geometry().right();
+    // The frame's title and lines lie in the box's contents margins: the controls inside stay
+    // clear of them, the box growing up, down and to the right as far as needed.
+    const QMargins frame = box->contentsMargins();
+    QRect fitted = group->geometry();
     for (const auto& [control, rect] : before) {
       if (control != group && groupRect.contains(rect.topLeft()) &&
           qobject_cast<QAbstractButton*>(control) != nullptr) {
-        right = std::max(right, control->geometry().right() + GROUP_MARGIN);
+        const QRect inner = control->geometry();
+        fitted.setRight(std::max(fitted.right(), inner.right() + GROUP_MARGIN));
+        fitted.setTop(std::min(fitted.top(), inner.top() - frame.top()));
+        fitted.setBottom(std::max(fitted.bottom(), inner.bottom() + frame.bottom()));
       }
     }
-    group->resize(right - group->x() + 1, group->height());
+    group->setGeometry(fitted);
   }
+}
+
+std::span<const int> MaintenanceControlIds() {
+  return kMaintenanceIds;
+}
+
+void ShowMaintenanceControls(const std::map<int, QWidget*>& controls) {
+  for (const int id : kMaintenanceIds) {
+    QWidget* control = controls.at(id);
+    control->setEnabled(true);
+    control->show();
+  }
+  const QRect shortcut8 = controls.at(IDC_SHORTCUT8)->geometry();
+  const QRect row = DialogUnitsToPixels(0, SHORTCUT4_SERVICE_Y, 0, 14);
+  controls.at(IDC_SHORTCUT4)->setGeometry(shortcut8.x(), row.y(), shortcut8.width(), row.height());
+  WidenToFitText(controls);
 }
 
 }  // namespace quorix

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <map>
+#include <span>
 
 class QButtonGroup;
 
@@ -24,7 +25,17 @@ DialogControls CreateDialogControls(QWidget& parent);
 void SetControlText(const std::map<int, QWidget*>& controls, int controlId, const QString& text);
 
 // The template was laid out for a narrower font than the desktop's: each button whose text does
-// not fit grows to the right, and each group box grows to keep surrounding its controls.
+// not fit grows to the right, and each group box grows to keep surrounding its controls with its
+// title and lines clear of them.
 void WidenToFitText(const std::map<int, QWidget*>& controls);
+
+// The maintenance buttons that the dialog hides at start: 1008, 1011, 1020, 1021, 1025, 1026,
+// 1027, 1028.
+std::span<const int> MaintenanceControlIds();
+
+// Shows and enables the maintenance buttons at their template places, except "Shortcut-1/4"
+// (1028), whose template place is that of "Shortcut-1/8" (1026): it goes one row below
+// "Clear Shortcut" (1027), as wide as 1026.
+void ShowMaintenanceControls(const std::map<int, QWidget*>& controls);
 
 }  // namespace quorix

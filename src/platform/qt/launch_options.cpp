@@ -26,18 +26,37 @@ LaunchOptions ParseLaunchOptions(const QStringList& arguments) {
   parser.addHelpOption();
   const QCommandLineOption virtualPanel(
       QStringLiteral("virtual-panel"),
-      QStringLiteral("Without a panel attached, calibrate a virtual one with the mouse."));
+      QStringLiteral("Calibrate the virtual panel with the mouse, even when a panel is attached."));
+  const QCommandLineOption demo(
+      QStringLiteral("demo"),
+      QStringLiteral("Use the virtual panel when no panel is attached (the demo)."));
+  const QCommandLineOption service(
+      QStringLiteral("service"),
+      QStringLiteral("Show the maintenance buttons: LED parameter setup, touch output switch, "
+                     "parameter display, fine tune, nine-point step, shortcut areas."));
   const QCommandLineOption command =
       Hidden(QCommandLineOption(QStringLiteral("command"), QStringLiteral("Run a command."), "id"));
   const QCommandLineOption screenshot = Hidden(QCommandLineOption(
       QStringLiteral("screenshot"), QStringLiteral("Save a screenshot and quit."), "file"));
   const QCommandLineOption delay = Hidden(QCommandLineOption(
       QStringLiteral("screenshot-delay"), QStringLiteral("Milliseconds before it."), "ms"));
-  parser.addOptions({virtualPanel, command, screenshot, delay});
+  const QCommandLineOption windowOnly = Hidden(QCommandLineOption(
+      QStringLiteral("screenshot-window"), QStringLiteral("Only the window in the screenshot.")));
+  const QCommandLineOption firstPaint = Hidden(QCommandLineOption(
+      QStringLiteral("exit-after-first-paint"), QStringLiteral("Time the start and end.")));
+  parser.addOptions(
+      {virtualPanel, demo, service, command, screenshot, delay, windowOnly, firstPaint});
   parser.process(arguments);
 
   LaunchOptions options;
-  options.virtualPanel = parser.isSet(virtualPanel);
+  if (parser.isSet(virtualPanel)) {
+    options.panel = PanelChoice::Virtual;
+  } else if (parser.isSet(demo)) {
+    options.panel = PanelChoice::VirtualWhenAbsent;
+  }
+  options.service = parser.isSet(service);
+  options.screenshotWindowOnly = parser.isSet(windowOnly);
+  options.exitAfterFirstPaint = parser.isSet(firstPaint);
   for (const QString& value : parser.values(command)) {
     bool ok = false;
     const int id = value.toInt(&ok, 0);

@@ -5,11 +5,16 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/qt/panel_connection.h"
+
 namespace quorix {
 
 struct LaunchOptions {
-  // --virtual-panel: use the virtual panel (driven with the mouse) when no panel is attached.
-  bool virtualPanel = false;
+  // --virtual-panel: the virtual panel (driven with the mouse), whatever is attached; --demo: the
+  // virtual panel when no panel is attached at start; neither: the panel, attached now or later.
+  PanelChoice panel = PanelChoice::Panel;
+  // --service: the maintenance buttons are shown and enabled once the dialog has started.
+  bool service = false;
   // Unattended runs (not listed in --help): --command ID runs a command as its button would, in
   // the order given; --screenshot FILE saves a picture of the screen after --screenshot-delay
   // milliseconds and closes the program. A screenshot run answers every question with yes and
@@ -17,6 +22,11 @@ struct LaunchOptions {
   std::vector<int> commands;
   QString screenshotFile;
   int screenshotDelayMs = 2000;
+  // --screenshot-window: the picture shows the program's window only, not the whole screen.
+  bool screenshotWindowOnly = false;
+  // --exit-after-first-paint (not listed either): prints the wall-clock time of the main
+  // window's first paint, "first-paint-ns N" (nanoseconds since the epoch), and ends.
+  bool exitAfterFirstPaint = false;
 };
 
 // Parses arguments (the first is the program); exits with a message on a malformed line.

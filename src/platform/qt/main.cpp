@@ -1,16 +1,21 @@
-// Quorix on the desktop: one instance, the panel (or the virtual panel), the dialog's worker and
-// its window.
+// Quorix on the desktop: one instance, the panel (or the virtual panel), the dialog's worker, its
+// window, and the control socket of quorix-ctl.
 #include <QApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <string>
 
 #include "app/dialog_worker.h"
 #include "app/texts.h"
-#include "platform/qt/app_icon.h"
+#include "platform/control/control_socket.h"
+#include "platform/qt/app_setup.h"
+#include "platform/qt/control_bridge.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/launch_options.h"
 #include "platform/qt/main_window.h"
@@ -20,11 +25,13 @@
 
 namespace {
 
-// Saves what the screen shows, then closes the window as the user would.
-void ScheduleScreenshot(quorix::MainWindow& window, const QString& file, int delayMs) {
-  QTimer::singleShot(delayMs, &window, [&window, file] {
+// Saves what the screen (or only the window) shows, then closes the window as the user would.
+void ScheduleScreenshot(quorix::MainWindow& window, const QString& file, int delayMs,
+                        bool windowOnly) {
+  QTimer::singleShot(delayMs, &window, [&window, file, windowOnly] {
     QPixmap shot;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!windowOnly && screen != nullptr) {
       shot = screen->grabWindow(0);
     }
     if (shot.isNull()) {
@@ -37,6 +44,18 @@ void ScheduleScreenshot(quorix::MainWindow& window, const QString& file, int del
   });
 }
 
+// For start-up timing: the wall-clock time of the first paint, then the program ends.
+void ReportFirstPaintAndClose(quorix::MainWindow& window) {
+  QObject::connect(&window, &quorix::MainWindow::FirstPaint, &window, [&window] {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::printf(
+        "first-paint-ns %lld\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::fflush(stdout);
+    QTimer::singleShot(0, &window, [&window] { window.close(); });
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,12 +63,10 @@ int main(int argc, char** argv) {
   // Qt takes the environment's locale; numbers in files and texts are always written the C way
   // ("diff=236.000000", "V2.07").
   std::setlocale(LC_NUMERIC, "C");
-  QApplication::setApplicationName(QStringLiteral("Quorix"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Quorix"));
-  // The program ends when the dialog is closed, not when its window is hidden (Quit).
-  QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setWindowIcon(quorix::AppIcon());
+  quorix::SetUpApplication();
   const quorix::LaunchOptions options = quorix::ParseLaunchOptions(QApplication::arguments());
+  quorix::QtDialogHost host;
+  const auto qtTranslation = quorix::InstallQtTranslation(host.Language());
 
   quorix::SingleInstanceGuard instance;
   if (!instance.Acquire()) {
@@ -58,15 +75,26 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  quorix::PanelConnection panel(options.virtualPanel);
-  quorix::QtDialogHost host;
-  const bool unattended = !options.screenshotFile.isEmpty();
+  quorix::PanelConnection panel(options.panel);
+  const bool unattended = !options.screenshotFile.isEmpty() || options.exitAfterFirstPaint;
   if (unattended) {
     host.AnswerAutomatically(true);
   }
   quorix::DialogWorker worker(panel.Link(), host);
   quorix::MainWindow window(worker, panel.VirtualPanel());
   host.AttachWindow(&window);
+  window.SetLanguage(host.Language());
+  window.SetConnectionStatus(panel.InitialState(), QString());
+  panel.SetListener(window.LinkListener());
+  if (options.service) {
+    window.EnableServiceMode();
+  }
+  quorix::ControlServer control;
+  const std::string controlProblem =
+      quorix::ServeControlRequests(control, window, quorix::ControlDirectory());
+  if (!controlProblem.empty()) {
+    std::fprintf(stderr, "quorix: no control socket for quorix-ctl: %s\n", controlProblem.c_str());
+  }
 
   worker.Start();
   panel.Connect(worker);
@@ -74,11 +102,16 @@ int main(int argc, char** argv) {
   for (int id : options.commands) {
     window.RunCommand(id);
   }
-  if (unattended) {
-    ScheduleScreenshot(window, options.screenshotFile, options.screenshotDelayMs);
+  if (!options.screenshotFile.isEmpty()) {
+    ScheduleScreenshot(window, options.screenshotFile, options.screenshotDelayMs,
+                       options.screenshotWindowOnly);
+  }
+  if (options.exitAfterFirstPaint) {
+    ReportFirstPaintAndClose(window);
   }
 
   const int status = QApplication::exec();
+  control.Stop();
   // Closing the window has run the dialog's destruction; this only makes sure of it.
   worker.Close();
   panel.Disconnect();

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,14 +20,12 @@
 #include "platform/qt/app_icon.h"
 #include "platform/qt/dialog_controls.h"
 #include "platform/qt/dialog_template.h"
+#include "platform/qt/status_texts.h"
 #include "platform/qt/target_painter.h"
 #include "sim/virtual_link.h"
 
 namespace quorix {
 namespace {
-
-// How often the window looks for a newly published picture.
-constexpr int WATCH_INTERVAL_MS = 20;
 
 constexpr Qt::WindowFlags NORMAL_WINDOW_FLAGS =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -48,11 +47,19 @@ MainWindow::MainWindow(DialogWorker& worker, sim::VirtualPanelLink* virtualPanel
   // A dialog's frame: caption, system menu, minimise box; not resizable.
   setWindowFlags(NORMAL_WINDOW_FLAGS);
   CreateControls();
+  m_status = new QLabel(this);
+  m_status->setGeometry(STATUS_LINE_RECT);
+  m_status->setWordWrap(true);
+  m_status->setAlignment(Qt::AlignCenter);
+  m_status->setAttribute(Qt::WA_TransparentForMouseEvents);
+  UpdateStatusLine();
   setFixedSize(NORMAL_WINDOW_WIDTH, NORMAL_WINDOW_HEIGHT);
   PlaceCentred();
-  m_painted = m_worker.Snapshot();
-  connect(&m_watch, &QTimer::timeout, this, &MainWindow::RepaintIfChanged);
-  m_watch.start(WATCH_INTERVAL_MS);
+  // Called on the worker thread; the window repaints when the call arrives.
+  m_worker.SetPublishedCallback([this] {
+    QMetaObject::invokeMethod(
+        this, [this] { PicturePublished(); }, Qt::QueuedConnection);
+  });
 }
 
 MainWindow::~MainWindow() {
@@ -80,7 +87,48 @@ void MainWindow::PlaceCentred() {
   const QRect area = PrimaryScreenArea();
   move(area.x() + area.width() / 2 - NORMAL_WINDOW_WIDTH / 2,
        area.y() + area.height() / 2 - NORMAL_WINDOW_HEIGHT / 2);
-  m_normalGeometry = QRect(pos(), QSize(NORMAL_WINDOW_WIDTH, NORMAL_WINDOW_HEIGHT));
+  m_normalGeometry = geometry();
+}
+
+void MainWindow::SetLanguage(int language) {
+  m_language = language;
+  UpdateStatusLine();
+}
+
+void MainWindow::SetConnectionStatus(LinkState state, const QString& node) {
+  m_linkState = state;
+  m_linkNode = node;
+  UpdateStatusLine();
+}
+
+WatchedLink::Listener MainWindow::LinkListener() {
+  return [this](LinkState state, const std::string& node) {
+    QMetaObject::invokeMethod(
+        this, [this, state, n = QString::fromStdString(node)] { SetConnectionStatus(state, n); },
+        Qt::QueuedConnection);
+  };
+}
+
+void MainWindow::UpdateStatusLine() {
+  m_status->setText(ConnectionStatusText(m_linkState, m_linkNode, m_language));
+}
+
+void MainWindow::EnableServiceMode() {
+  m_service = true;
+  if (m_initialised) {
+    ShowMaintenanceControls(m_controls);
+  }
+}
+
+void MainWindow::PicturePublished() {
+  // The initialisation's window operations were queued before this call: they are done.
+  if (!m_initialised) {
+    m_initialised = true;
+    if (m_service) {
+      ShowMaintenanceControls(m_controls);
+    }
+  }
+  update();
 }
 
 QWidget* MainWindow::Control(int controlId) const {
@@ -107,9 +155,10 @@ void MainWindow::SetControlEnabled(int controlId, bool enabled) {
 void MainWindow::ShowFullScreenMode() {
   if (!m_fullScreen) {
     if (isVisible()) {
-      m_normalGeometry = QRect(pos(), size());
+      m_normalGeometry = geometry();
     }
     m_fullScreen = true;
+    m_status->hide();
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -127,7 +176,8 @@ void MainWindow::ShowNormalMode() {
     setWindowFlags(NORMAL_WINDOW_FLAGS | Qt::WindowMaximizeButtonHint);
     setWindowState(Qt::WindowNoState);
     setFixedSize(m_normalGeometry.size());
-    move(m_normalGeometry.topLeft());
+    setGeometry(m_normalGeometry);
+    m_status->show();
   }
   showNormal();
 }
@@ -147,6 +197,10 @@ void MainWindow::RunCommand(int id) {
   if (IsClosing()) {
     return;
   }
+  if (id == IDC_CANCEL) {
+    close();
+    return;
+  }
   if (id == IDC_SET_SYSTEM) {
     m_osChoice.store(m_osGroup->checkedId());
   }
@@ -160,18 +214,15 @@ void MainWindow::paintEvent(QPaintEvent*) {
     m_buffer = QImage(pixels, QImage::Format_RGB32);
     m_buffer.setDevicePixelRatio(ratio);
   }
-  m_painted = m_worker.Snapshot();
   {
     QPainter offscreen(&m_buffer);
-    PaintTargetDisplay(offscreen, size(), m_painted);
+    PaintTargetDisplay(offscreen, size(), m_worker.Snapshot());
   }
   QPainter window(this);
   window.drawImage(0, 0, m_buffer);
-}
-
-void MainWindow::RepaintIfChanged() {
-  if (isVisible() && !SamePicture(m_worker.Snapshot(), m_painted)) {
-    update();
+  if (!m_paintedOnce) {
+    m_paintedOnce = true;
+    emit FirstPaint();
   }
 }
 
@@ -187,6 +238,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     close();
+    return;
+  }
+  if (event->key() == Qt::Key_F1) {
+    TriggerMenuEntry(ABOUT_COMMAND_ID);
     return;
   }
   QWidget::keyPressEvent(event);

@@ -1,11 +1,12 @@
 // The main dialog's window: the template's controls keyed by control id, the painted target
-// display, the normal and full-screen modes, the About entry of its menu, and the way out.
-// Everything here runs on the GUI thread; the dialog itself lives on the worker.
+// display, the normal and full-screen modes, the About entry of its menu (and F1), the status
+// line, and the way out. Everything here runs on the GUI thread; the dialog itself lives on the
+// worker, which tells the window when it has published a new picture: nothing here polls.
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <map>
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "app/dialog_worker.h"
+#include "platform/qt/watched_link.h"
 
 class QButtonGroup;
+class QLabel;
 
 namespace quorix {
 
@@ -26,12 +29,17 @@ class VirtualPanelLink;
 // Size of the normal window, centred on the primary screen.
 inline constexpr int NORMAL_WINDOW_WIDTH = 400;
 inline constexpr int NORMAL_WINDOW_HEIGHT = 300;
+// The status line at the foot of the normal window, clear of every control of the template and
+// of the corner arrows of the LED setup.
+inline const QRect STATUS_LINE_RECT{52, 258, 296, 38};
 
 class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // virtualPanel: when not null, the mouse on the window touches the virtual panel.
+  // virtualPanel: when not null, the mouse on the window touches the virtual panel. The window
+  // sets the worker's publication callback, so it must be made before the worker starts, and
+  // the worker must be closed before the window goes.
   explicit MainWindow(DialogWorker& worker, sim::VirtualPanelLink* virtualPanel = nullptr);
   ~MainWindow() override;
 
@@ -45,6 +53,17 @@ class MainWindow : public QWidget {
   void ShowNormalMode();
   void AddMenuEntry(int id, const QString& text);
 
+  // --- For the application (GUI thread) ---
+  // The language of the status line: 0 English, 1 Simplified, 2 Traditional Chinese.
+  void SetLanguage(int language);
+  void SetConnectionStatus(LinkState state, const QString& node);
+  // A listener for the panel's WatchedLink that queues each change to SetConnectionStatus; the
+  // link must stop calling it before the window goes.
+  WatchedLink::Listener LinkListener();
+  // Shows and enables the maintenance buttons once the dialog's initialisation is done (at
+  // once when it is done already).
+  void EnableServiceMode();
+
   // --- Thread-safe ---
   // The radio group "WinXP" / "Win7+Android": 0, 1, or -1 when none is chosen.
   int OsChoice() const { return m_osChoice.load(); }
@@ -54,15 +73,21 @@ class MainWindow : public QWidget {
   // --- Inspection ---
   QWidget* Control(int controlId) const;
   bool IsFullScreenMode() const { return m_fullScreen; }
+  // True once the dialog's initialisation has reached the window.
+  bool IsInitialised() const { return m_initialised; }
+  QLabel* StatusLine() const { return m_status; }
   const std::vector<std::pair<int, QString>>& MenuEntries() const { return m_menuEntries; }
   // Runs a menu entry as choosing it would.
   void TriggerMenuEntry(int id);
-  // Runs a command as clicking its button would: Set System first takes the radio choice.
+  // Runs a command as clicking its button would: Set System first takes the radio choice, and
+  // Cancel (2) closes the window.
   void RunCommand(int id);
 
  signals:
   // The dialog has been destroyed and the worker stopped; the application is told to quit.
   void Closed();
+  // The window has been painted for the first time.
+  void FirstPaint();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -79,7 +104,9 @@ class MainWindow : public QWidget {
   void BeginClose();
   void FinishClose();
   void ForwardTouch(bool down, QMouseEvent* event);
-  void RepaintIfChanged();
+  // The worker has published a new picture (the first one follows the initialisation).
+  void PicturePublished();
+  void UpdateStatusLine();
 
   DialogWorker& m_worker;
   sim::VirtualPanelLink* m_virtualPanel;
@@ -88,11 +115,16 @@ class MainWindow : public QWidget {
   std::atomic<int> m_osChoice{1};
   std::vector<std::pair<int, QString>> m_menuEntries;
   QImage m_buffer;
-  // The worker publishes its state after each event, which may be after its repaint request
-  // has been served: the window repaints whenever the published picture changes.
-  QTimer m_watch;
-  PaintState m_painted;
+  QLabel* m_status = nullptr;
+  int m_language = 0;
+  LinkState m_linkState = LinkState::NoPanel;
+  QString m_linkNode;
+  bool m_service = false;
+  bool m_initialised = false;
+  bool m_paintedOnce = false;
   bool m_fullScreen = false;
+  // Where the normal window's client area was: restored as a client geometry, so the frame
+  // returns to its place with or without a window manager.
   QRect m_normalGeometry;
   bool m_touchDown = false;
   std::atomic<bool> m_closing{false};

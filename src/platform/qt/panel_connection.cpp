@@ -1,6 +1,7 @@
 #include "platform/qt/panel_connection.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "app/quorix_dlg.h"
 #include "platform/hidapi_link.h"
@@ -19,9 +20,16 @@ bool PanelPresent(const std::vector<HidInterfaceInfo>& interfaces) {
   return false;
 }
 
-PanelConnection::PanelConnection(bool wantVirtual) : m_hid(std::make_unique<HidapiLink>()) {
-  if (wantVirtual && !PanelPresent(m_hid->Enumerate())) {
+PanelConnection::PanelConnection(PanelChoice choice) {
+  if (choice != PanelChoice::Virtual) {
+    m_hid = std::make_unique<HidapiLink>();
+  }
+  if (choice == PanelChoice::VirtualWhenAbsent && !PanelPresent(m_hid->Enumerate())) {
     m_hid.reset();
+  }
+  if (m_hid) {
+    m_watched = std::make_unique<WatchedLink>(*m_hid);
+  } else {
     m_virtual = std::make_unique<sim::VirtualPanelLink>();
   }
 }
@@ -34,7 +42,13 @@ IHidLink& PanelConnection::Link() {
   if (m_virtual) {
     return *m_virtual;
   }
-  return *m_hid;
+  return *m_watched;
+}
+
+void PanelConnection::SetListener(WatchedLink::Listener listener) {
+  if (m_watched) {
+    m_watched->SetListener(std::move(listener));
+  }
 }
 
 void PanelConnection::Connect(DialogWorker& worker) {
@@ -58,6 +72,7 @@ void PanelConnection::Connect(DialogWorker& worker) {
 
 void PanelConnection::Disconnect() {
   m_monitor.reset();
+  m_watched.reset();
   m_hid.reset();
   m_virtual.reset();
 }

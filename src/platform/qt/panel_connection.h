@@ -1,5 +1,6 @@
 // Which link the program talks to, and the threads that feed the dialog worker from it: the
-// panel over hidapi with the udev device monitor, or the virtual panel driven by the mouse.
+// panel over hidapi with the udev device monitor, or the virtual panel driven by the mouse. The
+// link reports what the dialog opened, for the window's status line.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "app/dialog_worker.h"
 #include "app/platform_interfaces.h"
+#include "platform/qt/watched_link.h"
 
 namespace quorix {
 
@@ -19,16 +21,25 @@ class VirtualPanelLink;
 // True when one of the interfaces is the panel's, by the dialog's own identifiers.
 bool PanelPresent(const std::vector<HidInterfaceInfo>& interfaces);
 
+enum class PanelChoice {
+  Panel,              // the panel over hidapi, attached now or later
+  Virtual,            // the virtual panel, whatever is attached
+  VirtualWhenAbsent,  // the panel when one is attached at start, the virtual panel otherwise
+};
+
 class PanelConnection {
  public:
-  // The panel over hidapi; the virtual panel instead when wantVirtual is set and no panel is
-  // attached.
-  explicit PanelConnection(bool wantVirtual);
+  explicit PanelConnection(PanelChoice choice);
   ~PanelConnection();
   PanelConnection(const PanelConnection&) = delete;
   PanelConnection& operator=(const PanelConnection&) = delete;
 
   IHidLink& Link();
+  // Receives what the dialog does with the panel's link (not called for the virtual panel); set
+  // before the dialog starts.
+  void SetListener(WatchedLink::Listener listener);
+  // The state before the dialog has touched the link: Virtual or NoPanel.
+  LinkState InitialState() const { return m_virtual ? LinkState::Virtual : LinkState::NoPanel; }
   // The virtual panel, or null when the real panel's link is used.
   sim::VirtualPanelLink* VirtualPanel() const { return m_virtual.get(); }
 
@@ -40,6 +51,7 @@ class PanelConnection {
 
  private:
   std::unique_ptr<HidapiLink> m_hid;
+  std::unique_ptr<WatchedLink> m_watched;
   std::unique_ptr<sim::VirtualPanelLink> m_virtual;
   std::unique_ptr<UdevMonitor> m_monitor;
 };

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/texts.h"
 #include "platform/qt/about_box.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/main_window.h"
@@ -43,6 +44,10 @@ QtDialogHost::QtDialogHost() : QtDialogHost(WindowsLanguageId(QLocale::system())
 
 void QtDialogHost::AttachWindow(MainWindow* window) {
   m_window = window;
+}
+
+int QtDialogHost::Language() const {
+  return ChooseLanguage(m_languageId);
 }
 
 void QtDialogHost::AnswerAutomatically(bool yes) {

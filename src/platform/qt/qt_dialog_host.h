@@ -29,6 +29,8 @@ class QtDialogHost : public IDialogHost {
 
   // The window the dialog drives; set before the worker starts, and it outlives the worker.
   void AttachWindow(MainWindow* window);
+  // The language the dialog chooses from the system's: 0 English, 1 Simplified, 2 Traditional.
+  int Language() const;
   // For unattended runs: every question is answered with `yes`, messages and the About box are
   // written to standard error instead of being shown.
   void AnswerAutomatically(bool yes);

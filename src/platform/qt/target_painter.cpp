@@ -194,13 +194,4 @@ void PaintTargetDisplay(QPainter& painter, QSize client, const PaintState& state
   painter.restore();
 }
 
-bool SamePicture(const PaintState& a, const PaintState& b) {
-  return a.ninePointCollecting == b.ninePointCollecting && a.pointIndex == b.pointIndex &&
-         a.pointTaken == b.pointTaken && a.fineTuneActive == b.fineTuneActive &&
-         a.fineTuneIndex == b.fineTuneIndex && a.ledStep == b.ledStep &&
-         a.ledSpanCountLeft == b.ledSpanCountLeft && a.ledSpanCountRight == b.ledSpanCountRight &&
-         a.drawOffsetY == b.drawOffsetY && a.calibrationTargets == b.calibrationTargets &&
-         a.fineTuneTargets == b.fineTuneTargets;
-}
-
 }  // namespace quorix

@@ -20,7 +20,4 @@ inline const QColor FINE_TUNE_DONE_COLOUR{220, 220, 220};
 // caller paints into an off-screen image of the client size and copies it to the window at once.
 void PaintTargetDisplay(QPainter& painter, QSize client, const PaintState& state);
 
-// True when both states give the same picture on any client (every input of the paint equal).
-bool SamePicture(const PaintState& a, const PaintState& b);
-
 }  // namespace quorix

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Makes the screenshots of docs/screenshots from the application itself, under Xvfb on the
+# virtual panel: the main window, the maintenance buttons (--service), the full-screen targets of
+# the nine-point calibration, the corner arrow of the LED parameter setup and the Chinese window.
+# Usage: scripts/screenshots.sh [BUILD_DIR]   (builds quorix there first)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+out=$root/docs/screenshots
+cmake --build "$build" --target quorix >/dev/null
+quorix=$build/src/platform/quorix
+
+source "$root/scripts/xvfb-session.sh"
+
+# shot NAME LANGUAGE QUORIX-ARGUMENTS...
+shot() {
+  local name=$1 language=$2
+  shift 2
+  (cd "$session_dir" && LANG=$language LC_ALL=$language LANGUAGE= \
+    "$quorix" --virtual-panel --screenshot "$out/$name.png" --screenshot-delay 2000 "$@" \
+    >/dev/null 2>&1)
+  echo "docs/screenshots/$name.png"
+}
+
+mkdir -p "$out"
+shot main-window C.UTF-8 --screenshot-window
+shot service-window C.UTF-8 --service --screenshot-window
+shot nine-point-targets C.UTF-8 --command 1007 --command 1035
+shot led-corner-arrow C.UTF-8 --command 1008 --screenshot-window
+shot chinese-window zh_CN.UTF-8 --service --command 1007 --screenshot-window

@@ -1,0 +1,74 @@
+// The local socket through which quorix-ctl reaches the running program.
+//
+// The socket lives in a directory that only its user can enter (mode 0700):
+// $XDG_RUNTIME_DIR/quorix, or /tmp/quorix-UID when there is no runtime directory. The program
+// serves it on a thread of its own and answers only connections of its own user (the peer's
+// credentials, SO_PEERCRED); quorix-ctl sends one request line and reads one answer line.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace quorix {
+
+inline constexpr const char* CONTROL_SOCKET_NAME = "control.sock";
+
+// The control directory for the environment's XDG_RUNTIME_DIR (when it is set and absolute) and
+// the user id.
+std::string ControlDirectory(const char* runtimeDirectory, uid_t uid);
+// The control directory of this process: its XDG_RUNTIME_DIR and effective user.
+std::string ControlDirectory();
+
+// Makes sure directory exists as a real directory (not a link) owned by uid that nobody else may
+// enter: creates it with mode 0700, or takes group and other rights away from one of uid's.
+// Returns an empty string, or what is wrong.
+std::string PreparePrivateDirectory(const std::string& directory, uid_t uid);
+
+class ControlServer {
+ public:
+  // Receives each command id asked for, on the server's thread.
+  using Handler = std::function<void(int id)>;
+
+  ControlServer() = default;
+  ~ControlServer();
+  ControlServer(const ControlServer&) = delete;
+  ControlServer& operator=(const ControlServer&) = delete;
+
+  // Listens on directory/control.sock (replacing a socket left there by an ended program) and
+  // serves requests of user allowedUid until Stop. Returns an empty string, or what went wrong.
+  std::string Start(const std::string& directory, Handler handler, uid_t allowedUid);
+  std::string Start(const std::string& directory, Handler handler);  // this process's user
+  // Stops serving and removes the socket; harmless when not started.
+  void Stop();
+  const std::string& SocketPath() const { return m_path; }
+
+ private:
+  void Serve();
+  void ServeOne(int connection);
+
+  Handler m_handler;
+  uid_t m_allowedUid = 0;
+  std::string m_path;
+  int m_listen = -1;
+  int m_stopRead = -1;  // the server thread also waits on this pipe: a byte stops it
+  int m_stopWrite = -1;
+  std::thread m_thread;
+};
+
+enum class ControlResult {
+  Done,        // the program took the command
+  NoInstance,  // no program is listening
+  Unsafe,      // the control directory is not private to this user
+  Refused,     // the program refused the request (another user, or a command it does not know)
+  Failed,      // the connection broke or timed out
+};
+
+// Sends one request line to the program listening in directory and returns what came of it;
+// `reply` receives the program's answer line.
+ControlResult SendControlRequest(const std::string& directory, const std::string& request,
+                                 std::string& reply);
+
+}  // namespace quorix

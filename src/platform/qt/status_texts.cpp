@@ -1,0 +1,36 @@
+#include "platform/qt/status_texts.h"
+
+#include <array>
+#include <cstddef>
+
+namespace quorix {
+namespace {
+
+// Per state: English, Simplified Chinese, Traditional Chinese; "%1" is the node.
+constexpr std::array<std::array<const char*, 3>, 4> kTexts = {{
+    // NoPanel
+    {"No panel connected. Plug in the panel, or start with --virtual-panel to try the demo.",
+     "未连接触控屏。请接上触控屏，或以 --virtual-panel 启动演示。",
+     "未連接觸控屏。請接上觸控屏，或以 --virtual-panel 啟動示範。"},
+    // Open
+    {"Panel: %1", "触控屏：%1", "觸控屏：%1"},
+    // OpenFailed
+    {"Panel at %1 cannot be opened: no access (install the udev rule, or run as root).",
+     "无法打开触控屏 %1：没有访问权限（请安装 udev 规则，或以 root 运行）。",
+     "無法開啟觸控屏 %1：沒有存取權限（請安裝 udev 規則，或以 root 執行）。"},
+    // Virtual
+    {"Virtual panel: press and hold the mouse on a target to touch it.",
+     "虚拟触控屏：在目标上按住鼠标即可触摸。", "虛擬觸控屏：在目標上按住滑鼠即可觸控。"},
+}};
+
+}  // namespace
+
+QString ConnectionStatusText(LinkState state, const QString& node, int language) {
+  const auto row = static_cast<std::size_t>(state);
+  const std::size_t column =
+      language == 1 || language == 2 ? static_cast<std::size_t>(language) : 0;
+  QString text = QString::fromUtf8(kTexts[row][column]);
+  return text.contains(QLatin1String("%1")) ? text.arg(node) : text;
+}
+
+}  // namespace quorix

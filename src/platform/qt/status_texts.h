@@ -1,0 +1,15 @@
+// The status line of the main window, which says what the program is connected to, in the
+// dialog's three languages (0 English, 1 Simplified Chinese, 2 Traditional Chinese; any other
+// value reads as English).
+#pragma once
+
+#include <QString>
+
+#include "platform/qt/watched_link.h"
+
+namespace quorix {
+
+// node: the panel's device node (for Open and OpenFailed).
+QString ConnectionStatusText(LinkState state, const QString& node, int language);
+
+}  // namespace quorix

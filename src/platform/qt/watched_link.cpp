@@ -1,0 +1,22 @@
+#include "platform/qt/watched_link.h"
+
+namespace quorix {
+
+bool WatchedLink::Open(const std::string& path) {
+  const bool opened = m_inner.Open(path);
+  Tell(opened ? LinkState::Open : LinkState::OpenFailed, path);
+  return opened;
+}
+
+void WatchedLink::Close() {
+  m_inner.Close();
+  Tell(LinkState::NoPanel, {});
+}
+
+void WatchedLink::Tell(LinkState state, const std::string& node) {
+  if (m_listener) {
+    m_listener(state, node);
+  }
+}
+
+}  // namespace quorix

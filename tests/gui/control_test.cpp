@@ -1,0 +1,180 @@
+// quorix-ctl's side of the program: the request lines, the private control directory, and the
+// socket served for a running window (round trip, unknown command, no program, another user).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QPushButton>
+#include <atomic>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/control_ids.h"
+#include "gui/dialog_session.h"
+#include "platform/control/control_message.h"
+#include "platform/control/control_socket.h"
+#include "platform/qt/control_bridge.h"
+#include "scratch_directory.h"
+
+namespace quorix {
+namespace {
+
+using test_support::ScratchDirectory;
+using testing::EnsureApplication;
+using testing::RecordingLink;
+using testing::Session;
+using testing::WaitUntil;
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+TEST(ControlMessageTest, RequestsNameACommandOrGiveItsId) {
+  const struct {
+    const char* request;
+    std::optional<int> id;
+  } cases[] = {
+      {"calibrate", IDC_CALIBRATE},
+      {"set-system\n", IDC_SET_SYSTEM},
+      {"calibrate-step\r\n", IDC_NINE_POINT_STEP},
+      {"fine-tune", IDC_FINE_TUNE},
+      {"auto-set-para", IDC_AUTO_SET_PARA},
+      {"display-para", IDC_DISPLAY_PARA},
+      {"toggle-touch", IDC_TOUCH_OUTPUT},
+      {"shortcut-8", IDC_SHORTCUT8},
+      {"shortcut-4", IDC_SHORTCUT4},
+      {"clear-shortcut", IDC_CLEAR_SHORTCUT},
+      {"open-usb", IDC_OPEN_USB},
+      {"close-usb", IDC_CLOSE_USB},
+      {"about", IDM_TRAY_ABOUT},
+      {"quit", IDC_QUIT},
+      {"close", IDC_CANCEL},
+      {"1007", 1007},
+      {"0", 0},
+      {"65535\n", 65535},
+      {"65536", std::nullopt},
+      {"000001", std::nullopt},  // longer than an id
+      {"-1", std::nullopt},
+      {"+5", std::nullopt},
+      {" 1007", std::nullopt},
+      {"Calibrate", std::nullopt},
+      {"calibrate\n\n", std::nullopt},
+      {"calibrate\r", std::nullopt},
+      {"", std::nullopt},
+      {"\n", std::nullopt},
+      {"recalibrate", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseControlRequest(c.request), c.id) << '"' << c.request << '"';
+  }
+  EXPECT_FALSE(ParseControlRequest(std::string(MAX_CONTROL_REQUEST + 1, '1')));
+  EXPECT_FALSE(ParseControlRequest(std::string_view("1007\0", 5)));
+  for (const ControlCommand& c : ControlCommands()) {
+    EXPECT_NE(ControlCommandList().find(std::string("  ") + c.name + " "), std::string::npos)
+        << c.name;
+  }
+}
+
+TEST(ControlDirectoryTest, RuntimeDirectoryOrAPrivateOneUnderTmp) {
+  EXPECT_EQ(ControlDirectory("/run/user/1000", 1000), "/run/user/1000/quorix");
+  EXPECT_EQ(ControlDirectory(nullptr, 1000), "/tmp/quorix-1000");
+  EXPECT_EQ(ControlDirectory("", 7), "/tmp/quorix-7");
+  EXPECT_EQ(ControlDirectory("relative/dir", 7), "/tmp/quorix-7");
+}
+
+TEST(ControlDirectoryTest, OnlyADirectoryOfTheUserThatNobodyElseMayEnterIsUsed) {
+  ScratchDirectory scratch;
+  const std::string fresh = scratch.File("fresh");
+  EXPECT_EQ(PreparePrivateDirectory(fresh, geteuid()), "");
+  EXPECT_EQ(ModeOf(fresh), 0700u);
+
+  const std::string open = scratch.File("open");
+  ASSERT_EQ(mkdir(open.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(open.c_str(), 0755), 0);
+  EXPECT_EQ(PreparePrivateDirectory(open, geteuid()), "");
+  EXPECT_EQ(ModeOf(open), 0700u);
+
+  EXPECT_NE(PreparePrivateDirectory(fresh, geteuid() + 1), "");  // another user's
+  const std::string link = scratch.File("link");
+  std::filesystem::create_directory_symlink(fresh, link);
+  EXPECT_NE(PreparePrivateDirectory(link, geteuid()), "");
+  EXPECT_NE(PreparePrivateDirectory(scratch.Write("file", "x"), geteuid()), "");
+}
+
+class ControlSocketTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureApplication(); }
+  std::string Directory() const { return m_scratch.File("runtime"); }
+
+ private:
+  ScratchDirectory m_scratch;
+};
+
+TEST_F(ControlSocketTest, CommandsReachTheRunningWindow) {
+  RecordingLink link(true);
+  Session s(link, true);
+  ControlServer server;
+  ASSERT_EQ(ServeControlRequests(server, s.window, Directory()), "");
+  EXPECT_EQ(ModeOf(Directory()), 0700u);
+  struct stat socketInfo {};
+  ASSERT_EQ(lstat(server.SocketPath().c_str(), &socketInfo), 0);
+  EXPECT_TRUE(S_ISSOCK(socketInfo.st_mode));
+  EXPECT_EQ(socketInfo.st_mode & 0777, 0600u);  // only its user may use it
+
+  std::string reply;
+  // The request is sent from another thread, as quorix-ctl would, while the GUI thread runs.
+  std::atomic<bool> answered{false};
+  ControlResult result = ControlResult::Failed;
+  std::thread client([&] {
+    result = SendControlRequest(Directory(), "calibrate", reply);
+    answered = true;
+  });
+  ASSERT_TRUE(WaitUntil([&] { return answered.load() && s.Visible(IDC_SET_SYSTEM); }));
+  client.join();
+  EXPECT_EQ(result, ControlResult::Done);
+  EXPECT_EQ(reply, CONTROL_REPLY_OK);
+
+  client = std::thread([&] { result = SendControlRequest(Directory(), "close", reply); });
+  ASSERT_TRUE(WaitUntil([&] { return s.closed; }));
+  client.join();
+  EXPECT_EQ(result, ControlResult::Done);
+}
+
+TEST_F(ControlSocketTest, UnknownCommandsAndOtherUsersAreRefused) {
+  std::atomic<int> handled{0};
+  ControlServer server;
+  ASSERT_EQ(server.Start(Directory(), [&](int) { ++handled; }), "");
+  std::string reply;
+  EXPECT_EQ(SendControlRequest(Directory(), "recalibrate", reply), ControlResult::Refused);
+  EXPECT_EQ(reply, CONTROL_REPLY_UNKNOWN);
+  EXPECT_EQ(SendControlRequest(Directory(), "1007", reply), ControlResult::Done);
+  EXPECT_EQ(handled.load(), 1);
+
+  // A program that serves only another user answers this one with a refusal.
+  ControlServer othersServer;
+  ASSERT_EQ(othersServer.Start(
+                Directory(), [&](int) { ++handled; }, geteuid() + 1),
+            "");
+  EXPECT_EQ(SendControlRequest(Directory(), "calibrate", reply), ControlResult::Refused);
+  EXPECT_EQ(reply, CONTROL_REPLY_REFUSED);
+  EXPECT_EQ(handled.load(), 1);
+}
+
+TEST_F(ControlSocketTest, NoProgramOrAnUnsafeDirectoryIsReported) {
+  std::string reply;
+  EXPECT_EQ(SendControlRequest(Directory(), "calibrate", reply), ControlResult::NoInstance);
+  {
+    ControlServer server;
+    ASSERT_EQ(server.Start(Directory(), [](int) {}), "");
+  }
+  // The program has ended: its socket is gone, the directory stays.
+  EXPECT_EQ(SendControlRequest(Directory(), "calibrate", reply), ControlResult::NoInstance);
+  ASSERT_EQ(chmod(Directory().c_str(), 0755), 0);
+  EXPECT_EQ(SendControlRequest(Directory(), "calibrate", reply), ControlResult::Unsafe);
+}
+
+}  // namespace
+}  // namespace quorix

@@ -1,0 +1,183 @@
+// One running dialog as the program wires it (host, worker, window), a link that records what
+// the dialog writes, and a helper that answers the boxes the worker opens.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "app/dialog_worker.h"
+#include "gui/qt_test_application.h"
+#include "platform/qt/about_box.h"
+#include "platform/qt/main_window.h"
+#include "platform/qt/qt_dialog_host.h"
+#include "platform/qt/watched_link.h"
+#include "sim/virtual_link.h"
+
+namespace quorix::testing {
+
+// A panel that is present when `attached`, accepts every report while open and keeps them. With
+// `openFails` its node cannot be opened (as without access rights).
+class RecordingLink : public IHidLink {
+ public:
+  explicit RecordingLink(bool attached, bool openFails = false)
+      : m_attached(attached), m_openFails(openFails) {}
+  std::vector<HidInterfaceInfo> Enumerate() override {
+    if (!m_attached) {
+      return {};
+    }
+    return {HidInterfaceInfo{0x1737, 0x1129, 0x0100, "hid-0"}};
+  }
+  bool Open(const std::string&) override {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_open = !m_openFails;
+    return m_open;
+  }
+  void Close() override {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_open = false;
+  }
+  bool Write(const std::uint8_t* report, std::size_t length) override {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_open) {
+      m_writes.emplace_back(report, report + length);
+    }
+    return m_open;
+  }
+  std::vector<std::vector<std::uint8_t>> Writes() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_writes;
+  }
+  bool IsOpen() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_open;
+  }
+
+ private:
+  const bool m_attached;
+  const bool m_openFails;
+  mutable std::mutex m_lock;
+  bool m_open = false;
+  std::vector<std::vector<std::uint8_t>> m_writes;
+};
+
+// How a session starts, beyond its link.
+struct SessionOptions {
+  bool automatic = true;  // questions answered yes, messages written to standard error
+  sim::VirtualPanelLink* virtualPanel = nullptr;
+  std::uint16_t languageId = 0x0409;  // the system language, as a Windows language id
+  bool service = false;               // --service
+};
+
+// One running dialog: host, worker and window as the program wires them, the link watched for
+// the status line as the program watches the panel's.
+struct Session {
+  Session(IHidLink& link, bool automatic, sim::VirtualPanelLink* virtualPanel = nullptr)
+      : Session(link, SessionOptions{automatic, virtualPanel}) {}
+  Session(IHidLink& link, const SessionOptions& options)
+      : host(options.languageId),
+        watched(link),
+        worker(watched, host),
+        window(worker, options.virtualPanel) {
+    if (options.automatic) {
+      host.AnswerAutomatically(true);
+    }
+    host.AttachWindow(&window);
+    window.SetLanguage(host.Language());
+    if (options.virtualPanel != nullptr) {
+      window.SetConnectionStatus(LinkState::Virtual, QString());
+    } else {
+      watched.SetListener(window.LinkListener());
+    }
+    if (options.service) {
+      window.EnableServiceMode();
+    }
+    QObject::connect(&window, &MainWindow::Closed, [this] { closed = true; });
+    worker.Start();
+    window.show();
+    // Start-up shows the Calibrate button last.
+    EXPECT_TRUE(WaitUntil(
+        [this] { return window.IsInitialised() && !window.Control(IDC_CALIBRATE)->isHidden(); }));
+  }
+  ~Session() {
+    if (!closed) {
+      window.close();
+      EXPECT_TRUE(WaitUntil([this] { return closed; }));
+    }
+  }
+  bool Visible(int id) const { return !window.Control(id)->isHidden(); }
+  QString Caption(int id) const {
+    return static_cast<QAbstractButton*>(window.Control(id))->text();
+  }
+  // Runs a command and waits until the worker has handled it and its window operations are done.
+  void Run(int id) {
+    const std::uint64_t before = worker.EventsHandled();
+    window.RunCommand(id);
+    EXPECT_TRUE(WaitUntil([&] { return worker.EventsHandled() > before; }));
+    QCoreApplication::processEvents();
+  }
+
+  QtDialogHost host;
+  WatchedLink watched;
+  DialogWorker worker;
+  MainWindow window;
+  bool closed = false;
+};
+
+// Answers the boxes that the worker opens, in order, and notes what they said.
+class BoxAnswerer {
+ public:
+  struct Seen {
+    QString title;
+    QString text;
+  };
+  BoxAnswerer() {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+    m_timer.start(5);
+  }
+  // The next message box is closed with `button`; an About box is always accepted.
+  void Answer(QMessageBox::StandardButton button) { m_answers.push_back(button); }
+  void CloseWindowAtNextBox(MainWindow* window) { m_closeInstead = window; }
+  const std::vector<Seen>& Boxes() const { return m_seen; }
+
+ private:
+  void Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == m_handled) {
+      return;
+    }
+    m_handled = modal;
+    if (m_closeInstead != nullptr) {
+      m_closeInstead->close();
+      return;
+    }
+    if (auto* about = qobject_cast<AboutBox*>(modal)) {
+      m_seen.push_back({about->windowTitle(), about->VersionText() + "|" + about->NoticeText()});
+      about->accept();
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      m_seen.push_back({box->windowTitle(), box->text()});
+      const auto button = m_answers.empty() ? QMessageBox::Ok : m_answers.front();
+      if (!m_answers.empty()) {
+        m_answers.pop_front();
+      }
+      box->button(button)->click();
+    }
+  }
+
+  QTimer m_timer;
+  QPointer<QWidget> m_handled;  // a later box may reuse the address of a closed one
+  std::deque<QMessageBox::StandardButton> m_answers;
+  std::vector<Seen> m_seen;
+  MainWindow* m_closeInstead = nullptr;
+};
+
+}  // namespace quorix::testing

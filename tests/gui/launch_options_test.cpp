@@ -1,0 +1,48 @@
+// The command line: which panel the program uses, and --service.
+#include "platform/qt/launch_options.h"
+
+#include <gtest/gtest.h>
+
+#include "gui/qt_test_application.h"
+#include "platform/hidapi_link.h"
+#include "platform/qt/panel_connection.h"
+
+namespace quorix {
+namespace {
+
+TEST(LaunchOptionsTest, PanelChoiceAndService) {
+  testing::EnsureApplication();
+  const struct {
+    QStringList arguments;
+    PanelChoice panel;
+    bool service;
+  } cases[] = {
+      {{"quorix"}, PanelChoice::Panel, false},
+      {{"quorix", "--virtual-panel"}, PanelChoice::Virtual, false},
+      {{"quorix", "--demo"}, PanelChoice::VirtualWhenAbsent, false},
+      {{"quorix", "--demo", "--virtual-panel", "--service"}, PanelChoice::Virtual, true},
+      {{"quorix", "--service", "--command", "1008"}, PanelChoice::Panel, true},
+  };
+  for (const auto& c : cases) {
+    const LaunchOptions options = ParseLaunchOptions(c.arguments);
+    EXPECT_EQ(options.panel, c.panel) << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(options.service, c.service) << c.arguments.join(' ').toStdString();
+  }
+}
+
+TEST(PanelConnectionTest, VirtualPanelAlwaysWhenAskedForAndOtherwiseOnlyWithoutAPanel) {
+  const bool attached = PanelPresent(HidapiLink().Enumerate());
+  PanelConnection forced(PanelChoice::Virtual);
+  EXPECT_NE(forced.VirtualPanel(), nullptr);
+  EXPECT_EQ(forced.InitialState(), LinkState::Virtual);
+
+  PanelConnection panel(PanelChoice::Panel);
+  EXPECT_EQ(panel.VirtualPanel(), nullptr);
+  EXPECT_EQ(panel.InitialState(), LinkState::NoPanel);
+
+  PanelConnection demo(PanelChoice::VirtualWhenAbsent);
+  EXPECT_EQ(demo.VirtualPanel() != nullptr, !attached);
+}
+
+}  // namespace
+}  // namespace quorix

@@ -1,0 +1,32 @@
+# quorix-ctl's command line, with no program running: --help lists the commands (exit 0); an
+# unknown command lists them on standard error (exit 2); a known one says that no program runs
+# (exit 1).
+#   CTL      quorix-ctl
+#   WORKDIR  scratch directory, used as XDG_RUNTIME_DIR
+file(REMOVE_RECURSE ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR})
+
+function(run_ctl expected_rc stream pattern)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_RUNTIME_DIR=${WORKDIR} ${CTL} ${ARGN}
+    OUTPUT_VARIABLE ctl_stdout
+    ERROR_VARIABLE ctl_stderr
+    RESULT_VARIABLE rc
+    TIMEOUT 30)
+  if(NOT "${rc}" STREQUAL "${expected_rc}")
+    message(FATAL_ERROR "quorix-ctl ${ARGN}: exit ${rc}, expected ${expected_rc}\n${ctl_stdout}${ctl_stderr}")
+  endif()
+  if(stream STREQUAL "stdout")
+    set(text "${ctl_stdout}")
+  else()
+    set(text "${ctl_stderr}")
+  endif()
+  if(NOT text MATCHES "${pattern}")
+    message(FATAL_ERROR "quorix-ctl ${ARGN}: '${pattern}' not in its ${stream}:\n${text}")
+  endif()
+endfunction()
+
+run_ctl(0 stdout "calibrate .*fine-tune .*shortcut-4 .*quit " --help)
+run_ctl(2 stderr "unknown command 'recalibrate'.*set-system .*clear-shortcut " recalibrate)
+run_ctl(2 stderr "Usage: quorix-ctl COMMAND")
+run_ctl(1 stderr "Quorix is not running" calibrate)
+run_ctl(1 stderr "Quorix is not running" 1007)

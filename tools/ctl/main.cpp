@@ -1,0 +1,60 @@
+// quorix-ctl: sends a command to the running Quorix, as its button or menu entry would.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/control/control_message.h"
+#include "platform/control/control_socket.h"
+
+namespace {
+
+constexpr int EXIT_DONE = 0;
+constexpr int EXIT_NO_INSTANCE = 1;
+constexpr int EXIT_UNKNOWN_COMMAND = 2;
+
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out,
+               "Usage: quorix-ctl COMMAND\n"
+               "Sends COMMAND to the running Quorix of this user, as its button would.\n\n"
+               "Commands:\n%s\n"
+               "Exit status: 0 the command was handed over, 1 no Quorix is running (or it\n"
+               "refused), 2 unknown command.\n",
+               quorix::ControlCommandList().c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    PrintUsage(stdout);
+    return EXIT_DONE;
+  }
+  if (argc != 2 || !quorix::ParseControlRequest(argv[1])) {
+    if (argc == 2) {
+      std::fprintf(stderr, "quorix-ctl: unknown command '%s'\n\n", argv[1]);
+    }
+    PrintUsage(stderr);
+    return EXIT_UNKNOWN_COMMAND;
+  }
+  const std::string directory = quorix::ControlDirectory();
+  std::string reply;
+  switch (quorix::SendControlRequest(directory, argv[1], reply)) {
+    case quorix::ControlResult::Done:
+      return EXIT_DONE;
+    case quorix::ControlResult::NoInstance:
+      std::fprintf(stderr, "quorix-ctl: Quorix is not running (nothing listens in %s)\n",
+                   directory.c_str());
+      break;
+    case quorix::ControlResult::Unsafe:
+      std::fprintf(stderr, "quorix-ctl: %s is not a private directory of this user; not used\n",
+                   directory.c_str());
+      break;
+    case quorix::ControlResult::Refused:
+      std::fprintf(stderr, "quorix-ctl: Quorix refused the command: %s", reply.c_str());
+      break;
+    case quorix::ControlResult::Failed:
+      std::fprintf(stderr, "quorix-ctl: no answer from Quorix\n");
+      break;
+  }
+  return EXIT_NO_INSTANCE;
+}
