@@ -63,6 +63,8 @@ def main():
         save("scenario_line", line.encode())
     for para in GOLDEN.glob("*.files/para1.txt"):
         save("geometry_text", para.read_bytes())
+    for request in [b"calibrate\n", b"1007\r\n", b"shortcut-8", b"65535", b"-1\n", b"quit"]:
+        save("control_request", request)
     for text in [b"L=4800, L'=100, H=2850, H'=160", b"L=1,L'=2,H=3,H'=4",
                  b"L=  -12 , L'=+7, H=99999999999, H'=1", b"L=2147483647, L'=-2147483648"]:
         save("geometry_text", text)
