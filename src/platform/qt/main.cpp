@@ -56,9 +56,25 @@ void ReportFirstPaintAndClose(quorix::MainWindow& window) {
   });
 }
 
+// True when the command line asks for the help text, which needs no display.
+bool AsksForHelp(int argc, char** argv) {
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    if (arg == "--help" || arg == "-h" || arg == "--help-all" || arg == "-?") {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AsksForHelp(argc, argv)) {
+    QCoreApplication core(argc, argv);
+    quorix::ParseLaunchOptions(QCoreApplication::arguments());  // prints the help and ends
+    return 0;
+  }
   QApplication app(argc, argv);
   // Qt takes the environment's locale; numbers in files and texts are always written the C way
   // ("diff=236.000000", "V2.07").
