@@ -2,8 +2,11 @@
 # Installs the Debian 12 packages that building and testing Quorix need. Idempotent: packages
 # already present are not fetched again. Run as root or through sudo.
 set -euo pipefail
+# The VM tests (tests/vm) boot Debian's kernel under qemu; their image's udevd borrows
+# libkmod and libcrypto from this machine, and xz unpacks the kernel.
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
-          clang-format qt6-base-dev libgl-dev libhidapi-dev libudev-dev xvfb xauth)
+          clang-format qt6-base-dev libgl-dev libhidapi-dev libudev-dev xvfb xauth
+          qemu-system-x86 xz-utils libkmod2 libssl3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,8 +1,33 @@
 #include "panel_app.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 
 namespace quorix::vm {
+
+void FinishOrAbort(const char* what, std::chrono::milliseconds limit,
+                   const std::function<void()>& fn) {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> held(lock);
+    if (!changed.wait_for(held, limit, [&] { return done; })) {
+      std::fprintf(stderr, "HUNG: %s did not finish within %lld ms\n", what,
+                   static_cast<long long>(limit.count()));
+      std::_Exit(1);
+    }
+  });
+  fn();
+  {
+    std::lock_guard<std::mutex> held(lock);
+    done = true;
+  }
+  changed.notify_all();
+  watchdog.join();
+}
 
 std::vector<HidInterfaceInfo> WatchedLink::Enumerate() {
   std::vector<HidInterfaceInfo> found = m_real.Enumerate();

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,6 +32,11 @@ bool WaitUntil(Pred pred, std::chrono::milliseconds timeout = std::chrono::secon
   }
   return true;
 }
+
+// Runs fn on this thread. Should it not return within the limit, says what hung and ends the
+// process at once: a hang fails quickly instead of running into the VM's time limit.
+void FinishOrAbort(const char* what, std::chrono::milliseconds limit,
+                   const std::function<void()>& fn);
 
 // One call the dialog made on its link.
 struct LinkCall {

@@ -8,9 +8,11 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/control_ids.h"
@@ -159,10 +161,11 @@ TEST_F(PanelOnUsb, ReadsArriveAsFullReportsWithReportIdZeroAndWritesLoseIt) {
   HidInterfaceInfo info;
   ASSERT_TRUE(WaitForInterface(GadgetIdentity{}, info));
 
-  HidapiLink link;
-  ASSERT_TRUE(link.Open(info.path));
   std::mutex lock;
   std::vector<std::vector<std::uint8_t>> reads;
+  auto owned = std::make_unique<HidapiLink>();
+  HidapiLink& link = *owned;
+  ASSERT_TRUE(link.Open(info.path));
   link.StartReading([&](const std::uint8_t* data, std::size_t length) {
     std::lock_guard<std::mutex> held(lock);
     reads.emplace_back(data, data + length);
@@ -200,6 +203,10 @@ TEST_F(PanelOnUsb, ReadsArriveAsFullReportsWithReportIdZeroAndWritesLoseIt) {
   ASSERT_EQ(received.size(), 1u);
   EXPECT_TRUE(std::equal(received[0].begin(), received[0].end(), out.begin() + 1));
   EXPECT_FALSE(gadget.TouchOutputOn());
+
+  // A link whose panel sends nothing for a while still closes: its reader lets the owner in.
+  std::this_thread::sleep_for(100ms);
+  FinishOrAbort("closing an idle link", 5s, [&] { owned.reset(); });
 }
 
 // --- A whole calibration by touches on the panel ---------------------------------------------
@@ -216,6 +223,10 @@ class DialogOnUsb : public PanelOnUsb {
     app = std::make_unique<PanelApp>();
     ASSERT_TRUE(app->Monitoring());
     ASSERT_TRUE(WaitUntil([&] { return OpenedAt(app->link(), info.path); }));
+  }
+
+  void TearDown() override {
+    FinishOrAbort("stopping the application", 10s, [&] { app.reset(); });
   }
 
   PaintState Now() { return app->worker().Snapshot(); }
