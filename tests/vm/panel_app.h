@@ -16,6 +16,7 @@
 #include "app/platform_interfaces.h"
 #include "platform/hidapi_link.h"
 #include "platform/udev_monitor.h"
+#include "quiet_platform.h"
 
 namespace quorix::vm {
 
@@ -66,30 +67,16 @@ class WatchedLink : public IHidLink {
   std::vector<LinkCall> m_calls;
 };
 
-// A 1920 x 1080 English desktop with "Win7+Android" chosen. Questions are answered Yes at once;
-// message boxes are recorded ("message <text>") and closed at once; control changes are recorded
-// ("enable 1009", "disable 1010", "show 1007", ...). Pauses really pause.
-class RecordingHost : public IDialogHost {
+// The quiet host (a 1920 x 1080 English desktop, "Win7+Android" chosen, every question answered
+// Yes) that records message boxes ("message <text>", closed at once) and control changes
+// ("enable 1009", "disable 1010", "show 1007", ...) and really pauses.
+class RecordingHost : public test_support::QuietHost {
  public:
-  void SetTitle(const std::string&) override {}
-  void SetCaption(int, const std::string&) override {}
   void ShowControl(int id) override { Add("show " + std::to_string(id)); }
-  void HideControl(int) override {}
   void EnableControl(int id) override { Add("enable " + std::to_string(id)); }
   void DisableControl(int id) override { Add("disable " + std::to_string(id)); }
-  void WindowFullScreen() override {}
-  void WindowNormal() override {}
-  void WindowHidden() override {}
-  void RequestRepaint() override {}
   void Message(MessageIcon, const std::string& text) override { Add("message " + text); }
-  bool Question(const std::string&, const std::string&) override { return true; }
   void Pause(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-  int ScreenWidth() override { return 1920; }
-  int ScreenHeight() override { return 1080; }
-  std::uint16_t SystemLanguageId() override { return 0x0409; }
-  int ReadOsChoice() override { return 1; }
-  void AddSystemMenuEntry(int, const std::string&) override {}
-  void ShowAboutBox(const std::string&) override {}
 
   std::vector<std::string> Log() const;
   // Whether line was recorded at or after position from of the log.

@@ -218,7 +218,8 @@ class DialogOnUsb : public PanelOnUsb {
     if (IsSkipped()) {
       return;
     }
-    ASSERT_TRUE(gadget.Plug()) << gadget.Error();
+    gadget = std::make_unique<GadgetPanel>(GadgetIdentity{});
+    ASSERT_TRUE(gadget->Plug()) << gadget->Error();
     ASSERT_TRUE(WaitForInterface(GadgetIdentity{}, info));
     app = std::make_unique<PanelApp>();
     ASSERT_TRUE(app->Monitoring());
@@ -243,10 +244,10 @@ class DialogOnUsb : public PanelOnUsb {
 
   // The finger on target k of the run, where the screen shows it.
   void TouchTarget(int k) {
-    gadget.Touch(PanelPointOfScreen(Now().calibrationTargets[static_cast<std::size_t>(k)]));
+    gadget->Touch(PanelPointOfScreen(Now().calibrationTargets[static_cast<std::size_t>(k)]));
   }
 
-  GadgetPanel gadget{GadgetIdentity{}};
+  std::unique_ptr<GadgetPanel> gadget;
   HidInterfaceInfo info;
   std::unique_ptr<PanelApp> app;
 };
@@ -260,12 +261,12 @@ TEST_F(DialogOnUsb, NinePointRunByTouchesHeldAtTheTargetsStoresTheTranscriptsCoe
       const PaintState s = Now();
       return s.pointIndex == k && s.pointTaken == 1;
     }));
-    gadget.Lift();
+    gadget->Lift();
     ASSERT_TRUE(WaitUntil([&] { return Now().pointIndex == k + 1; }));
   }
   TouchTarget(8);
   ASSERT_TRUE(WaitUntil([&] { return app->host.Has("message Calibration complete"); }, 20s));
-  gadget.Lift();
+  gadget->Lift();
   EXPECT_FALSE(app->host.Has("message Calibration failed"));
   app->Stop();  // the dialog's end switches the touch output on once more
 
@@ -274,8 +275,8 @@ TEST_F(DialogOnUsb, NinePointRunByTouchesHeldAtTheTargetsStoresTheTranscriptsCoe
   // output on twice, and once more at the end.
   const auto transcript = SentInTranscript(QUORIX_NINE_POINT_TRANSCRIPT);
   ASSERT_EQ(transcript.size(), 9u) << QUORIX_NINE_POINT_TRANSCRIPT;
-  ASSERT_TRUE(WaitUntil([&] { return gadget.Received().size() >= transcript.size(); }));
-  const std::vector<GadgetReport> received = gadget.Received();
+  ASSERT_TRUE(WaitUntil([&] { return gadget->Received().size() >= transcript.size(); }));
+  const std::vector<GadgetReport> received = gadget->Received();
   ASSERT_EQ(received.size(), transcript.size());
   for (std::size_t k = 0; k < received.size(); ++k) {
     EXPECT_EQ(transcript[k][0], 0) << "report " << k;
@@ -284,11 +285,11 @@ TEST_F(DialogOnUsb, NinePointRunByTouchesHeldAtTheTargetsStoresTheTranscriptsCoe
   }
   // What the panel keeps: the system mode and exactly the three coefficient sets.
   std::vector<std::uint8_t> storedTypes;
-  for (const GadgetReport& r : gadget.Stored()) {
+  for (const GadgetReport& r : gadget->Stored()) {
     storedTypes.push_back(r[1]);
   }
   EXPECT_EQ(storedTypes, (std::vector<std::uint8_t>{0x05, 0x00, 0x01, 0x10}));
-  EXPECT_TRUE(gadget.TouchOutputOn());
+  EXPECT_TRUE(gadget->TouchOutputOn());
 }
 
 // --- Pulled out in the middle of a run, and plugged in again ---------------------------------
@@ -299,7 +300,7 @@ TEST_F(DialogOnUsb, UnpluggedMidRunIsClosedRefusesWritesAndReopensWhenPluggedAga
   ASSERT_TRUE(WaitUntil([&] { return Now().pointTaken == 1; }));
 
   // Pulled out while the finger is down and reports stream.
-  ASSERT_TRUE(gadget.Unplug());
+  ASSERT_TRUE(gadget->Unplug());
   const std::size_t callsAtUnplug = app->link().Calls().size();
   const std::size_t logAtUnplug = app->host.Log().size();
   ASSERT_TRUE(WaitUntil([&] { return app->host.Has("enable 1009", logAtUnplug); }))
@@ -323,20 +324,20 @@ TEST_F(DialogOnUsb, UnpluggedMidRunIsClosedRefusesWritesAndReopensWhenPluggedAga
   // Plugged in again: the arrival opens it, reports flow and writes reach the panel.
   const std::size_t callsAtPlug = app->link().Calls().size();
   const std::size_t logAtPlug = app->host.Log().size();
-  ASSERT_TRUE(gadget.Plug()) << gadget.Error();
+  ASSERT_TRUE(gadget->Plug()) << gadget->Error();
   HidInterfaceInfo again;
   ASSERT_TRUE(WaitForInterface(GadgetIdentity{}, again));
   ASSERT_TRUE(WaitUntil([&] { return OpenedAt(app->link(), again.path, callsAtPlug); }));
   EXPECT_TRUE(app->host.Has("disable 1009", logAtPlug));
   const std::uint64_t handled = app->worker().EventsHandled();
   EXPECT_TRUE(WaitUntil([&] { return app->worker().EventsHandled() >= handled + 20; }));
-  const std::size_t receivedBefore = gadget.Received().size();
+  const std::size_t receivedBefore = gadget->Received().size();
   app->worker().PostCommand(IDC_TOUCH_OUTPUT);
-  ASSERT_TRUE(WaitUntil([&] { return gadget.Received().size() > receivedBefore; }));
-  const GadgetReport toggle = gadget.Received().back();
+  ASSERT_TRUE(WaitUntil([&] { return gadget->Received().size() > receivedBefore; }));
+  const GadgetReport toggle = gadget->Received().back();
   EXPECT_EQ(toggle[0], 0x01);
   EXPECT_EQ(toggle[1], 0x00);
-  EXPECT_FALSE(gadget.TouchOutputOn());
+  EXPECT_FALSE(gadget->TouchOutputOn());
   calls = app->link().Calls();
   const auto lastWrite = std::find_if(calls.rbegin(), calls.rend(), [](const LinkCall& c) {
     return c.kind == LinkCall::Kind::Write;
