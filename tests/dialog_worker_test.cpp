@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -99,6 +101,74 @@ TEST(DialogWorker, CallsBackOnlyWhenItPublishedANewPicture) {
   worker.PostCommand(IDC_SET_SYSTEM);  // the nine-point run's first target: a new one
   worker.Close();
   EXPECT_EQ(published.load(), 2);  // the initialisation's picture, then the run's
+}
+
+// The quiet host, except that the first pause holds the worker until the test lets it go.
+class HoldingHost : public QuietHost {
+ public:
+  void Pause(int) override {
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (m_used) {
+      return;
+    }
+    m_used = true;
+    m_holding = true;
+    m_changed.notify_all();
+    m_changed.wait(lock, [this] { return !m_holding; });
+  }
+  void WaitUntilHolding() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_changed.wait(lock, [this] { return m_holding; });
+  }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      m_holding = false;
+    }
+    m_changed.notify_all();
+  }
+
+ private:
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+  bool m_used = false;
+  bool m_holding = false;
+};
+
+TEST(DialogWorker, WhileTheDialogIsBusyAHidrawBufferOfReportsWaitsAndNoCommandIsDropped) {
+  CountingLink link;
+  HoldingHost host;
+  DialogWorker worker(link, host);
+  worker.Start();
+  worker.PostCommand(IDC_CALIBRATE);
+  worker.PostCommand(IDC_SET_SYSTEM);  // pauses before its first touch-output report
+  host.WaitUntilHolding();
+
+  const PanelParameters panel;
+  const sim::Report frame = sim::BuildShadowReport(ShadowList{}, ShadowList{}, panel);
+  constexpr int kReports = 200;
+  int accepted = 0;
+  for (int k = 0; k < kReports; ++k) {
+    accepted += worker.PostReport(frame.data(), frame.size()) ? 1 : 0;
+  }
+  EXPECT_EQ(accepted, static_cast<int>(DialogWorker::REPORT_QUEUE_LIMIT));
+  EXPECT_EQ(worker.ReportsDropped(), kReports - DialogWorker::REPORT_QUEUE_LIMIT);
+
+  // Commands still find room beside the waiting reports; one more than that room waits for
+  // the worker instead of being dropped.
+  constexpr int kCommands = static_cast<int>(DialogWorker::COMMAND_QUEUE_LIMIT) + 1;
+  for (int k = 0; k + 1 < kCommands; ++k) {
+    worker.PostCommand(IDC_OPEN_USB);
+  }
+  std::thread gui([&] { worker.PostCommand(IDC_OPEN_USB); });
+  host.Release();
+  gui.join();
+  worker.Close();
+
+  // Calibrate, Set System, the waiting reports, the commands, the close.
+  EXPECT_EQ(worker.EventsHandled(), 2 + DialogWorker::REPORT_QUEUE_LIMIT + kCommands + 1);
+  EXPECT_EQ(link.opens, 2 + kCommands);  // the start's and Calibrate's opens come first
+  EXPECT_EQ(worker.ReportsDropped(), kReports - DialogWorker::REPORT_QUEUE_LIMIT);
 }
 
 }  // namespace

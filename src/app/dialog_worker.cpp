@@ -6,7 +6,7 @@
 namespace quorix {
 
 DialogWorker::DialogWorker(IHidLink& link, IDialogHost& host)
-    : m_dlg(link, host), m_ring(QUEUE_CAPACITY) {
+    : m_dlg(link, host), m_ring(REPORT_QUEUE_LIMIT + COMMAND_QUEUE_LIMIT) {
   for (Event& e : m_ring) {
     e.path.reserve(256);
   }
@@ -52,11 +52,13 @@ bool DialogWorker::Push(Kind kind, int id, const std::uint8_t* data, std::size_t
     if (m_stopping) {
       return false;
     }
-    if (mayDrop && m_count >= m_ring.size() - COMMAND_RESERVE) {
+    if (mayDrop && m_reportsWaiting >= REPORT_QUEUE_LIMIT) {
+      ++m_reportsDropped;
       return false;
     }
     if (m_count == m_ring.size()) {
-      // Commands and notifications are never dropped: wait for room (the worker is draining).
+      // Only commands and notifications get here (reports never take more than their share):
+      // they are never dropped, so wait for room (the worker is draining).
       m_wake.wait(lock, [this] { return m_count < m_ring.size() || m_stopping; });
       if (m_stopping) {
         return false;
@@ -76,6 +78,9 @@ bool DialogWorker::Push(Kind kind, int id, const std::uint8_t* data, std::size_t
       e.path.clear();
     }
     ++m_count;
+    if (kind == Kind::Report) {
+      ++m_reportsWaiting;
+    }
   }
   m_wake.notify_all();
   return true;
@@ -112,6 +117,11 @@ std::uint64_t DialogWorker::EventsHandled() const {
   return m_handled;
 }
 
+std::uint64_t DialogWorker::ReportsDropped() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_reportsDropped;
+}
+
 void DialogWorker::Publish(bool always) {
   const PaintState state = m_dlg.SnapshotForPaint();
   bool changed = always;
@@ -144,6 +154,9 @@ void DialogWorker::Loop() {
       m_current.path.assign(e.path);
       m_head = (m_head + 1) % m_ring.size();
       --m_count;
+      if (e.kind == Kind::Report) {
+        --m_reportsWaiting;
+      }
     }
     m_wake.notify_all();
 

@@ -28,11 +28,15 @@ bool SamePicture(const PaintState& a, const PaintState& b);
 
 class DialogWorker {
  public:
-  // Events that may wait at once. Reports are dropped (as a full HID buffer drops them) once
-  // all but COMMAND_RESERVE slots are taken, so commands and notifications find room without
-  // waiting while the worker is held up by a pause or a message box.
-  static constexpr std::size_t QUEUE_CAPACITY = 4096;
-  static constexpr std::size_t COMMAND_RESERVE = 64;
+  // Reports that may wait while the worker is held up by a pause or a message box: as many as
+  // the kernel's hidraw buffer keeps for a reader, so that afterwards the dialog sees at most
+  // that many stale frames. Later reports are dropped (as a full hidraw buffer drops them) and
+  // counted.
+  static constexpr std::size_t REPORT_QUEUE_LIMIT = 64;
+  // Room for commands and notifications beyond the reports' share: at least this many may wait.
+  // They are never dropped; one posted while the queue is full waits for the worker to take an
+  // event.
+  static constexpr std::size_t COMMAND_QUEUE_LIMIT = 64;
 
   DialogWorker(IHidLink& link, IDialogHost& host);
   ~DialogWorker();
@@ -55,6 +59,8 @@ class DialogWorker {
   PaintState Snapshot() const;
   // Number of events the worker has finished (for tests and diagnostics).
   std::uint64_t EventsHandled() const;
+  // Number of reports dropped because REPORT_QUEUE_LIMIT reports were waiting.
+  std::uint64_t ReportsDropped() const;
 
  private:
   enum class Kind : std::uint8_t { Command, Report, DeviceChange, Close };
@@ -79,6 +85,8 @@ class DialogWorker {
   std::vector<Event> m_ring;
   std::size_t m_head = 0;   // next event to run
   std::size_t m_count = 0;  // events waiting
+  std::size_t m_reportsWaiting = 0;
+  std::uint64_t m_reportsDropped = 0;
   bool m_stopping = false;
   PaintState m_published;
   std::uint64_t m_handled = 0;

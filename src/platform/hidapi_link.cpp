@@ -149,10 +149,11 @@ HidapiLink::HidapiLink() : m_impl(std::make_unique<Impl>()) {
 
 HidapiLink::~HidapiLink() {
   {
-    std::lock_guard<std::mutex> held(m_impl->lock);
+    // A turn like any caller's: while no report arrives the reader keeps the lock from one
+    // read to the next and only lets go for someone waiting.
+    Impl::Turn turn(*m_impl);
     m_impl->stopping = true;
   }
-  m_impl->wake.notify_all();
   if (m_impl->reader.joinable()) {
     m_impl->reader.join();
   }

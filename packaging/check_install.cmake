@@ -1,0 +1,16 @@
+# Runs `cmake --install BUILD_DIR` into DESTDIR and checks that RULE arrived at DESTDIR/EXPECTED.
+file(REMOVE_RECURSE ${DESTDIR})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${DESTDIR} ${CMAKE_COMMAND} --install ${BUILD_DIR}
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (${status}):\n${output}")
+endif()
+set(installed ${DESTDIR}${EXPECTED})
+if(NOT EXISTS ${installed})
+  message(FATAL_ERROR "${installed} is missing after the install:\n${output}")
+endif()
+file(READ ${installed} got)
+file(READ ${RULE} want)
+if(NOT got STREQUAL want)
+  message(FATAL_ERROR "${installed} differs from ${RULE}")
+endif()

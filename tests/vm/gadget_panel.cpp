@@ -1,0 +1,288 @@
+#include "gadget_panel.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <span>
+
+#include "base/panel_parameters.h"
+#include "device/output_report.h"
+#include "sim/virtual_panel.h"
+
+namespace quorix::vm {
+namespace {
+
+constexpr std::chrono::milliseconds SHADOW_PERIOD{5};
+constexpr std::chrono::milliseconds PROFILE_PERIOD{10};
+// How long the thread waits for the host to take a report before it looks around again.
+constexpr int WRITE_WAIT_MS = 5;
+// After a write the host side refused (not configured yet), the thread pauses this long.
+constexpr std::chrono::milliseconds NOT_CONFIGURED_PAUSE{5};
+// How long Plug waits for the device side's node to appear.
+constexpr int NODE_WAIT_MS = 5000;
+
+// The input report without its report ID byte, as the gadget sends it.
+GadgetReport WithoutReportId(const sim::Report& report) {
+  GadgetReport out{};
+  std::copy(report.begin() + 1, report.end(), out.begin());
+  return out;
+}
+
+}  // namespace
+
+GadgetPanel::GadgetPanel(const GadgetIdentity& identity)
+    : m_gadget(identity), m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+  m_thread = std::thread([this] { Serve(); });
+}
+
+GadgetPanel::~GadgetPanel() {
+  Unplug();
+  {
+    std::lock_guard<std::mutex> held(m_lock);
+    m_stopping = true;
+  }
+  m_wake.notify_all();
+  m_thread.join();
+  if (m_wakeFd >= 0) {
+    close(m_wakeFd);
+  }
+}
+
+std::string GadgetPanel::Error() const {
+  std::lock_guard<std::mutex> held(m_lock);
+  return m_gadget.Error();
+}
+
+bool GadgetPanel::Plug() {
+  std::unique_lock<std::mutex> held(m_lock);
+  if (m_serving) {
+    return true;
+  }
+  if (!m_gadget.Plug()) {
+    return false;
+  }
+  const std::string node = m_gadget.DeviceNode();
+  int fd = -1;
+  for (int waited = 0; fd < 0 && waited < NODE_WAIT_MS; waited += 10) {
+    fd = open(node.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      held.unlock();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      held.lock();
+    }
+  }
+  if (fd < 0) {
+    m_gadget.Unplug();
+    return false;
+  }
+  m_fd = fd;
+  m_serving = true;
+  m_frame.clear();
+  m_frameNext = 0;
+  m_frameDue = Clock::now();
+  held.unlock();
+  m_wake.notify_all();
+  return true;
+}
+
+bool GadgetPanel::Unplug() {
+  std::unique_lock<std::mutex> held(m_lock);
+  if (m_serving) {
+    m_serving = false;
+    Nudge();
+    m_wake.wait(held, [this] { return !m_busy; });
+    close(m_fd);
+    m_fd = -1;
+  }
+  return m_gadget.Unplug();
+}
+
+bool GadgetPanel::SetIdentity(const GadgetIdentity& identity) {
+  std::lock_guard<std::mutex> held(m_lock);
+  return m_gadget.SetIdentity(identity);
+}
+
+void GadgetPanel::SetStreaming(bool on) {
+  std::lock_guard<std::mutex> held(m_lock);
+  m_streaming = on;
+  m_frameDue = Clock::now();
+  Nudge();
+}
+
+void GadgetPanel::Touch(Point point) {
+  std::lock_guard<std::mutex> held(m_lock);
+  m_touch = point;
+}
+
+void GadgetPanel::Lift() {
+  std::lock_guard<std::mutex> held(m_lock);
+  m_touch.reset();
+}
+
+bool GadgetPanel::Send(const GadgetReport& report, std::chrono::milliseconds timeout,
+                       Clock::time_point* writtenAt) {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  std::unique_lock<std::mutex> held(m_lock);
+  if (!m_wake.wait_until(held, deadline, [this] { return !m_outgoing.has_value(); })) {
+    return false;
+  }
+  m_outgoing = report;
+  const std::uint64_t ticket = m_sent + 1;
+  Nudge();
+  if (!m_wake.wait_until(held, deadline, [&] { return m_sent >= ticket; })) {
+    m_outgoing.reset();  // writes happen under the lock, so it was not written
+    return false;
+  }
+  if (writtenAt != nullptr) {
+    *writtenAt = m_lastWrite;
+  }
+  return true;
+}
+
+std::vector<GadgetReport> GadgetPanel::Received() const {
+  std::lock_guard<std::mutex> held(m_lock);
+  return m_received;
+}
+
+std::vector<GadgetReport> GadgetPanel::Stored() const {
+  std::lock_guard<std::mutex> held(m_lock);
+  return m_stored;
+}
+
+bool GadgetPanel::TouchOutputOn() const {
+  std::lock_guard<std::mutex> held(m_lock);
+  return m_touchOutputOn;
+}
+
+void GadgetPanel::Nudge() {
+  const std::uint64_t one = 1;
+  // Only fails when the counter would overflow, which a handful of nudges never reach.
+  [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);
+}
+
+void GadgetPanel::Serve() {
+  std::unique_lock<std::mutex> held(m_lock);
+  while (!m_stopping) {
+    if (!m_serving) {
+      m_busy = false;
+      m_wake.notify_all();
+      m_wake.wait(held, [this] { return m_stopping || m_serving; });
+      continue;
+    }
+    m_busy = true;
+    ServeOnce(held);
+  }
+  m_busy = false;
+  m_wake.notify_all();
+}
+
+void GadgetPanel::ServeOnce(std::unique_lock<std::mutex>& held) {
+  const Clock::time_point now = Clock::now();
+  if (m_streaming && m_frameNext >= m_frame.size() && now >= m_frameDue) {
+    NextFrame();
+  }
+  const bool frameWaiting = m_streaming && m_frameNext < m_frame.size();
+  const bool wantToWrite = m_outgoing.has_value() || frameWaiting;
+  int timeoutMs = WRITE_WAIT_MS;
+  if (!wantToWrite) {
+    const auto untilDue = std::chrono::ceil<std::chrono::milliseconds>(m_frameDue - now).count();
+    timeoutMs = m_streaming ? static_cast<int>(std::clamp<long long>(untilDue, 1, 100)) : 100;
+  }
+  const int fd = m_fd;
+  held.unlock();
+
+  std::array<pollfd, 2> fds{};
+  fds[0].fd = fd;
+  fds[0].events = static_cast<short>(POLLIN | (wantToWrite ? POLLOUT : 0));
+  fds[1].fd = m_wakeFd;
+  fds[1].events = POLLIN;
+  const int ready = poll(fds.data(), fds.size(), timeoutMs);
+  if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t drained = read(m_wakeFd, &count, sizeof count);
+  }
+  std::vector<GadgetReport> arrived;
+  if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
+    GadgetReport report{};
+    // One read returns one output report.
+    while (read(fd, report.data(), report.size()) > 0) {
+      arrived.push_back(report);
+      report.fill(0);
+    }
+  }
+
+  held.lock();
+  for (const GadgetReport& report : arrived) {
+    TakeOutputReport(report);
+  }
+  if (ready <= 0 || (fds[0].revents & POLLOUT) == 0 || !m_serving) {
+    return;
+  }
+  // Send's report goes first; a frame's reports go in order.
+  const bool fromSend = m_outgoing.has_value();
+  if (!fromSend && !(m_streaming && m_frameNext < m_frame.size())) {
+    return;
+  }
+  const GadgetReport& next = fromSend ? *m_outgoing : m_frame[m_frameNext];
+  if (write(fd, next.data(), next.size()) == static_cast<ssize_t>(next.size())) {
+    if (fromSend) {
+      m_outgoing.reset();
+      m_lastWrite = Clock::now();
+      ++m_sent;
+      m_wake.notify_all();
+    } else {
+      ++m_frameNext;
+    }
+  } else if (errno == ESHUTDOWN) {
+    // The host has not configured the device yet (or no longer has it).
+    m_wake.wait_for(held, NOT_CONFIGURED_PAUSE, [this] { return m_stopping || !m_serving; });
+  }
+}
+
+void GadgetPanel::NextFrame() {
+  static const PanelParameters panel;
+  const std::size_t touches = m_touch.has_value() ? 1 : 0;
+  const Point point = m_touch.value_or(Point{});
+  const sim::TouchSpans spans =
+      sim::SpansForTouches(std::span<const Point>(&point, touches), panel);
+  m_frame.clear();
+  m_frameNext = 0;
+  if (m_profileMode) {
+    std::vector<sim::Report> reports;
+    sim::BuildProfileReports(sim::MakeShadowedProfile(spans.left),
+                             sim::MakeShadowedProfile(spans.right), reports);
+    for (const sim::Report& report : reports) {
+      m_frame.push_back(WithoutReportId(report));
+    }
+  } else {
+    m_frame.push_back(WithoutReportId(sim::BuildShadowReport(spans.left, spans.right, panel)));
+  }
+  m_frameDue += m_profileMode ? PROFILE_PERIOD : SHADOW_PERIOD;
+  // Behind (the host stopped reading for a while): go on from now instead of catching up.
+  m_frameDue = std::max(m_frameDue, Clock::now());
+}
+
+void GadgetPanel::TakeOutputReport(const GadgetReport& report) {
+  m_received.push_back(report);
+  const std::uint8_t code = report[0];
+  const std::uint8_t type = report[1];
+  if (code == COMMAND_TOUCH_OUTPUT && (type == 0x00 || type == 0x01)) {
+    m_touchOutputOn = type == 0x01;
+  } else if (code == COMMAND_AUTO_PARAMETERS && (type == 0x00 || type == 0x01)) {
+    m_profileMode = type == 0x00;
+  } else if (code == COMMAND_STORE) {
+    auto same = std::find_if(m_stored.begin(), m_stored.end(),
+                             [type](const GadgetReport& r) { return r[1] == type; });
+    if (same != m_stored.end()) {
+      *same = report;
+    } else {
+      m_stored.push_back(report);
+    }
+  }
+}
+
+}  // namespace quorix::vm

@@ -1,0 +1,353 @@
+// The real device path with a panel on USB: the virtual panel runs as the firmware of a USB HID
+// gadget, and the application's own HidapiLink, UdevMonitor, DialogWorker and CQuorixDlg talk to
+// it through usbhid, hidraw, hidapi and udev. Runs as root inside the test VM
+// (tests/vm/run_in_vm.sh, ctest label "vm"); anywhere else every test is skipped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "base/report_format.h"
+#include "gadget_panel.h"
+#include "panel_app.h"
+#include "platform/hidapi_link.h"
+
+namespace quorix::vm {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PanelOnUsb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string problem = GadgetSupportProblem();
+    if (!problem.empty()) {
+      GTEST_SKIP() << "needs the test VM (tests/vm/run_in_vm.sh): " << problem;
+    }
+  }
+};
+
+// Waits until the host side lists an interface with the gadget's vendor and product, as the
+// application's link enumerates it.
+bool WaitForInterface(const GadgetIdentity& id, HidInterfaceInfo& found) {
+  HidapiLink probe;
+  return WaitUntil([&] {
+    for (const HidInterfaceInfo& info : probe.Enumerate()) {
+      if (info.vendorId == id.vendorId && info.productId == id.productId) {
+        found = info;
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
+// Whether udev gave the node the "uaccess" tag, which lets the user at the seat open it, as
+// `udevadm info` shows it once udev has handled the node's events.
+bool UdevTagsForSeatUser(const std::string& node) {
+  const std::string command =
+      "udevadm settle --timeout=10 && udevadm info --query=property --name=" + node;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return false;
+  }
+  std::string properties;
+  std::array<char, 256> chunk{};
+  while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) {
+    properties += chunk.data();
+  }
+  pclose(pipe);
+  std::istringstream lines(properties);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("TAGS=", 0) == 0 && line.find(":uaccess:") != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Where the panel sees a point of the 1920 x 1080 screen (panel units): the same mapping as the
+// golden transcripts' touches, so the same frames and the same coefficients come out.
+Point PanelPointOfScreen(Point screen) {
+  return {300 + screen.x * 4200 / 1920, 300 + screen.y * 2400 / 1080};
+}
+
+// The reports a golden transcript shows the dialog sending ("send <65 bytes in hex> ok").
+std::vector<std::array<std::uint8_t, REPORT_SIZE>> SentInTranscript(const std::string& path) {
+  std::vector<std::array<std::uint8_t, REPORT_SIZE>> sent;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string verb, hex;
+    words >> verb >> hex;
+    if (verb != "send" || hex.size() != 2 * REPORT_SIZE) {
+      continue;
+    }
+    std::array<std::uint8_t, REPORT_SIZE> report{};
+    for (std::size_t k = 0; k < REPORT_SIZE; ++k) {
+      report[k] = static_cast<std::uint8_t>(std::stoul(hex.substr(2 * k, 2), nullptr, 16));
+    }
+    sent.push_back(report);
+  }
+  return sent;
+}
+
+bool OpenedAt(const WatchedLink& link, const std::string& path, std::size_t fromCall = 0) {
+  const std::vector<LinkCall> calls = link.Calls();
+  return std::any_of(calls.begin() + static_cast<std::ptrdiff_t>(std::min(fromCall, calls.size())),
+                     calls.end(), [&](const LinkCall& c) {
+                       return c.kind == LinkCall::Kind::Open && c.result && c.path == path;
+                     });
+}
+
+// --- Identifiers: which devices the dialog opens, and which nodes udev opens to the seat ------
+
+TEST_F(PanelOnUsb, IdentifiersDecideWhatIsOpenedAndWhatTheUdevRuleTags) {
+  struct Case {
+    GadgetIdentity id;
+    bool panel;   // the dialog opens it
+    bool tagged;  // packaging/70-quorix-panel.rules matches vendor and product
+  };
+  const Case cases[] = {
+      {{0x1737, 0x1129, 0x0100}, true, true},   {{0x29B6, 0xF222, 0x0100}, true, true},
+      {{0x29B6, 0x1129, 0x0100}, true, true},   // each identifier may come from either set
+      {{0x1737, 0x1129, 0x0200}, false, true},  // another release of the same product
+      {{0x1737, 0x1234, 0x0100}, false, false},
+  };
+  for (const Case& c : cases) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%04x:%04x release %04x", c.id.vendorId, c.id.productId,
+                  c.id.release);
+    SCOPED_TRACE(name);
+    GadgetPanel gadget(c.id);
+    ASSERT_TRUE(gadget.Plug()) << gadget.Error();
+    HidInterfaceInfo info;
+    ASSERT_TRUE(WaitForInterface(c.id, info));
+    EXPECT_EQ(info.versionNumber, c.id.release);  // bcdDevice, read from the USB parent
+    EXPECT_EQ(info.path.rfind("/dev/hidraw", 0), 0u) << info.path;
+    EXPECT_EQ(UdevTagsForSeatUser(info.path), c.tagged);
+
+    PanelApp app;
+    ASSERT_TRUE(app.Monitoring());
+    // The dialog's start ends by showing the Calibrate button.
+    ASSERT_TRUE(WaitUntil([&] { return app.host.Has("show 1007"); }));
+    if (c.panel) {
+      EXPECT_TRUE(OpenedAt(app.link(), info.path));
+      EXPECT_TRUE(app.host.Has("disable 1009"));
+      // The stream reaches the dialog.
+      EXPECT_TRUE(WaitUntil([&] { return app.worker().EventsHandled() >= 20; }));
+    } else {
+      std::this_thread::sleep_for(300ms);
+      EXPECT_EQ(app.link().Count(LinkCall::Kind::Open), 0u);
+    }
+  }
+}
+
+// --- The link alone: reads and writes as the dialog sees them -------------------------------
+
+TEST_F(PanelOnUsb, ReadsArriveAsFullReportsWithReportIdZeroAndWritesLoseIt) {
+  GadgetPanel gadget(GadgetIdentity{});
+  gadget.SetStreaming(false);
+  ASSERT_TRUE(gadget.Plug()) << gadget.Error();
+  HidInterfaceInfo info;
+  ASSERT_TRUE(WaitForInterface(GadgetIdentity{}, info));
+
+  std::mutex lock;
+  std::vector<std::vector<std::uint8_t>> reads;
+  auto owned = std::make_unique<HidapiLink>();
+  HidapiLink& link = *owned;
+  ASSERT_TRUE(link.Open(info.path));
+  link.StartReading([&](const std::uint8_t* data, std::size_t length) {
+    std::lock_guard<std::mutex> held(lock);
+    reads.emplace_back(data, data + length);
+  });
+  std::vector<GadgetReport> sent(3);
+  for (std::size_t k = 0; k < sent.size(); ++k) {
+    for (std::size_t i = 0; i < GADGET_REPORT_LENGTH; ++i) {
+      sent[k][i] = static_cast<std::uint8_t>(0xF1 + 7 * k + 3 * i);
+    }
+    ASSERT_TRUE(gadget.Send(sent[k], 5s)) << "report " << k;
+  }
+  ASSERT_TRUE(WaitUntil([&] {
+    std::lock_guard<std::mutex> held(lock);
+    return reads.size() >= sent.size();
+  }));
+  {
+    std::lock_guard<std::mutex> held(lock);
+    ASSERT_EQ(reads.size(), sent.size());
+    for (std::size_t k = 0; k < sent.size(); ++k) {
+      ASSERT_EQ(reads[k].size(), REPORT_SIZE) << "report " << k;
+      EXPECT_EQ(reads[k][0], 0) << "report " << k;
+      EXPECT_TRUE(std::equal(sent[k].begin(), sent[k].end(), reads[k].begin() + 1)) << k;
+    }
+  }
+
+  std::array<std::uint8_t, REPORT_SIZE> out{};
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    out[i] = static_cast<std::uint8_t>(i);
+  }
+  out[1] = 0x01;  // touch output off
+  out[2] = 0x00;
+  ASSERT_TRUE(link.Write(out.data(), out.size()));
+  ASSERT_TRUE(WaitUntil([&] { return !gadget.Received().empty(); }));
+  const std::vector<GadgetReport> received = gadget.Received();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_TRUE(std::equal(received[0].begin(), received[0].end(), out.begin() + 1));
+  EXPECT_FALSE(gadget.TouchOutputOn());
+
+  // A link whose panel sends nothing for a while still closes: its reader lets the owner in.
+  std::this_thread::sleep_for(100ms);
+  FinishOrAbort("closing an idle link", 5s, [&] { owned.reset(); });
+}
+
+// --- A whole calibration by touches on the panel ---------------------------------------------
+
+class DialogOnUsb : public PanelOnUsb {
+ protected:
+  void SetUp() override {
+    PanelOnUsb::SetUp();
+    if (IsSkipped()) {
+      return;
+    }
+    gadget = std::make_unique<GadgetPanel>(GadgetIdentity{});
+    ASSERT_TRUE(gadget->Plug()) << gadget->Error();
+    ASSERT_TRUE(WaitForInterface(GadgetIdentity{}, info));
+    app = std::make_unique<PanelApp>();
+    ASSERT_TRUE(app->Monitoring());
+    ASSERT_TRUE(WaitUntil([&] { return OpenedAt(app->link(), info.path); }));
+  }
+
+  void TearDown() override {
+    FinishOrAbort("stopping the application", 10s, [&] { app.reset(); });
+  }
+
+  PaintState Now() { return app->worker().Snapshot(); }
+
+  // Starts the nine-point run as the user does: Calibrate, answered Yes, then Set System.
+  void StartNinePointRun() {
+    app->worker().PostCommand(IDC_CALIBRATE);
+    app->worker().PostCommand(IDC_SET_SYSTEM);
+    ASSERT_TRUE(WaitUntil([&] {
+      const PaintState s = Now();
+      return s.ninePointCollecting == 1 && s.pointIndex == 0;
+    }));
+  }
+
+  // The finger on target k of the run, where the screen shows it.
+  void TouchTarget(int k) {
+    gadget->Touch(PanelPointOfScreen(Now().calibrationTargets[static_cast<std::size_t>(k)]));
+  }
+
+  std::unique_ptr<GadgetPanel> gadget;
+  HidInterfaceInfo info;
+  std::unique_ptr<PanelApp> app;
+};
+
+TEST_F(DialogOnUsb, NinePointRunByTouchesHeldAtTheTargetsStoresTheTranscriptsCoefficients) {
+  StartNinePointRun();
+  for (int k = 0; k < 8; ++k) {
+    SCOPED_TRACE("target " + std::to_string(k));
+    TouchTarget(k);
+    ASSERT_TRUE(WaitUntil([&] {
+      const PaintState s = Now();
+      return s.pointIndex == k && s.pointTaken == 1;
+    }));
+    gadget->Lift();
+    ASSERT_TRUE(WaitUntil([&] { return Now().pointIndex == k + 1; }));
+  }
+  TouchTarget(8);
+  ASSERT_TRUE(WaitUntil([&] { return app->host.Has("message Calibration complete"); }, 20s));
+  gadget->Lift();
+  EXPECT_FALSE(app->host.Has("message Calibration failed"));
+  app->Stop();  // the dialog's end switches the touch output on once more
+
+  // The panel received what the transcript of the same run shows the dialog sending, report
+  // for report: the system mode, touch output off twice, the three coefficient stores, touch
+  // output on twice, and once more at the end.
+  const auto transcript = SentInTranscript(QUORIX_NINE_POINT_TRANSCRIPT);
+  ASSERT_EQ(transcript.size(), 9u) << QUORIX_NINE_POINT_TRANSCRIPT;
+  ASSERT_TRUE(WaitUntil([&] { return gadget->Received().size() >= transcript.size(); }));
+  const std::vector<GadgetReport> received = gadget->Received();
+  ASSERT_EQ(received.size(), transcript.size());
+  for (std::size_t k = 0; k < received.size(); ++k) {
+    EXPECT_EQ(transcript[k][0], 0) << "report " << k;
+    EXPECT_TRUE(std::equal(received[k].begin(), received[k].end(), transcript[k].begin() + 1))
+        << "report " << k << ": " << int{received[k][0]} << " " << int{received[k][1]};
+  }
+  // What the panel keeps: the system mode and exactly the three coefficient sets.
+  std::vector<std::uint8_t> storedTypes;
+  for (const GadgetReport& r : gadget->Stored()) {
+    storedTypes.push_back(r[1]);
+  }
+  EXPECT_EQ(storedTypes, (std::vector<std::uint8_t>{0x05, 0x00, 0x01, 0x10}));
+  EXPECT_TRUE(gadget->TouchOutputOn());
+}
+
+// --- Pulled out in the middle of a run, and plugged in again ---------------------------------
+
+TEST_F(DialogOnUsb, UnpluggedMidRunIsClosedRefusesWritesAndReopensWhenPluggedAgain) {
+  StartNinePointRun();
+  TouchTarget(0);
+  ASSERT_TRUE(WaitUntil([&] { return Now().pointTaken == 1; }));
+
+  // Pulled out while the finger is down and reports stream.
+  ASSERT_TRUE(gadget->Unplug());
+  const std::size_t callsAtUnplug = app->link().Calls().size();
+  const std::size_t logAtUnplug = app->host.Log().size();
+  ASSERT_TRUE(WaitUntil([&] { return app->host.Has("enable 1009", logAtUnplug); }))
+      << "the removal was not handled";
+  EXPECT_GT(app->link().Count(LinkCall::Kind::Close), 0u);
+
+  // The dialog still answers; nothing it writes now counts as accepted.
+  app->worker().PostCommand(IDC_TOUCH_OUTPUT);
+  app->worker().PostCommand(IDC_SET_SYSTEM);
+  ASSERT_TRUE(WaitUntil([&] { return app->host.Has("message Set Fail!", logAtUnplug); }));
+  std::vector<LinkCall> calls = app->link().Calls();
+  int writesAfter = 0;
+  for (std::size_t k = callsAtUnplug; k < calls.size(); ++k) {
+    if (calls[k].kind == LinkCall::Kind::Write) {
+      ++writesAfter;
+      EXPECT_FALSE(calls[k].result) << "write " << int{calls[k].code} << " " << int{calls[k].type};
+    }
+  }
+  // The run ends with the panel's removal (its touch output switched on), then Touch Output and
+  // Set System.
+  EXPECT_EQ(writesAfter, 3);
+  EXPECT_TRUE(app->host.Has("message TP communication fail!", logAtUnplug));
+
+  // Plugged in again: the arrival opens it, reports flow and writes reach the panel.
+  const std::size_t callsAtPlug = app->link().Calls().size();
+  const std::size_t logAtPlug = app->host.Log().size();
+  ASSERT_TRUE(gadget->Plug()) << gadget->Error();
+  HidInterfaceInfo again;
+  ASSERT_TRUE(WaitForInterface(GadgetIdentity{}, again));
+  ASSERT_TRUE(WaitUntil([&] { return OpenedAt(app->link(), again.path, callsAtPlug); }));
+  EXPECT_TRUE(app->host.Has("disable 1009", logAtPlug));
+  const std::uint64_t handled = app->worker().EventsHandled();
+  EXPECT_TRUE(WaitUntil([&] { return app->worker().EventsHandled() >= handled + 20; }));
+  const std::size_t receivedBefore = gadget->Received().size();
+  app->worker().PostCommand(IDC_TOUCH_OUTPUT);
+  ASSERT_TRUE(WaitUntil([&] { return gadget->Received().size() > receivedBefore; }));
+  const GadgetReport toggle = gadget->Received().back();
+  EXPECT_EQ(toggle[0], 0x01);
+  EXPECT_EQ(toggle[1], 0x00);
+  EXPECT_FALSE(gadget->TouchOutputOn());
+  calls = app->link().Calls();
+  const auto lastWrite = std::find_if(calls.rbegin(), calls.rend(), [](const LinkCall& c) {
+    return c.kind == LinkCall::Kind::Write;
+  });
+  ASSERT_NE(lastWrite, calls.rend());
+  EXPECT_TRUE(lastWrite->result);
+}
+
+}  // namespace
+}  // namespace quorix::vm

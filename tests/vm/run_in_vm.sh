@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# Runs one program as root inside a throw-away VM and exits with its exit status.
+#
+#   tests/vm/run_in_vm.sh [--file SRC[=DEST]]... [--timeout SECONDS] [--] PROGRAM [ARGS...]
+#
+# The VM is Debian's own kernel under qemu-system-x86_64 with software emulation (TCG), booted
+# from the image of make_image.sh (built on first use, then cached). Before the program starts,
+# /init loads hid, hid-generic, usbhid, dummy_hcd, libcomposite, usb_f_hid and configfs, mounts
+# configfs on /sys/kernel/config and starts systemd-udevd, so a program can make a USB HID
+# gadget that the kernel sees as a real USB device.
+#
+# PROGRAM, the shared libraries ldd lists for it and every --file go into the VM at their paths
+# on this machine (a --file with =DEST goes to DEST instead, e.g. a udev rule to
+# /etc/udev/rules.d/). The program starts in this machine's current folder, stdin /dev/null.
+# Its output is printed as it comes, together with kernel messages of warning level.
+#
+# Exit status: the program's; 124 when the VM ran past the time limit (default 240 s, of which
+# the program may use all but 40); 125 when the VM ended without telling the program's status
+# (a kernel panic, a bad image); 77 when qemu-system-x86_64 is missing or the image cannot be
+# built -- except when CI=true, where those are failures (status 1), not skips.
+#
+# Environment: QUORIX_VM_TIMEOUT (seconds, as --timeout), QUORIX_VM_MEMORY (MiB, 512),
+# QUORIX_VM_ACCEL (tcg; kvm where /dev/kvm works), QUORIX_VM_QEMU (the emulator to run),
+# QUORIX_VM_LOG (file to keep the whole console in), QUORIX_VM_VERBOSE=1 (print the boot too),
+# and those of make_image.sh.
+set -uo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+say() { echo "run_in_vm.sh: $*" >&2; }
+unavailable() {
+  if [ "${CI:-}" = true ]; then
+    say "$* -- under CI this is a failure, not a skip"
+    exit 1
+  fi
+  say "$*: skipped"
+  exit 77
+}
+
+files=()
+limit=${QUORIX_VM_TIMEOUT:-240}
+while [ $# -gt 0 ]; do
+  case $1 in
+    --file) files+=("$2"); shift 2 ;;
+    --timeout) limit=$2; shift 2 ;;
+    --) shift; break ;;
+    -*) say "unknown option $1"; exit 2 ;;
+    *) break ;;
+  esac
+done
+if [ $# -lt 1 ]; then
+  echo "usage: $0 [--file SRC[=DEST]]... [--timeout SECONDS] [--] PROGRAM [ARGS...]" >&2
+  exit 2
+fi
+[[ $limit =~ ^[0-9]+$ ]] || { say "the time limit must be whole seconds: $limit"; exit 2; }
+program=$(realpath -e "$1" 2>/dev/null) || { say "no such program: $1"; exit 2; }
+shift
+
+qemu=${QUORIX_VM_QEMU:-qemu-system-x86_64}
+command -v "$qemu" >/dev/null || unavailable "$qemu is missing (apt-get install qemu-system-x86)"
+wall_start=$EPOCHREALTIME
+image=$("$here/make_image.sh") || unavailable "the VM image could not be built"
+kernel=$image/vmlinux
+[ -f "$kernel" ] || kernel=$image/vmlinuz
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/quorix-vm-run.XXXXXX")
+vm_pid=
+cleanup() {
+  [ -n "$vm_pid" ] && kill "$vm_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+stage=$tmp/stage
+mkdir -p "$stage/quorixvm"
+# Copies a file into the stage at dest, and for a dynamically linked one its libraries too.
+stage_file() { # src dest
+  mkdir -p "$stage$(dirname "$2")"
+  cp -L "$1" "$stage$2" || return 1
+  [ "$(head -c 4 "$1")" = $'\x7fELF' ] || return 0
+  local libs
+  libs=$(ldd "$1" 2>/dev/null) || return 0 # static
+  if grep -q 'not found' <<<"$libs"; then
+    say "$1 needs libraries that are missing here: $(grep 'not found' <<<"$libs" | tr -s ' \t\n' ' ')"
+    return 1
+  fi
+  local lib
+  for lib in $(awk '$2 == "=>" && $3 ~ /^\// { print $3 } $1 ~ /^\// { print $1 }' <<<"$libs"); do
+    [ -e "$stage$lib" ] && continue
+    mkdir -p "$stage$(dirname "$lib")"
+    cp -L "$lib" "$stage$lib"
+  done
+}
+stage_file "$program" "$program" || exit 2
+for spec in ${files[@]+"${files[@]}"}; do
+  src=${spec%%=*}
+  dest=${spec#*=}
+  [ "$spec" = "$src" ] && dest=$(realpath -m "$src")
+  [ -f "$src" ] || { say "--file: no such file: $src"; exit 2; }
+  stage_file "$src" "$dest" || exit 2
+done
+
+# Shell quoting for the VM's busybox sh: 'text' with each ' written as '\''.
+quote() { printf "'%s'" "${1//\'/\'\\\'\'}"; }
+token="$$$RANDOM$RANDOM"
+program_limit=$((limit > 50 ? limit - 40 : 10))
+{
+  echo "TOKEN=$token"
+  echo "LIMIT=$program_limit"
+  echo "MODULES='hid hid-generic usbhid dummy_hcd libcomposite usb_f_hid configfs'"
+} >"$stage/quorixvm/settings"
+{
+  echo "mkdir -p $(quote "$PWD"); cd $(quote "$PWD") || exit 125"
+  printf 'exec %s' "$(quote "$program")"
+  for arg in "$@"; do printf ' %s' "$(quote "$arg")"; done
+  echo
+} >"$stage/quorixvm/command"
+
+# The kernel unpacks the base archive and then this run's archive over it; an archive must start
+# at a multiple of four bytes, so zeros pad the first one.
+(cd "$stage" && find . -mindepth 1 | LC_ALL=C sort | "$image/busybox" cpio -o -H newc -R 0:0 2>/dev/null) \
+  >"$tmp/run.cpio"
+base_size=$(stat -c %s "$image/base.cpio")
+{
+  cat "$image/base.cpio"
+  head -c $(((4 - base_size % 4) % 4)) /dev/zero
+  cat "$tmp/run.cpio"
+} >"$tmp/initrd"
+
+accel=${QUORIX_VM_ACCEL:-tcg}
+mkfifo "$tmp/console"
+vm_start=$EPOCHREALTIME
+timeout -k 5 "$limit" "$qemu" -accel "$accel" -m "${QUORIX_VM_MEMORY:-512}" -smp 1 \
+  -nographic -no-reboot -nic none -vga none \
+  -kernel "$kernel" -initrd "$tmp/initrd" -append "console=ttyS0 quiet panic=-1" \
+  </dev/null >"$tmp/console" 2>&1 &
+vm_pid=$!
+
+marker="QUORIXVM-$token"
+status= booted= started= ended= guest_start= in_program=0
+log=${QUORIX_VM_LOG:-/dev/null}
+: >"$log"
+while IFS= read -r line || [ -n "$line" ]; do
+  line=${line%$'\r'}
+  printf '%s\n' "$line" >>"$log"
+  # The firmware's last line may run into /init's first, so a mark may start inside a line.
+  case $line in
+    *"$marker "*)
+      mark=${line#*"$marker "}
+      case $mark in
+        "BOOTED "*) booted=$EPOCHREALTIME ;;
+        "START "*) started=$EPOCHREALTIME guest_start=${mark#START } in_program=1 ;;
+        "END "*) ended=$EPOCHREALTIME in_program=0 ;;
+        "STATUS "*) status=${mark#STATUS } ;;
+        *) say "VM: $mark" ;;
+      esac
+      ;;
+    *) [ "$in_program" = 1 ] || [ "${QUORIX_VM_VERBOSE:-0}" = 1 ] && printf '%s\n' "$line" ;;
+  esac
+done <"$tmp/console"
+wait "$vm_pid"
+vm_status=$?
+vm_pid=
+wall_end=$EPOCHREALTIME
+
+seconds() { # from to
+  if [ -n "$1" ] && [ -n "$2" ]; then
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f s", b - a }'
+  else
+    echo "?"
+  fi
+}
+say "accel $accel: qemu to /init $(seconds "$vm_start" "$booted"), to the program $(seconds "$vm_start" "$started") (guest uptime ${guest_start:-?} s), program $(seconds "$started" "$ended"), wall $(seconds "$wall_start" "$wall_end")"
+if [[ $status =~ ^[0-9]+$ ]]; then
+  exit "$status"
+fi
+if [ "$vm_status" = 124 ] || [ "$vm_status" = 137 ]; then
+  say "the VM ran past its time limit of $limit s and was stopped"
+  exit 124
+fi
+say "the VM ended (qemu status $vm_status) without the program's exit status"
+exit 125
