@@ -22,9 +22,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Quorix maintainers <maintainers@quorix.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calibration utility for optical touch panels")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quorix calibrates an optical touch panel attached over USB HID: it leads the user through a\n"
-    "nine-target calibration and stores the result in the panel, and has the panel's maintenance\n"
-    "procedures (fine tune, LED parameter setup, shortcut-key areas) and a live sensor view.")
+    "Quorix calibrates an optical touch panel attached over USB HID: it leads\n"
+    "the user through a nine-target calibration and stores the result in the\n"
+    "panel. It also has the panel's maintenance procedures: fine tune, LED\n"
+    "parameter setup, shortcut-key areas and a live sensor view.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

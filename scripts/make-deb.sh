@@ -33,7 +33,7 @@ done
 [ "$missing" -eq 0 ]
 
 # Errors fail the check; warnings are printed.
-lintian --no-tag-display-limit "$deb" | tee "$build/lintian.txt" || true
+lintian --tag-display-limit 0 "$deb" | tee "$build/lintian.txt" || true
 if grep -q '^E:' "$build/lintian.txt"; then
   echo "lintian found errors"
   exit 1
