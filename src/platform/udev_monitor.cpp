@@ -1,7 +1,6 @@
 #include "platform/udev_monitor.h"
 
 #include <libudev.h>
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -10,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <thread>
+
+#include "platform/control/fd_wait.h"
 
 namespace quorix {
 namespace {
@@ -63,29 +64,8 @@ struct UdevMonitor::Impl {
 };
 
 void UdevMonitor::Impl::Watch(const Callback& callback) {
-  std::array<pollfd, 2> fds{};
-  fds[0].fd = udev_monitor_get_fd(monitor);
-  fds[0].events = POLLIN;
-  fds[1].fd = stopFd;
-  fds[1].events = POLLIN;
-  for (;;) {
-    fds[0].revents = 0;
-    fds[1].revents = 0;
-    if (poll(fds.data(), fds.size(), -1) < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return;
-    }
-    if (fds[1].revents != 0) {
-      return;
-    }
-    if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
-      return;
-    }
-    if ((fds[0].revents & POLLIN) != 0) {
-      Handle(callback);
-    }
+  while (WaitReadable(udev_monitor_get_fd(monitor), stopFd) == FdWait::Readable) {
+    Handle(callback);
   }
 }
 

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/control/control_message.h"
+#include "platform/control/fd_wait.h"
 
 namespace quorix {
 namespace {
@@ -198,20 +199,7 @@ void ControlServer::Stop() {
 }
 
 void ControlServer::Serve() {
-  for (;;) {
-    std::array<pollfd, 2> fds{pollfd{m_listen, POLLIN, 0}, pollfd{m_stopRead, POLLIN, 0}};
-    if (poll(fds.data(), fds.size(), -1) < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return;
-    }
-    if (fds[1].revents != 0) {
-      return;
-    }
-    if ((fds[0].revents & POLLIN) == 0) {
-      continue;
-    }
+  while (WaitReadable(m_listen, m_stopRead) == FdWait::Readable) {
     int connection = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection >= 0) {
       ServeOne(connection);
