@@ -86,6 +86,9 @@ bool SensorViewModel::Feed(const std::uint8_t* data, std::size_t length) {
       StartReferenceBuild(m_frame);
     }
     completed = slot->side;
+    if (slot->side == Side::Right && slot->sequence == LAST_SEQUENCE) {
+      ++m_picture.frames;
+    }
   }
   const std::int32_t leftBefore = m_frame.referenceCountLeft + m_frame.referenceCountRight;
   switch (AssembleInputReport(m_frame, data, length, m_left, m_right, m_panel)) {
@@ -103,10 +106,11 @@ bool SensorViewModel::Feed(const std::uint8_t* data, std::size_t length) {
         s.blockedFrames = s.health.blocked ? s.blockedFrames + 1 : 0;
         s.warning = s.blockedFrames >= BLOCKED_WARN_FRAMES;
       }
-      Analyse(FrameSource::Profiles, completed == Side::Right);
+      Analyse(FrameSource::Profiles);
       return true;
     case FrameEvent::ShadowReport:
-      Analyse(FrameSource::ShadowReports, true);
+      ++m_picture.frames;
+      Analyse(FrameSource::ShadowReports);
       return true;
     case FrameEvent::None:
       break;
@@ -121,7 +125,7 @@ bool SensorViewModel::Feed(const std::uint8_t* data, std::size_t length) {
   return false;
 }
 
-void SensorViewModel::Analyse(FrameSource source, bool frameEnds) {
+void SensorViewModel::Analyse(FrameSource source) {
   m_picture.source = source;
   m_picture.panel = m_panel;
   TakeSpans(m_left, Side::Left, m_panel, m_picture.sensors[LEFT]);
@@ -129,9 +133,6 @@ void SensorViewModel::Analyse(FrameSource source, bool frameEnds) {
   TouchPoints touch{};
   const int count = Triangulate(m_tracker, m_panel, m_left, m_right, touch);
   TrackTouches(count, touch);
-  if (frameEnds) {
-    ++m_picture.frames;
-  }
 }
 
 void SensorViewModel::TrackTouches(int count, const TouchPoints& points) {

@@ -30,7 +30,7 @@ class SensorViewModel {
   const SensorViewPicture& Picture() const { return m_picture; }
 
  private:
-  void Analyse(FrameSource source, bool frameEnds);
+  void Analyse(FrameSource source);
   void TrackTouches(int count, const TouchPoints& points);
 
   SensorFrame m_frame;

@@ -59,7 +59,8 @@ struct SensorViewPicture {
   std::int32_t touchCount = 0;
   std::array<ViewTouch, 2> touches{};
   bool calibrationKnown = false;
-  // Frames shown since the view opened (a right profile or a shadow report ends a frame).
+  // Frames read since the view opened, the references' included (the last right profile
+  // report or a shadow report ends a frame).
   std::uint64_t frames = 0;
 };
 
