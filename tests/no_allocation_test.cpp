@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <memory>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -96,8 +96,8 @@ TEST(PerFrameWork, TheSensorViewTapAllocatesNothing) {
   const std::vector<sim::Report> clean = test::ProfileFrame();
   const std::vector<sim::Report> touched = test::TouchFrame({1500, 900});
   const std::vector<sim::Report> blocked = test::ProfileFrame(ShadowList{100, 300});
-  const sim::Report shadow = sim::BuildShadowReport(ShadowList{400, 410}, ShadowList{500, 510},
-                                                    PanelParameters{});
+  const sim::Report shadow =
+      sim::BuildShadowReport(ShadowList{400, 410}, ShadowList{500, 510}, PanelParameters{});
   test::FeedFrames(*tap, clean, 5);
   auto picture = std::make_unique<SensorViewPicture>();
   std::uint64_t seen = 0;

@@ -41,7 +41,10 @@ TEST(SensorHealth, FiguresOfKnownProfiles) {
       {"finger", 400, 420, 100, {1000, 10, 98, 100, {400, 420}, 10, {400, 420}, false}},
       {"shallow dip is not dark", 300, 309, 800, {1000, 80, 99, 100, {}, 0, {}, false}},
       {"wide dim stretch", 200, 399, 300, {1000, 30, 86, 100, {200, 399}, 30, {200, 399}, true}},
-      {"dim but narrower than the limit", 200, 348, 300,
+      {"dim but narrower than the limit",
+       200,
+       348,
+       300,
        {1000, 30, 89, 100, {200, 348}, 30, {200, 348}, false}},
   };
   std::array<std::int32_t, PROFILE_PIXELS> reference{};
@@ -55,8 +58,8 @@ TEST(SensorHealth, FiguresOfKnownProfiles) {
     SensorHealth h;
     MeasureSensorHealth(profile.data(), reference.data(), PROFILE_PIXELS, h);
     EXPECT_EQ(h, c.expected) << c.name << ": min " << h.minPercent << " mean " << h.meanPercent
-                             << " darkest " << h.darkest.start << ".." << h.darkest.end
-                             << " dim " << h.widestDim.start << ".." << h.widestDim.end;
+                             << " darkest " << h.darkest.start << ".." << h.darkest.end << " dim "
+                             << h.widestDim.start << ".." << h.widestDim.end;
   }
 }
 
@@ -233,8 +236,9 @@ TEST(Recording, ReadsReportLinesAndSkipsTheRest) {
       EXPECT_EQ(read.bytes[0], 0x00) << c.line;
     }
   }
-  const Recording r = ParseRecording("# header\nreport 01 02\nrepeat 3 report 03\nbad line\n"
-                                     "report zz\nrepeat 0 report 04\n");
+  const Recording r = ParseRecording(
+      "# header\nreport 01 02\nrepeat 3 report 03\nbad line\n"
+      "report zz\nrepeat 0 report 04\n");
   ASSERT_EQ(r.reads.size(), 2u);
   EXPECT_EQ(r.totalReads, 4u);
   EXPECT_EQ(r.otherLines, 1u);
