@@ -76,6 +76,8 @@ MainWindow::MainWindow(DialogWorker& worker, sim::VirtualPanelLink* virtualPanel
 }
 
 MainWindow::~MainWindow() {
+  // The view is a window of its own that uses this window's tap: it goes first.
+  delete m_sensorView.data();
   if (m_closer.joinable()) {
     m_closer.join();
   }
