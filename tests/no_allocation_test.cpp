@@ -4,13 +4,16 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "app/dialog/dialog_test_peer.h"
 #include "app/quorix_dlg.h"
+#include "app/sensor_view/sensor_view_tap.h"
 #include "quiet_platform.h"
 #include "sensing/reference_build.h"
+#include "sensor_view_frames.h"
 #include "sim/virtual_panel.h"
 
 namespace {
@@ -83,6 +86,35 @@ TEST(PerFrameWork, AllocatesNothing) {
   }
   EXPECT_EQ(g_allocations.load() - before, 0);
   EXPECT_GE(DialogTestPeer::State(dlg).m_touchCount, 1);  // the frames did reach the dispatcher
+}
+
+// The sensor view's tap on the reader's path: its reader, references, shadows, tracker, health
+// figures and the publication of the latest picture.
+TEST(PerFrameWork, TheSensorViewTapAllocatesNothing) {
+  auto tap = std::make_unique<SensorViewTap>();
+  tap->Open(PanelParameters{}, nullptr);
+  const std::vector<sim::Report> clean = test::ProfileFrame();
+  const std::vector<sim::Report> touched = test::TouchFrame({1500, 900});
+  const std::vector<sim::Report> blocked = test::ProfileFrame(ShadowList{100, 300});
+  const sim::Report shadow =
+      sim::BuildShadowReport(ShadowList{400, 410}, ShadowList{500, 510}, PanelParameters{});
+  test::FeedFrames(*tap, clean, 5);
+  auto picture = std::make_unique<SensorViewPicture>();
+  std::uint64_t seen = 0;
+
+  const long before = g_allocations.load();
+  for (int round = 0; round < 20; ++round) {
+    test::FeedFrames(*tap, touched);
+    test::FeedFrames(*tap, blocked);
+    tap->Feed(shadow.data(), shadow.size());
+    tap->Feed(shadow.data(), 40);
+    tap->TakeLatest(*picture, seen);
+  }
+  tap->RebuildReferences();
+  test::FeedFrames(*tap, clean, 6);
+  EXPECT_EQ(g_allocations.load() - before, 0);
+  tap->TakeLatest(*picture, seen);
+  EXPECT_TRUE(picture->referencesReady);
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ inline constexpr int IDC_ROTATE_180 = 1041;
 inline constexpr int IDC_ROTATE_270 = 1042;
 inline constexpr int IDC_PROGRESS = 1043;
 inline constexpr int IDC_OS_TEXT = 1045;
+// The sensor view's button (--service); the window opens the view itself, the dialog never
+// sees this id.
+inline constexpr int IDC_SENSOR_VIEW = 1050;
 // Entries of the notification-area menu.
 inline constexpr int IDM_TRAY_CALIBRATE = 10000;
 inline constexpr int IDM_TRAY_ABOUT = 10010;

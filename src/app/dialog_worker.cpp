@@ -6,7 +6,7 @@
 namespace quorix {
 
 DialogWorker::DialogWorker(IHidLink& link, IDialogHost& host)
-    : m_dlg(link, host), m_ring(REPORT_QUEUE_LIMIT + COMMAND_QUEUE_LIMIT) {
+    : m_dlg(link, host), m_sensorView(m_dlg), m_ring(REPORT_QUEUE_LIMIT + COMMAND_QUEUE_LIMIT) {
   for (Event& e : m_ring) {
     e.path.reserve(256);
   }
@@ -100,6 +100,54 @@ void DialogWorker::PostDeviceChange(DeviceChangeEvent event, const std::string& 
   Push(Kind::DeviceChange, 0, nullptr, 0, event, &path, false);
 }
 
+void DialogWorker::PostSensorView(SensorViewRequest request) {
+  Push(Kind::SensorView, static_cast<int>(request), nullptr, 0, DeviceChangeEvent::Other, nullptr,
+       false);
+}
+
+void DialogWorker::SetSensorViewCallback(std::function<void(const SensorViewNotice&)> notice) {
+  m_sensorViewCallback = std::move(notice);
+}
+
+void DialogWorker::TellSensorView(const SensorViewNotice& notice) {
+  if (m_sensorViewCallback) {
+    m_sensorViewCallback(notice);
+  }
+}
+
+bool DialogWorker::Run(const Event& e) {
+  const bool wasOpen = m_dlg.DeviceOpen();
+  SensorViewNotice notice;
+  bool closing = false;
+  switch (e.kind) {
+    case Kind::Command:
+      if (m_sensorView.BeforeCommand(e.id, notice)) {
+        TellSensorView(notice);
+      }
+      m_dlg.OnCommand(e.id);
+      break;
+    case Kind::Report:
+      // id marks a read longer than a report: pass a length the dialog drops.
+      m_dlg.OnInputReport(e.data.data(), e.id != 0 ? REPORT_SIZE + 1 : e.length);
+      break;
+    case Kind::DeviceChange:
+      m_dlg.OnDeviceChange(e.change, e.path);
+      break;
+    case Kind::SensorView:
+      TellSensorView(m_sensorView.Handle(static_cast<SensorViewRequest>(e.id)));
+      break;
+    case Kind::Close:
+      m_sensorView.BeforeDestroy();
+      m_dlg.OnDestroy();
+      closing = true;
+      break;
+  }
+  if (!closing && m_sensorView.AfterEvent(wasOpen, notice)) {
+    TellSensorView(notice);
+  }
+  return closing;
+}
+
 void DialogWorker::Close() {
   Push(Kind::Close, 0, nullptr, 0, DeviceChangeEvent::Other, nullptr, false);
   if (m_thread.joinable()) {
@@ -160,24 +208,7 @@ void DialogWorker::Loop() {
     }
     m_wake.notify_all();
 
-    bool closing = false;
-    switch (m_current.kind) {
-      case Kind::Command:
-        m_dlg.OnCommand(m_current.id);
-        break;
-      case Kind::Report:
-        // id marks a read longer than a report: pass a length the dialog drops.
-        m_dlg.OnInputReport(m_current.data.data(),
-                            m_current.id != 0 ? REPORT_SIZE + 1 : m_current.length);
-        break;
-      case Kind::DeviceChange:
-        m_dlg.OnDeviceChange(m_current.change, m_current.path);
-        break;
-      case Kind::Close:
-        m_dlg.OnDestroy();
-        closing = true;
-        break;
-    }
+    const bool closing = Run(m_current);
     Publish(false);
     {
       std::lock_guard<std::mutex> lock(m_lock);

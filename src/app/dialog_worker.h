@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/quorix_dlg.h"
+#include "app/sensor_view/sensor_view_session.h"
 
 namespace quorix {
 
@@ -53,6 +54,11 @@ class DialogWorker {
   // Copies one read from the panel; returns false when it had to be dropped.
   bool PostReport(const std::uint8_t* data, std::size_t length);
   void PostDeviceChange(DeviceChangeEvent event, const std::string& path);
+  // A request of the sensor view; its answer, and every later change of the view's state (a
+  // procedure started, the panel gone or back), reach the sensor view callback.
+  void PostSensorView(SensorViewRequest request);
+  // Called on the worker thread; set before Start, and it must not block.
+  void SetSensorViewCallback(std::function<void(const SensorViewNotice&)> notice);
   // Runs the dialog's destruction after everything posted so far, then stops the worker.
   void Close();
   // The dialog's state as of the last event that the worker finished.
@@ -63,7 +69,7 @@ class DialogWorker {
   std::uint64_t ReportsDropped() const;
 
  private:
-  enum class Kind : std::uint8_t { Command, Report, DeviceChange, Close };
+  enum class Kind : std::uint8_t { Command, Report, DeviceChange, SensorView, Close };
   struct Event {
     Kind kind = Kind::Command;
     int id = 0;
@@ -78,8 +84,13 @@ class DialogWorker {
   void Loop();
   // Publishes the dialog's picture; calls the callback when it changed or when `always` is set.
   void Publish(bool always);
+  // Runs one event on the dialog; returns true when it was the dialog's destruction.
+  bool Run(const Event& e);
+  void TellSensorView(const SensorViewNotice& notice);
 
   CQuorixDlg m_dlg;
+  SensorViewSession m_sensorView;
+  std::function<void(const SensorViewNotice&)> m_sensorViewCallback;
   mutable std::mutex m_lock;
   std::condition_variable m_wake;
   std::vector<Event> m_ring;

@@ -102,6 +102,18 @@ class CQuorixDlg : private DialogState {
   void OnClearShortcut();
   void ChooseLanguage();
 
+  // --- For the sensor view, which leaves the procedures alone ---
+  // True while a procedure runs: the nine-point run, the fine tune, a shortcut run or the LED
+  // parameter setup (its reference build included).
+  bool ProcedureRunning() const;
+  // The panel's parameters as the dialog knows them (from the panel's shadow reports and the
+  // LED parameter setup).
+  const PanelParameters& PanelGeometry() const { return g_panel; }
+  // The quadrant sets of the last nine-point run that the panel stored; false when none was
+  // stored since the program started.
+  bool StoredCalibration(std::array<CoefficientSet, 4>& out) const;
+  int Language() const { return m_language; }
+
   PaintState SnapshotForPaint() const;
   void SetFrameTrace(ITouchFrameTrace* trace) { m_trace = trace; }
 

@@ -149,6 +149,14 @@ void CQuorixDlg::OnDestroy() {
   CloseDevice();
 }
 
+bool CQuorixDlg::StoredCalibration(std::array<CoefficientSet, 4>& out) const {
+  if (m_quadCoefStored != 1) {
+    return false;
+  }
+  out = m_storedQuadCoef;
+  return true;
+}
+
 PaintState CQuorixDlg::SnapshotForPaint() const {
   PaintState s;
   s.ninePointCollecting = m_ninePointCollecting;

@@ -74,9 +74,7 @@ void CQuorixDlg::OnDeviceChange(DeviceChangeEvent event, const std::string& inte
 }
 
 void CQuorixDlg::AbandonProcedure() {
-  const bool running = m_ninePointRunning || m_ninePointCollecting || m_fineTuneActive ||
-                       m_shortcutActive || m_ledStep < 4;
-  if (!running) {
+  if (!ProcedureRunning()) {
     return;
   }
   // The nine-point run and the fine tune show the full-screen target display.

@@ -62,6 +62,10 @@ struct DialogState {
   std::int32_t m_fineTuneIndex = -1;
   std::int32_t m_fineTuneLimit = 1000;
   std::array<CoefficientSet, 4> m_quadCoef{};
+  // The sets the panel holds from this program's last nine-point run; m_quadCoefStored is 1 when
+  // it accepted all of them (0 before any, or after a run that it accepted only in part).
+  std::array<CoefficientSet, 4> m_storedQuadCoef{};
+  std::int32_t m_quadCoefStored = 0;
   CoefficientSet m_quadCoefReserved{};
   std::array<CoefficientSet, 2> m_areaCoef{};
   CoefficientSet m_areaCoefReserved{};

@@ -76,10 +76,15 @@ void CQuorixDlg::FinishNinePointRun() {
   LayoutCalibrationTargets();
 
   if (!failed) {
-    const bool sent =
-        SendSequence({CMD_STORE_QUADRANTS_0_2, CMD_STORE_QUADRANTS_1_2, CMD_STORE_QUADRANT_3}) == 3;
+    const int accepted =
+        SendSequence({CMD_STORE_QUADRANTS_0_2, CMD_STORE_QUADRANTS_1_2, CMD_STORE_QUADRANT_3});
+    const bool sent = accepted == 3;
     if (sent) {
+      m_storedQuadCoef = m_quadCoef;
+      m_quadCoefStored = 1;
       m_host.Pause(100);
+    } else if (accepted > 0) {
+      m_quadCoefStored = 0;  // the panel holds a mixture of old and new sets
     }
     if (sent) {
       m_host.Message(MessageIcon::Information,

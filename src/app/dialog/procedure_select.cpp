@@ -24,6 +24,11 @@ void CQuorixDlg::SelectProcedure(Procedure p) {
   m_holdFrames = 0;
 }
 
+bool CQuorixDlg::ProcedureRunning() const {
+  return m_ninePointRunning || m_ninePointCollecting || m_fineTuneActive || m_shortcutActive ||
+         m_ledStep < 4 || m_frame.referenceCountLeft > 0 || m_frame.referenceCountRight > 0;
+}
+
 void CQuorixDlg::NoteTouchOutputOff() {
   if (m_touchOutputOn == 1) {
     m_host.Pause(100);

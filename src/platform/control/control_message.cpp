@@ -20,6 +20,7 @@ constexpr ControlCommand kCommands[] = {
     {"clear-shortcut", IDC_CLEAR_SHORTCUT, "clear the shortcut areas"},
     {"open-usb", IDC_OPEN_USB, "open the panel"},
     {"close-usb", IDC_CLOSE_USB, "close the panel"},
+    {"sensor-view", IDC_SENSOR_VIEW, "open the sensor view (what each sensor sees, the touches)"},
     {"about", IDM_TRAY_ABOUT, "show the About box"},
     {"quit", IDC_QUIT, "leave the target display and hide the window (it keeps running)"},
     {"close", IDC_CANCEL, "close the window and end the program"},

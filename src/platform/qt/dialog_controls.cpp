@@ -28,6 +28,10 @@ constexpr int kMaintenanceIds[] = {IDC_AUTO_SET_PARA,  IDC_TOUCH_OUTPUT,    IDC_
 // "Shortcut-1/4" shares its template place with "Shortcut-1/8"; shown together, it goes one row
 // below "Clear Shortcut" (dialog units).
 constexpr int SHORTCUT4_SERVICE_Y = 124;
+// The sensor view's button: as wide as the maintenance buttons at least, this far from the
+// right-hand edge (dialog units).
+constexpr int SENSOR_VIEW_MIN_WIDTH = 52;
+constexpr int SENSOR_VIEW_RIGHT_MARGIN = 10;
 // Room between a grown group box's frame and the controls inside it.
 constexpr int GROUP_MARGIN = 4;
 
@@ -146,6 +150,13 @@ void ShowMaintenanceControls(const std::map<int, QWidget*>& controls) {
   const QRect row = DialogUnitsToPixels(0, SHORTCUT4_SERVICE_Y, 0, 14);
   controls.at(IDC_SHORTCUT4)->setGeometry(shortcut8.x(), row.y(), shortcut8.width(), row.height());
   WidenToFitText(controls);
+}
+
+void PlaceSensorViewButton(QWidget& button, int clientWidth) {
+  const QRect row = DialogUnitsToPixels(0, 19, SENSOR_VIEW_MIN_WIDTH, 14);
+  const QRect margin = DialogUnitsToPixels(0, 0, SENSOR_VIEW_RIGHT_MARGIN, 0);
+  const int width = std::max(row.width(), button.sizeHint().width());
+  button.setGeometry(clientWidth - margin.width() - width, row.y(), width, row.height());
 }
 
 }  // namespace quorix

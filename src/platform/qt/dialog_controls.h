@@ -38,4 +38,9 @@ std::span<const int> MaintenanceControlIds();
 // "Clear Shortcut" (1027), as wide as 1026.
 void ShowMaintenanceControls(const std::map<int, QWidget*>& controls);
 
+// The sensor view's button (not a control of the template): in the right-hand column of a
+// client area `clientWidth` wide, level with "Auto Set Para", as wide as its text needs, clear
+// of every control of the template that --service or a procedure shows.
+void PlaceSensorViewButton(QWidget& button, int clientWidth);
+
 }  // namespace quorix

@@ -34,6 +34,11 @@ LaunchOptions ParseLaunchOptions(const QStringList& arguments) {
       QStringLiteral("service"),
       QStringLiteral("Show the maintenance buttons: LED parameter setup, touch output switch, "
                      "parameter display, fine tune, nine-point step, shortcut areas."));
+  const QCommandLineOption sensorView(
+      QStringLiteral("sensor-view"),
+      QStringLiteral("Show a recording of quorix-record in the sensor view (offline)."), "file");
+  const QCommandLineOption touch = Hidden(QCommandLineOption(
+      QStringLiteral("touch"), QStringLiteral("Touch the virtual panel later."), "x,y,ms"));
   const QCommandLineOption command =
       Hidden(QCommandLineOption(QStringLiteral("command"), QStringLiteral("Run a command."), "id"));
   const QCommandLineOption screenshot = Hidden(QCommandLineOption(
@@ -44,8 +49,8 @@ LaunchOptions ParseLaunchOptions(const QStringList& arguments) {
       QStringLiteral("screenshot-window"), QStringLiteral("Only the window in the screenshot.")));
   const QCommandLineOption firstPaint = Hidden(QCommandLineOption(
       QStringLiteral("exit-after-first-paint"), QStringLiteral("Time the start and end.")));
-  parser.addOptions(
-      {virtualPanel, demo, service, command, screenshot, delay, windowOnly, firstPaint});
+  parser.addOptions({virtualPanel, demo, service, sensorView, command, screenshot, delay,
+                     windowOnly, firstPaint, touch});
   parser.process(arguments);
 
   LaunchOptions options;
@@ -66,6 +71,23 @@ LaunchOptions ParseLaunchOptions(const QStringList& arguments) {
     options.commands.push_back(id);
   }
   options.screenshotFile = parser.value(screenshot);
+  options.sensorViewFile = parser.value(sensorView);
+  if (parser.isSet(touch)) {
+    const QStringList parts = parser.value(touch).split(QLatin1Char(','));
+    bool ok = parts.size() == 3;
+    int values[3] = {0, 0, 0};
+    for (int i = 0; ok && i < 3; ++i) {
+      values[i] = parts[i].toInt(&ok);
+      ok = ok && values[i] >= 0;
+    }
+    if (!ok) {
+      Refuse(QStringLiteral("--touch takes X,Y,MS"));
+    }
+    options.touch = true;
+    options.touchX = values[0];
+    options.touchY = values[1];
+    options.touchDelayMs = values[2];
+  }
   if (parser.isSet(delay)) {
     bool ok = false;
     options.screenshotDelayMs = parser.value(delay).toInt(&ok);

@@ -15,6 +15,8 @@ struct LaunchOptions {
   PanelChoice panel = PanelChoice::Panel;
   // --service: the maintenance buttons are shown and enabled once the dialog has started.
   bool service = false;
+  // --sensor-view FILE: only the sensor view, playing a quorix-record recording (no panel).
+  QString sensorViewFile;
   // Unattended runs (not listed in --help): --command ID runs a command as its button would, in
   // the order given; --screenshot FILE saves a picture of the screen after --screenshot-delay
   // milliseconds and closes the program. A screenshot run answers every question with yes and
@@ -27,6 +29,12 @@ struct LaunchOptions {
   // --exit-after-first-paint (not listed either): prints the wall-clock time of the main
   // window's first paint, "first-paint-ns N" (nanoseconds since the epoch), and ends.
   bool exitAfterFirstPaint = false;
+  // --touch X,Y,MS (not listed either): the virtual panel is touched at screen point (X, Y) MS
+  // milliseconds after the start, for screenshots of what a touch does.
+  bool touch = false;
+  int touchX = 0;
+  int touchY = 0;
+  int touchDelayMs = 0;
 };
 
 // Parses arguments (the first is the program); exits with a message on a malformed line.

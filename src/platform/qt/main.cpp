@@ -1,6 +1,7 @@
 // Quorix on the desktop: one instance, the panel (or the virtual panel), the dialog's worker, its
 // window, and the control socket of quorix-ctl.
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "app/dialog_worker.h"
+#include "app/sensor_view/recording.h"
 #include "app/texts.h"
 #include "platform/control/control_socket.h"
 #include "platform/qt/app_setup.h"
@@ -21,13 +23,16 @@
 #include "platform/qt/main_window.h"
 #include "platform/qt/panel_connection.h"
 #include "platform/qt/qt_dialog_host.h"
+#include "platform/qt/sensor_view_texts.h"
+#include "platform/qt/sensor_view_window.h"
 #include "platform/qt/single_instance.h"
+#include "sim/virtual_link.h"
 
 namespace {
 
-// Saves what the screen (or only the window) shows, then closes the window as the user would.
-void ScheduleScreenshot(quorix::MainWindow& window, const QString& file, int delayMs,
-                        bool windowOnly) {
+// Saves what the screen (or only the window: the sensor view when it is open) shows, then closes
+// the window as the user would.
+void ScheduleScreenshot(QWidget& window, const QString& file, int delayMs, bool windowOnly) {
   QTimer::singleShot(delayMs, &window, [&window, file, windowOnly] {
     QPixmap shot;
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -35,7 +40,12 @@ void ScheduleScreenshot(quorix::MainWindow& window, const QString& file, int del
       shot = screen->grabWindow(0);
     }
     if (shot.isNull()) {
-      shot = window.grab();
+      QWidget* shown = &window;
+      if (auto* main = qobject_cast<quorix::MainWindow*>(&window);
+          main != nullptr && main->SensorView() != nullptr) {
+        shown = main->SensorView();
+      }
+      shot = shown->grab();
     }
     if (!shot.save(file)) {
       std::fprintf(stderr, "quorix: cannot save %s\n", qPrintable(file));
@@ -67,6 +77,42 @@ bool AsksForHelp(int argc, char** argv) {
   return false;
 }
 
+// quorix --sensor-view FILE: the sensor view alone, playing a recording; no panel is touched.
+int ShowRecording(const quorix::LaunchOptions& options, int language) {
+  QFile file(options.sensorViewFile);
+  if (!file.open(QIODevice::ReadOnly)) {
+    const QString text = quorix::ViewTextFor(quorix::ViewText::RecordingUnreadable, language)
+                             .arg(options.sensorViewFile);
+    std::fprintf(stderr, "quorix: %s\n", qPrintable(text));
+    if (options.screenshotFile.isEmpty()) {
+      QMessageBox::warning(nullptr, QApplication::applicationDisplayName(), text);
+    }
+    return 1;
+  }
+  const QByteArray text = file.readAll();
+  quorix::SensorViewWindow view(quorix::ParseRecording(std::string_view(text.data(), text.size())),
+                                options.sensorViewFile, language);
+  view.show();
+  if (!options.screenshotFile.isEmpty()) {
+    ScheduleScreenshot(view, options.screenshotFile, options.screenshotDelayMs, true);
+  }
+  QObject::connect(&view, &quorix::SensorViewWindow::Ended, [] { QCoreApplication::quit(); });
+  return QApplication::exec();
+}
+
+// --touch: the virtual panel is touched later, as a finger would.
+void ScheduleTouch(const quorix::LaunchOptions& options, quorix::MainWindow& window,
+                   quorix::sim::VirtualPanelLink* panel) {
+  if (!options.touch || panel == nullptr) {
+    return;
+  }
+  QTimer::singleShot(options.touchDelayMs, &window, [options, panel] {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen != nullptr ? screen->size() : QSize(1920, 1080);
+    panel->SetScreenTouch(true, options.touchX, options.touchY, size.width(), size.height());
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +129,9 @@ int main(int argc, char** argv) {
   const quorix::LaunchOptions options = quorix::ParseLaunchOptions(QApplication::arguments());
   quorix::QtDialogHost host;
   const auto qtTranslation = quorix::InstallQtTranslation(host.Language());
+  if (!options.sensorViewFile.isEmpty()) {
+    return ShowRecording(options, host.Language());
+  }
 
   quorix::SingleInstanceGuard instance;
   if (!instance.Acquire()) {
@@ -113,7 +162,7 @@ int main(int argc, char** argv) {
   }
 
   worker.Start();
-  panel.Connect(worker);
+  panel.Connect(worker, &window.SensorViewReports());
   window.show();
   for (int id : options.commands) {
     window.RunCommand(id);
@@ -122,6 +171,7 @@ int main(int argc, char** argv) {
     ScheduleScreenshot(window, options.screenshotFile, options.screenshotDelayMs,
                        options.screenshotWindowOnly);
   }
+  ScheduleTouch(options, window, panel.VirtualPanel());
   if (options.exitAfterFirstPaint) {
     ReportFirstPaintAndClose(window);
   }

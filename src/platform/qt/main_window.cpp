@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -20,8 +21,11 @@
 #include "platform/qt/app_icon.h"
 #include "platform/qt/dialog_controls.h"
 #include "platform/qt/dialog_template.h"
+#include "platform/qt/sensor_view_texts.h"
+#include "platform/qt/sensor_view_window.h"
 #include "platform/qt/status_texts.h"
 #include "platform/qt/target_painter.h"
+#include "platform/qt/virtual_touch.h"
 #include "sim/virtual_link.h"
 
 namespace quorix {
@@ -35,6 +39,11 @@ QRect PrimaryScreenArea() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen != nullptr ? screen->geometry()
                            : QRect(0, 0, NORMAL_WINDOW_WIDTH, NORMAL_WINDOW_HEIGHT);
+}
+
+void SetSensorViewButton(QPushButton& button, int language) {
+  button.setText(ViewTextFor(ViewText::Button, language));
+  PlaceSensorViewButton(button, NORMAL_WINDOW_WIDTH);
 }
 
 }  // namespace
@@ -60,9 +69,15 @@ MainWindow::MainWindow(DialogWorker& worker, sim::VirtualPanelLink* virtualPanel
     QMetaObject::invokeMethod(
         this, [this] { PicturePublished(); }, Qt::QueuedConnection);
   });
+  m_worker.SetSensorViewCallback([this](const SensorViewNotice& notice) {
+    QMetaObject::invokeMethod(
+        this, [this, notice] { SensorViewNoticed(notice); }, Qt::QueuedConnection);
+  });
 }
 
 MainWindow::~MainWindow() {
+  // The view is a window of its own that uses this window's tap: it goes first.
+  delete m_sensorView.data();
   if (m_closer.joinable()) {
     m_closer.join();
   }
@@ -81,6 +96,11 @@ void MainWindow::CreateControls() {
   }
   connect(m_osGroup, &QButtonGroup::idToggled, this,
           [this](int, bool) { m_osChoice.store(m_osGroup->checkedId()); });
+  auto* sensorView = new QPushButton(this);
+  sensorView->hide();
+  m_controls[IDC_SENSOR_VIEW] = sensorView;
+  connect(sensorView, &QPushButton::clicked, this, [this] { RunCommand(IDC_SENSOR_VIEW); });
+  SetSensorViewButton(*sensorView, m_language);
 }
 
 void MainWindow::PlaceCentred() {
@@ -92,6 +112,7 @@ void MainWindow::PlaceCentred() {
 
 void MainWindow::SetLanguage(int language) {
   m_language = language;
+  SetSensorViewButton(*static_cast<QPushButton*>(m_controls.at(IDC_SENSOR_VIEW)), language);
   UpdateStatusLine();
 }
 
@@ -116,8 +137,13 @@ void MainWindow::UpdateStatusLine() {
 void MainWindow::EnableServiceMode() {
   m_service = true;
   if (m_initialised) {
-    ShowMaintenanceControls(m_controls);
+    ShowServiceControls();
   }
+}
+
+void MainWindow::ShowServiceControls() {
+  ShowMaintenanceControls(m_controls);
+  m_controls.at(IDC_SENSOR_VIEW)->show();
 }
 
 void MainWindow::PicturePublished() {
@@ -125,7 +151,7 @@ void MainWindow::PicturePublished() {
   if (!m_initialised) {
     m_initialised = true;
     if (m_service) {
-      ShowMaintenanceControls(m_controls);
+      ShowServiceControls();
     }
   }
   update();
@@ -201,10 +227,61 @@ void MainWindow::RunCommand(int id) {
     close();
     return;
   }
+  if (id == IDC_SENSOR_VIEW) {
+    OpenSensorView();
+    return;
+  }
   if (id == IDC_SET_SYSTEM) {
     m_osChoice.store(m_osGroup->checkedId());
   }
   m_worker.PostCommand(id);
+}
+
+SensorViewWindow* MainWindow::SensorView() const {
+  return m_sensorView.data();
+}
+
+QMessageBox* MainWindow::SensorViewRefusal() const {
+  return m_sensorViewRefusal.data();
+}
+
+void MainWindow::OpenSensorView() {
+  if (m_sensorView != nullptr) {
+    m_sensorView->raise();
+    m_sensorView->activateWindow();
+    return;
+  }
+  if (!m_sensorViewAsked) {
+    m_sensorViewAsked = true;
+    m_worker.PostSensorView(SensorViewRequest::OpenProfiles);
+  }
+}
+
+void MainWindow::SensorViewNoticed(const SensorViewNotice& notice) {
+  if (IsClosing()) {
+    return;
+  }
+  const bool asked = std::exchange(m_sensorViewAsked, false);
+  if (asked && notice.kind == SensorViewNoticeKind::RefusedBusy) {
+    if (m_sensorViewRefusal == nullptr) {
+      auto* box =
+          new QMessageBox(QMessageBox::Information, windowTitle(),
+                          ViewTextFor(ViewText::RefusedBusy, m_language), QMessageBox::Ok, this);
+      box->setAttribute(Qt::WA_DeleteOnClose);
+      m_sensorViewRefusal = box;
+      box->open();
+    }
+    return;
+  }
+  if (asked && notice.kind == SensorViewNoticeKind::Opened && m_sensorView == nullptr) {
+    auto* view = new SensorViewWindow(m_worker, m_sensorViewTap, m_language, m_virtualPanel);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    m_sensorView = view;
+    view->show();
+  }
+  if (m_sensorView != nullptr) {
+    m_sensorView->Notice(notice);
+  }
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {
@@ -258,6 +335,9 @@ void MainWindow::BeginClose() {
     m_virtualPanel->SetScreenTouch(false, 0, 0, 0, 0);
   }
   hide();
+  if (m_sensorView != nullptr) {
+    m_sensorView->close();
+  }
   for (QDialog* box : findChildren<QDialog*>()) {
     if (box->isVisible()) {
       box->reject();
@@ -296,10 +376,8 @@ void MainWindow::ForwardTouch(bool down, QMouseEvent* event) {
   if (m_virtualPanel == nullptr || IsClosing()) {
     return;
   }
-  const QRect area = PrimaryScreenArea();
-  const QPoint at = event->globalPosition().toPoint() - area.topLeft();
   m_touchDown = down;
-  m_virtualPanel->SetScreenTouch(down, at.x(), at.y(), area.width(), area.height());
+  TouchVirtualPanel(*m_virtualPanel, down, event->globalPosition());
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {

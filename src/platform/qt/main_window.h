@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -15,16 +16,19 @@
 #include <vector>
 
 #include "app/dialog_worker.h"
+#include "app/sensor_view/sensor_view_tap.h"
 #include "platform/qt/watched_link.h"
 
 class QButtonGroup;
 class QLabel;
+class QMessageBox;
 
 namespace quorix {
 
 namespace sim {
 class VirtualPanelLink;
 }
+class SensorViewWindow;
 
 // Size of the normal window, centred on the primary screen.
 inline constexpr int NORMAL_WINDOW_WIDTH = 400;
@@ -64,6 +68,9 @@ class MainWindow : public QWidget {
   // once when it is done already).
   void EnableServiceMode();
 
+  // Where the panel's reads go for the sensor view, besides the worker (the reader calls Feed).
+  SensorViewTap& SensorViewReports() { return m_sensorViewTap; }
+
   // --- Thread-safe ---
   // The radio group "WinXP" / "Win7+Android": 0, 1, or -1 when none is chosen.
   int OsChoice() const { return m_osChoice.load(); }
@@ -77,10 +84,14 @@ class MainWindow : public QWidget {
   bool IsInitialised() const { return m_initialised; }
   QLabel* StatusLine() const { return m_status; }
   const std::vector<std::pair<int, QString>>& MenuEntries() const { return m_menuEntries; }
+  // The open sensor view, or null.
+  SensorViewWindow* SensorView() const;
+  // The box that said why the sensor view could not be opened, while it is shown.
+  QMessageBox* SensorViewRefusal() const;
   // Runs a menu entry as choosing it would.
   void TriggerMenuEntry(int id);
-  // Runs a command as clicking its button would: Set System first takes the radio choice, and
-  // Cancel (2) closes the window.
+  // Runs a command as clicking its button would: Set System first takes the radio choice,
+  // Cancel (2) closes the window and the sensor view's id opens (or raises) the sensor view.
   void RunCommand(int id);
 
  signals:
@@ -107,6 +118,9 @@ class MainWindow : public QWidget {
   // The worker has published a new picture (the first one follows the initialisation).
   void PicturePublished();
   void UpdateStatusLine();
+  void ShowServiceControls();
+  void OpenSensorView();
+  void SensorViewNoticed(const SensorViewNotice& notice);
 
   DialogWorker& m_worker;
   sim::VirtualPanelLink* m_virtualPanel;
@@ -130,6 +144,11 @@ class MainWindow : public QWidget {
   std::atomic<bool> m_closing{false};
   bool m_closed = false;
   std::thread m_closer;
+
+  SensorViewTap m_sensorViewTap;
+  QPointer<SensorViewWindow> m_sensorView;
+  QPointer<QMessageBox> m_sensorViewRefusal;
+  bool m_sensorViewAsked = false;  // an opening was asked for and has no answer yet
 };
 
 }  // namespace quorix

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/quorix_dlg.h"
+#include "app/sensor_view/sensor_view_tap.h"
 #include "platform/hidapi_link.h"
 #include "platform/udev_monitor.h"
 #include "sim/virtual_link.h"
@@ -51,9 +52,12 @@ void PanelConnection::SetListener(WatchedLink::Listener listener) {
   }
 }
 
-void PanelConnection::Connect(DialogWorker& worker) {
-  auto sink = [&worker](const std::uint8_t* data, std::size_t length) {
+void PanelConnection::Connect(DialogWorker& worker, SensorViewTap* tap) {
+  auto sink = [&worker, tap](const std::uint8_t* data, std::size_t length) {
     worker.PostReport(data, length);
+    if (tap != nullptr) {
+      tap->Feed(data, length);
+    }
   };
   if (m_virtual) {
     m_virtual->StartStreaming(sink);

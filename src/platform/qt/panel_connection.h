@@ -13,6 +13,7 @@
 namespace quorix {
 
 class HidapiLink;
+class SensorViewTap;
 class UdevMonitor;
 namespace sim {
 class VirtualPanelLink;
@@ -43,8 +44,9 @@ class PanelConnection {
   // The virtual panel, or null when the real panel's link is used.
   sim::VirtualPanelLink* VirtualPanel() const { return m_virtual.get(); }
 
-  // Starts handing reads (and device arrivals and removals) to the worker.
-  void Connect(DialogWorker& worker);
+  // Starts handing reads (and device arrivals and removals) to the worker, and each read to the
+  // sensor view's tap as well when one is given (it must outlive the connection).
+  void Connect(DialogWorker& worker, SensorViewTap* tap = nullptr);
   // Stops the reader and the monitor and drops the link, so that nothing reaches the worker
   // any more. The worker must be closed first: the dialog no longer uses the link after that.
   void Disconnect();

@@ -1,0 +1,92 @@
+#include "platform/qt/sensor_view_texts.h"
+
+#include <array>
+#include <cstddef>
+
+namespace quorix {
+namespace {
+
+// Per text: English, Simplified Chinese, Traditional Chinese.
+constexpr std::array<std::array<const char*, 3>, 26> kTexts = {{
+    // Title
+    {"Sensor view", "传感器视图", "感測器視圖"},
+    // Button
+    {"Sensor View", "传感器视图", "感測器視圖"},
+    // RefusedBusy
+    {"The sensor view cannot be opened while a procedure runs. Finish or leave the procedure "
+     "first.",
+     "程序运行期间无法打开传感器视图。请先完成或退出该程序。",
+     "程序執行期間無法開啟感測器視圖。請先完成或退出該程序。"},
+    // ShowProfiles
+    {"Light profiles", "光强曲线", "光強曲線"},
+    // ShowPanelSpans
+    {"Panel's shadows", "触控屏报告的阴影", "觸控屏回報的陰影"},
+    // Rebuild
+    {"New references", "重建参考", "重建參考"},
+    // PlayAgain
+    {"Play again", "重新播放", "重新播放"},
+    // BuildingReferences
+    {"Building references: do not touch the panel (%1 frames to go).",
+     "正在建立参考：请勿触摸触控屏（还需 %1 帧）。",
+     "正在建立參考：請勿觸摸觸控屏（還需 %1 幀）。"},
+    // ProfilesRefused
+    {"The panel did not enter its profile mode: showing the shadows it reports.",
+     "触控屏未进入曲线模式：显示其报告的阴影。", "觸控屏未進入曲線模式：顯示其回報的陰影。"},
+    // PanelSpansMode
+    {"Showing the shadows the panel reports (no light profiles in this mode).",
+     "显示触控屏报告的阴影（此模式下无光强曲线）。",
+     "顯示觸控屏回報的陰影（此模式下無光強曲線）。"},
+    // PanelGone
+    {"The panel is gone: waiting for it to come back.", "触控屏已断开：等待重新连接。",
+     "觸控屏已斷開：等待重新連接。"},
+    // Waiting
+    {"Waiting for the panel's first frame.", "等待触控屏的第一帧。", "等待觸控屏的第一幀。"},
+    // NoCalibration
+    {"No calibration stored since the program started.", "自程序启动以来未存储校准。",
+     "自程式啟動以來未儲存校正。"},
+    // CalibrationHeading
+    {"Where the stored calibration puts the touches", "存储的校准将触摸点置于屏幕何处",
+     "儲存的校正將觸控點置於螢幕何處"},
+    // Left
+    {"Left", "左", "左"},
+    // Right
+    {"Right", "右", "右"},
+    // Health
+    {"%1: light %2 / %3 / %4 % of reference (min / mean / max)",
+     "%1：光强为参考的 %2 / %3 / %4 %（最小 / 平均 / 最大）",
+     "%1：光強為參考的 %2 / %3 / %4 %（最小 / 平均 / 最大）"},
+    // Darkest
+    {"darkest run %1-%2 at %3 %", "最暗区段 %1-%2，%3 %", "最暗區段 %1-%2，%3 %"},
+    // NoDarkRun
+    {"no dark pixel", "无暗像素", "無暗像素"},
+    // FrameRate
+    {"%1 frames/s", "%1 帧/秒", "%1 幀/秒"},
+    // Blocked
+    {"Warning: %1 sensor's light is far below its reference over pixels %2-%3: blocked or "
+     "dirty?",
+     "警告：%1传感器在像素 %2-%3 的光强远低于参考：被遮挡或脏污？",
+     "警告：%1感測器在像素 %2-%3 的光強遠低於參考：被遮擋或髒污？"},
+    // Touch
+    {"touch %1 at %2, %3", "触摸 %1 位于 %2, %3", "觸控 %1 位於 %2, %3"},
+    // TouchOnScreen
+    {"touch %1 on screen at %2, %3", "触摸 %1 在屏幕 %2, %3", "觸控 %1 在螢幕 %2, %3"},
+    // Recording
+    {"Recording %1: frame %2, read %3 of %4", "记录 %1：第 %2 帧，读取 %3 / %4",
+     "記錄 %1：第 %2 幀，讀取 %3 / %4"},
+    // RecordingUnreadable
+    {"Cannot read the recording %1.", "无法读取记录 %1。", "無法讀取記錄 %1。"},
+    // RecordingMalformed
+    {"Line %1 of the recording cannot be read; it is skipped.", "记录的第 %1 行无法读取，已跳过。",
+     "記錄的第 %1 行無法讀取，已略過。"},
+}};
+
+}  // namespace
+
+QString ViewTextFor(ViewText id, int language) {
+  const auto row = static_cast<std::size_t>(id);
+  const std::size_t column =
+      language == 1 || language == 2 ? static_cast<std::size_t>(language) : 0;
+  return QString::fromUtf8(kTexts[row][column]);
+}
+
+}  // namespace quorix

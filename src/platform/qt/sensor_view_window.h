@@ -1,0 +1,108 @@
+// The sensor view: a window of its own that shows what each sensor sees and where the touches
+// are, live from the panel (through the report tap, while the dialog worker keeps the panel in
+// its profile mode) or offline from a quorix-record recording. It draws the latest picture at
+// the display's rate and skips the rest; nothing here waits on the panel.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+
+#include "app/sensor_view/recording.h"
+#include "app/sensor_view/sensor_view_session.h"
+#include "app/sensor_view/sensor_view_tap.h"
+#include "platform/qt/sensor_view_painter.h"
+
+class QPushButton;
+
+namespace quorix {
+
+class DialogWorker;
+namespace sim {
+class VirtualPanelLink;
+}
+
+inline constexpr int SENSOR_VIEW_WIDTH = 1280;
+inline constexpr int SENSOR_VIEW_HEIGHT = 800;
+// A recording is played at the pace of the panel's profile frames.
+inline constexpr int RECORDING_FRAME_MS = 10;
+
+class SensorViewWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Live: the worker keeps the panel's mode; `tap` receives the panel's reads. With a virtual
+  // panel, the mouse on the window touches it. Shows nothing until the first notice.
+  SensorViewWindow(DialogWorker& worker, SensorViewTap& tap, int language,
+                   sim::VirtualPanelLink* virtualPanel = nullptr);
+  // Offline: plays `recording` (read from `name`) once.
+  SensorViewWindow(Recording recording, const QString& name, int language);
+  ~SensorViewWindow() override;
+
+  // A notice of the worker (GUI thread).
+  void Notice(const SensorViewNotice& notice);
+
+  // --- Inspection ---
+  const SensorViewPicture& Picture() const { return m_picture; }
+  QString StateLine() const { return m_overlay.state; }
+  QPushButton* ModeButton() const { return m_modeButton; }
+  QPushButton* RebuildButton() const { return m_rebuildButton; }
+  bool PlaybackDone() const { return m_recording.reads.size() == m_runIndex; }
+  // Draws what the window shows now into an image of `size` (for tests and benchmarks).
+  void Render(QPainter& painter, QSize size);
+
+ signals:
+  // The window was closed (by the user, the window manager or the program).
+  void Ended();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void CreateControls();
+  void StartFrameTimer();
+  void Tick();
+  void PlayRecording();
+  void Restart();
+  void UpdateStateLine();
+  void UpdateFrameRate();
+
+  DialogWorker* m_worker = nullptr;
+  SensorViewTap* m_tap = nullptr;
+  SensorViewTap m_ownTap;  // offline
+  sim::VirtualPanelLink* m_virtualPanel = nullptr;
+  int m_language = 0;
+  bool m_live = false;
+  bool m_touchDown = false;
+  bool m_ended = false;
+
+  SensorViewNotice m_notice;
+  bool m_noticed = false;
+
+  Recording m_recording;
+  QString m_recordingName;
+  std::size_t m_runIndex = 0;     // the run of reads being played
+  std::uint64_t m_runDone = 0;    // reads of that run played
+  std::uint64_t m_readsDone = 0;  // reads played in all
+  std::uint64_t m_framesPlayed = 0;
+  QElapsedTimer m_playClock;
+
+  QTimer m_frameTimer;
+  SensorViewPicture m_picture;
+  std::uint64_t m_seen = 0;
+  SensorViewOverlay m_overlay;
+  SensorViewPainter m_painter;
+  QElapsedTimer m_rateClock;
+  std::uint64_t m_rateFrames = 0;
+
+  QPushButton* m_modeButton = nullptr;
+  QPushButton* m_rebuildButton = nullptr;
+};
+
+}  // namespace quorix
