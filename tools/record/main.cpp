@@ -1,13 +1,17 @@
 // quorix-record: records what a panel sends as a scenario script for quorix-replay.
 //
-//   quorix-record [--virtual-panel] [--seconds N] [--max-reports N] [--path PATH]
+//   quorix-record [--virtual-panel] [--profiles] [--seconds N] [--max-reports N] [--path PATH]
 //
 // Opens the first panel interface of the enumeration (or the interface at PATH, or with
 // --virtual-panel the virtual panel, touched at the centre of a 1920 x 1080 screen) and prints one
 // `report` directive per read, a run of identical reads as one `repeat N report HEX` line, under
 // a comment header naming the interface. It stops after N seconds (default 10; 0 for no limit),
 // after N reads with --max-reports, or on Ctrl+C. Exit 0 when done; 1 when no panel is found or
-// it cannot be opened; 2 for a malformed command line.
+// it cannot be opened; 2 for a malformed command line. With --profiles the panel is put into its
+// parameter-setting mode, (0x02, 0x00), for the recording, so that it streams its light profiles
+// (33 + 33 reports a frame) instead of its own shadow reports, and taken out of it, (0x02, 0x01),
+// at the end: such a recording shows the sensors' light in the sensor view.
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "app/quorix_dlg.h"
+#include "device/output_report.h"
 #include "platform/hidapi_link.h"
 #include "read_queue.h"
 #include "script_writer.h"
@@ -45,6 +50,7 @@ extern "C" void OnInterrupt(int) {
 
 struct Options {
   bool virtualPanel = false;
+  bool profiles = false;
   long seconds = 10;    // 0: no time limit
   long maxReports = 0;  // 0: no limit
   bool pathGiven = false;
@@ -53,8 +59,8 @@ struct Options {
 
 void PrintUsage() {
   std::fprintf(stderr,
-               "usage: quorix-record [--virtual-panel] [--seconds N] [--max-reports N] "
-               "[--path PATH]\n");
+               "usage: quorix-record [--virtual-panel] [--profiles] [--seconds N] "
+               "[--max-reports N] [--path PATH]\n");
 }
 
 bool ParseCount(const char* text, long* value) {
@@ -72,6 +78,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--virtual-panel") == 0) {
       options.virtualPanel = true;
+    } else if (std::strcmp(argv[i], "--profiles") == 0) {
+      options.profiles = true;
     } else if (std::strcmp(argv[i], "--seconds") == 0 && hasValue) {
       if (!ParseCount(argv[++i], &options.seconds)) {
         return false;
@@ -167,6 +175,28 @@ void Record(const Options& options, quorix::record::ReadQueue& queue) {
   std::fflush(stdout);
 }
 
+// Sends one command to the panel; false when it refused it.
+bool SendCommand(quorix::IHidLink& link, quorix::OutputCommand command) {
+  std::array<std::uint8_t, quorix::REPORT_SIZE> report{};
+  quorix::BuildOutputReport(command.code, command.type, quorix::OutputPayload{}, report);
+  return link.Write(report.data(), report.size());
+}
+
+// Records with the panel in its profile mode when asked; the mode ends with the recording.
+void RecordFrom(quorix::IHidLink& link, const Options& options, quorix::record::ReadQueue& queue) {
+  if (options.profiles) {
+    if (SendCommand(link, quorix::CMD_PARAMETER_MODE_ON)) {
+      std::printf("# the panel streams its light profiles (parameter-setting mode)\n");
+    } else {
+      std::fprintf(stderr, "quorix-record: the panel refused its profile mode\n");
+    }
+  }
+  Record(options, queue);
+  if (options.profiles) {
+    SendCommand(link, quorix::CMD_PARAMETER_MODE_OFF);
+  }
+}
+
 quorix::ReportSink SinkInto(quorix::record::ReadQueue& queue) {
   return [&queue](const std::uint8_t* data, std::size_t length) { queue.Push(data, length); };
 }
@@ -183,7 +213,7 @@ int RecordVirtualPanel(const Options& options, quorix::record::ReadQueue& queue)
                       VIRTUAL_SCREEN_WIDTH, VIRTUAL_SCREEN_HEIGHT);
   PrintHeader(FindByPath(interfaces, path), path);
   link.StartStreaming(SinkInto(queue));
-  Record(options, queue);
+  RecordFrom(link, options, queue);
   link.Close();
   return 0;
 }
@@ -204,7 +234,7 @@ int RecordHardwarePanel(const Options& options, quorix::record::ReadQueue& queue
   }
   PrintHeader(info, path);
   link.StartReading(SinkInto(queue));
-  Record(options, queue);
+  RecordFrom(link, options, queue);
   link.Close();
   return 0;
 }
