@@ -193,7 +193,7 @@ TEST(TextsTest, OpenFailureNamesPathReasonAndRemedy) {
   }
   EXPECT_NE(FormatOpenFailure(LANGUAGE_SIMPLIFIED_CHINESE, "p", "r"),
             FormatOpenFailure(LANGUAGE_TRADITIONAL_CHINESE, "p", "r"));
-  // A path with conversion specifications is printed as it is.
+  // A path holding printf directives ("%s", "%n") is printed as it is.
   EXPECT_NE(FormatOpenFailure(LANGUAGE_ENGLISH, "/dev/%s%n", "").find("/dev/%s%n"),
             std::string::npos);
 }

@@ -92,10 +92,10 @@ stage_file() { # src dest
   done
 }
 stage_file "$program" "$program" || exit 2
-for spec in ${files[@]+"${files[@]}"}; do
-  src=${spec%%=*}
-  dest=${spec#*=}
-  [ "$spec" = "$src" ] && dest=$(realpath -m "$src")
+for entry in ${files[@]+"${files[@]}"}; do
+  src=${entry%%=*}
+  dest=${entry#*=}
+  [ "$entry" = "$src" ] && dest=$(realpath -m "$src")
   [ -f "$src" ] || { say "--file: no such file: $src"; exit 2; }
   stage_file "$src" "$dest" || exit 2
 done
