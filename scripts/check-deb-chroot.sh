@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian package into a clean Debian 12 root (a debootstrap chroot), runs
 # `quorix --help` and quorix-replay of the shipped demo scenario there, removes the package again
-# and checks that nothing of it is left behind. Needs root, debootstrap and a Debian mirror.
+# and checks that nothing of it is left behind. Needs root and debootstrap. The chroot is made from
+# the Debian 12 mirror this machine's apt uses (its sources, as apt reads them), or DEBIAN_MIRROR.
 # Usage: scripts/check-deb-chroot.sh PACKAGE.deb [CHROOT_DIR]
 set -euo pipefail
 deb=$(readlink -f "$1")
 root=${2:-/var/tmp/quorix-chroot}
-mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
+# The repository of bookworm's main component among apt's own index targets (run apt-get update
+# first when the lists are missing).
+apt_mirror() {
+  apt-get indextargets --format '$(CODENAME) $(COMPONENT) $(IDENTIFIER) $(REPO_URI)' 2>/dev/null |
+    awk '$1 == "bookworm" && $2 == "main" && $3 == "Packages" { print $4; exit }'
+}
+mirror=${DEBIAN_MIRROR:-$(apt_mirror)}
+if [ -z "$mirror" ]; then
+  echo "no Debian 12 (bookworm) main repository in apt's sources: run apt-get update, or set" \
+    "DEBIAN_MIRROR" >&2
+  exit 2
+fi
 if [ ! -x "$root/usr/bin/apt-get" ]; then
   rm -rf "$root"
   debootstrap --variant=minbase bookworm "$root" "$mirror" >/dev/null

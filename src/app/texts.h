@@ -7,11 +7,9 @@
 #include <string>
 
 #include "base/panel_parameters.h"
+#include "base/version.h"
 
 namespace quorix {
-
-// Version shown in the window title and the About box.
-inline constexpr float APP_VERSION = 2.07f;
 
 // User-interface languages; any other value reads as English.
 inline constexpr int LANGUAGE_ENGLISH = 0;
