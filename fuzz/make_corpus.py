@@ -61,6 +61,13 @@ def main():
                 lines.add(line.split()[0] + " " + " ".join(line.split()[1:])[:200])
     for line in sorted(lines)[:80]:
         save("scenario_line", line.encode())
+    # Lines at the format's limits, and recordings' lines, which the goldens do not hold.
+    for line in [b"repeat 0x10 repeat 3 report 00f1 02 # nested",
+                 b"repeat 100000000 report " + b"a5" * 4096,
+                 b"repeat -0 repeat 100000001 report 00",
+                 b"# recorded by quorix-record\nrepeat 3 report 00 21 ff\nreport\nbad line",
+                 b"panel virtual 0xFFFFFFFFFF rotate=1.5\tnoise=0 stored=50,40"]:
+        save("scenario_line", line)
     for para in GOLDEN.glob("*.files/para1.txt"):
         save("geometry_text", para.read_bytes())
     for request in [b"calibrate\n", b"1007\r\n", b"shortcut-8", b"65535", b"-1\n", b"quit"]:

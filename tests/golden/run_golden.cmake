@@ -1,5 +1,9 @@
-# Replays one scenario and compares its transcript with the stored one.
+# Replays one scenario and compares its transcript with the stored one; with UPDATE=ON it stores
+# the run instead (scripts/update-goldens.sh).
 #   SCRIPT  tests/golden/NAME.scn
+#   REPLAY  quorix-replay
+#   WORKDIR scratch directory, emptied first; the replay runs there
+#   UPDATE  ON: NAME.out, NAME.exit and the files of NAME.expect/ are written from this run
 #   NAME.out           expected standard output (required)
 #   NAME.exit          expected exit code (default 0)
 #   NAME.files/        copied into the scratch directory before the run (e.g. para1.txt)
@@ -26,6 +30,22 @@ execute_process(COMMAND ${REPLAY} ${SCRIPT}
   OUTPUT_FILE ${WORKDIR}/transcript.out
   ERROR_VARIABLE err
   RESULT_VARIABLE rc)
+if(UPDATE)
+  if(NOT rc MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "quorix-replay did not exit (${rc}); stderr: ${err}")
+  endif()
+  file(COPY_FILE ${WORKDIR}/transcript.out ${dir}/${name}.out)
+  if(rc EQUAL 0)
+    file(REMOVE ${dir}/${name}.exit)
+  else()
+    file(WRITE ${dir}/${name}.exit "${rc}\n")
+  endif()
+  file(GLOB expected_files RELATIVE ${dir}/${name}.expect ${dir}/${name}.expect/*)
+  foreach(f ${expected_files})
+    file(COPY_FILE ${WORKDIR}/${f} ${dir}/${name}.expect/${f})
+  endforeach()
+  return()
+endif()
 set(expected_rc 0)
 if(EXISTS ${dir}/${name}.exit)
   file(READ ${dir}/${name}.exit expected_rc)

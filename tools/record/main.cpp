@@ -18,14 +18,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/quorix_dlg.h"
 #include "device/output_report.h"
+#include "device/scenario_writer.h"
 #include "platform/hidapi_link.h"
 #include "read_queue.h"
-#include "script_writer.h"
 #include "sim/virtual_link.h"
 
 namespace {
@@ -98,27 +99,18 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   return true;
 }
 
-// A path as it may stand in a comment line: control characters become '?'.
-std::string CommentSafe(const std::string& text) {
-  std::string safe = text;
-  for (char& c : safe) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) {
-      c = '?';
-    }
-  }
-  return safe;
-}
-
-void PrintHeader(const quorix::HidInterfaceInfo* info, const std::string& path) {
-  std::printf("# recorded by quorix-record\n");
+void PrintHeader(quorix::scenario::Writer& writer, const quorix::HidInterfaceInfo* info,
+                 const std::string& path) {
+  writer.Comment("recorded by quorix-record");
   if (info != nullptr) {
-    std::printf("# vendor 0x%04x product 0x%04x version 0x%04x\n", info->vendorId, info->productId,
-                info->versionNumber);
+    char line[64];
+    std::snprintf(line, sizeof line, "vendor 0x%04x product 0x%04x version 0x%04x", info->vendorId,
+                  info->productId, info->versionNumber);
+    writer.Comment(line);
   } else {
-    std::printf("# not in the enumeration\n");
+    writer.Comment("not in the enumeration");
   }
-  std::printf("# path %s\n", CommentSafe(path).c_str());
+  writer.Comment("path " + path);
   std::fflush(stdout);
 }
 
@@ -142,8 +134,8 @@ const quorix::HidInterfaceInfo* FindPanel(const std::vector<quorix::HidInterface
 }
 
 // Writes reads from the queue until the time or count limit is reached or Ctrl+C is pressed.
-void Record(const Options& options, quorix::record::ReadQueue& queue) {
-  quorix::record::ScriptWriter writer(stdout);
+void Record(const Options& options, quorix::record::ReadQueue& queue,
+            quorix::scenario::Writer& writer) {
   quorix::record::Read read;
   const bool timed = options.seconds > 0;
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(options.seconds);
@@ -161,18 +153,17 @@ void Record(const Options& options, quorix::record::ReadQueue& queue) {
       until = deadline;
     }
     if (queue.PopUntil(until, read)) {
-      writer.Add(read);
+      writer.Add(std::span(read.bytes.data(), read.length));
       ++recorded;
     }
   }
-  writer.Finish();
-  std::printf("# %ld reads\n", recorded);
+  writer.Comment(std::to_string(recorded) + " reads");
   const std::size_t dropped = queue.Dropped();
   if (dropped > 0) {
-    std::printf("# %zu reads lost: the recorder fell behind\n", dropped);
+    writer.Comment(std::to_string(dropped) + " reads lost: the recorder fell behind");
     std::fprintf(stderr, "quorix-record: %zu reads lost\n", dropped);
   }
-  std::fflush(stdout);
+  writer.Finish();
 }
 
 // Sends one command to the panel; false when it refused it.
@@ -183,15 +174,16 @@ bool SendCommand(quorix::IHidLink& link, quorix::OutputCommand command) {
 }
 
 // Records with the panel in its profile mode when asked; the mode ends with the recording.
-void RecordFrom(quorix::IHidLink& link, const Options& options, quorix::record::ReadQueue& queue) {
+void RecordFrom(quorix::IHidLink& link, const Options& options, quorix::record::ReadQueue& queue,
+                quorix::scenario::Writer& writer) {
   if (options.profiles) {
     if (SendCommand(link, quorix::CMD_PARAMETER_MODE_ON)) {
-      std::printf("# the panel streams its light profiles (parameter-setting mode)\n");
+      writer.Comment("the panel streams its light profiles (parameter-setting mode)");
     } else {
       std::fprintf(stderr, "quorix-record: the panel refused its profile mode\n");
     }
   }
-  Record(options, queue);
+  Record(options, queue, writer);
   if (options.profiles) {
     SendCommand(link, quorix::CMD_PARAMETER_MODE_OFF);
   }
@@ -201,7 +193,8 @@ quorix::ReportSink SinkInto(quorix::record::ReadQueue& queue) {
   return [&queue](const std::uint8_t* data, std::size_t length) { queue.Push(data, length); };
 }
 
-int RecordVirtualPanel(const Options& options, quorix::record::ReadQueue& queue) {
+int RecordVirtualPanel(const Options& options, quorix::record::ReadQueue& queue,
+                       quorix::scenario::Writer& writer) {
   quorix::sim::VirtualPanelLink link;
   const std::string path = options.pathGiven ? options.path : quorix::sim::VIRTUAL_PANEL_PATH;
   const std::vector<quorix::HidInterfaceInfo> interfaces = link.Enumerate();
@@ -211,14 +204,15 @@ int RecordVirtualPanel(const Options& options, quorix::record::ReadQueue& queue)
   }
   link.SetScreenTouch(true, VIRTUAL_SCREEN_WIDTH / 2, VIRTUAL_SCREEN_HEIGHT / 2,
                       VIRTUAL_SCREEN_WIDTH, VIRTUAL_SCREEN_HEIGHT);
-  PrintHeader(FindByPath(interfaces, path), path);
+  PrintHeader(writer, FindByPath(interfaces, path), path);
   link.StartStreaming(SinkInto(queue));
-  RecordFrom(link, options, queue);
+  RecordFrom(link, options, queue, writer);
   link.Close();
   return 0;
 }
 
-int RecordHardwarePanel(const Options& options, quorix::record::ReadQueue& queue) {
+int RecordHardwarePanel(const Options& options, quorix::record::ReadQueue& queue,
+                        quorix::scenario::Writer& writer) {
   quorix::HidapiLink link;
   const std::vector<quorix::HidInterfaceInfo> interfaces = link.Enumerate();
   const quorix::HidInterfaceInfo* info =
@@ -232,9 +226,9 @@ int RecordHardwarePanel(const Options& options, quorix::record::ReadQueue& queue
     std::fprintf(stderr, "quorix-record: cannot open %s\n", path.c_str());
     return 1;
   }
-  PrintHeader(info, path);
+  PrintHeader(writer, info, path);
   link.StartReading(SinkInto(queue));
-  RecordFrom(link, options, queue);
+  RecordFrom(link, options, queue, writer);
   link.Close();
   return 0;
 }
@@ -250,6 +244,7 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnInterrupt);
   // Outlives the link, whose reader thread pushes into it until the link is gone.
   quorix::record::ReadQueue queue(QUEUE_CAPACITY);
-  return options.virtualPanel ? RecordVirtualPanel(options, queue)
-                              : RecordHardwarePanel(options, queue);
+  quorix::scenario::Writer writer(stdout);
+  return options.virtualPanel ? RecordVirtualPanel(options, queue, writer)
+                              : RecordHardwarePanel(options, queue, writer);
 }

@@ -10,11 +10,13 @@
 #include <mutex>
 #include <vector>
 
+#include "device/scenario_limits.h"
+
 namespace quorix::record {
 
-// Longest read kept in full; a longer one keeps its first MAX_READ_SIZE bytes (hidraw reads are
-// never longer).
-inline constexpr std::size_t MAX_READ_SIZE = 4096;
+// Longest read kept in full, the longest a report line holds; a longer one keeps its first
+// MAX_READ_SIZE bytes (hidraw reads are never longer).
+inline constexpr std::size_t MAX_READ_SIZE = scenario::MAX_REPORT_BYTES;
 
 struct Read {
   std::array<std::uint8_t, MAX_READ_SIZE> bytes{};

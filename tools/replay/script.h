@@ -7,79 +7,42 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "device/scenario_reader.h"
 #include "scripted_platform.h"
 #include "sim/panel_config.h"
 #include "sim/panel_device.h"
 
 namespace quorix::replay {
 
-// One parsed directive.
-struct Directive {
-  enum class Kind {
-    Screen,
-    LangId,
-    Interface,
-    PanelPresent,
-    PanelAbsent,
-    PanelVirtual,
-    Writes,
-    Opens,
-    Answer,
-    Os,
-    Command,
-    Report,
-    Repeat,
-    Arrive,
-    Remove,
-    Close,
-    Trace,
-    DumpParams,
-    DumpCoef,
-    Touch,
-    Touch2,
-    Lift,
-    Probe
-  };
-  Kind kind = Kind::Close;
-  std::vector<std::int64_t> numbers;
-  std::vector<std::uint8_t> bytes;
-  std::string path;
-  bool hasPath = false;
-  bool flag = false;
-  std::shared_ptr<Directive> repeated;      // for Repeat
-  std::shared_ptr<sim::PanelConfig> panel;  // for PanelVirtual
-
-  bool IsEnvironment() const { return kind <= Kind::Os; }
-  // A directive that touches the virtual panel or asks it, or a repeat of one.
-  bool UsesVirtualPanel() const {
-    return kind == Kind::Touch || kind == Kind::Touch2 || kind == Kind::Lift ||
-           kind == Kind::Probe ||
-           (kind == Kind::Repeat && repeated && repeated->UsesVirtualPanel());
-  }
-  // A dump, or a repeat of one: the only directives allowed after close.
-  bool IsDump() const {
-    return kind == Kind::DumpParams || kind == Kind::DumpCoef ||
-           (kind == Kind::Repeat && repeated && repeated->IsDump());
-  }
+// One line of a script as quorix-replay runs it: the directive (its texts are views of the
+// line) and, for `panel virtual`, the panel it describes.
+struct Step {
+  scenario::Directive directive;
+  sim::PanelConfig panel;
 };
 
-// Splits a line into directive tokens (comments and blanks removed) and parses it. Returns false
-// with a reason when the line is malformed. An empty line gives true with *empty set.
-bool ParseLine(const std::string& line, Directive& out, bool* empty, std::string* reason);
+// Reads one line (comments and blanks removed). Returns false with a reason when the line is
+// malformed. An empty line gives true with *empty set.
+bool ParseLine(std::string_view line, Step& out, bool* empty, std::string* reason);
 
 class Session {
  public:
   explicit Session(std::ostream& out);
   ~Session();
-  // Runs one parsed directive; false with a reason when it may not run here.
-  bool Run(const Directive& d, std::string* reason);
+  // Runs one parsed line; false with a reason when its directive may not run here.
+  bool Run(const Step& step, std::string* reason);
   // Called at the end of the script. A script without a dialog directive never starts the
   // dialog, so its transcript is empty.
   void Finish();
 
  private:
+  // Sets the scene: an environment directive.
+  void SetScene(const Step& step);
+  // Runs a dialog directive once.
+  bool RunOnce(const scenario::Directive& d, std::string* reason);
   void EnsureStarted();
   void DumpParams();
   void DumpCoef();

@@ -38,79 +38,97 @@ std::string Session::DefaultPath() const {
   return m_env.interfaces.empty() ? "hid-0" : m_env.interfaces.front().path;
 }
 
-bool Session::Run(const Directive& d, std::string* reason) {
-  using K = Directive::Kind;
+bool Session::Run(const Step& step, std::string* reason) {
+  const scenario::Directive& d = step.directive;
   if (m_closed && !d.IsDump()) {
     *reason = "directive after close";
     return false;
   }
-  switch (d.kind) {
-    case K::Screen:
-      m_env.screenWidth = static_cast<int>(d.numbers[0]);
-      m_env.screenHeight = static_cast<int>(d.numbers[1]);
-      return true;
-    case K::LangId:
-      m_env.langId = static_cast<std::uint16_t>(d.numbers[0]);
-      return true;
-    case K::Interface: {
-      HidInterfaceInfo info;
-      info.vendorId = static_cast<std::uint16_t>(d.numbers[0]);
-      info.productId = static_cast<std::uint16_t>(d.numbers[1]);
-      info.versionNumber = static_cast<std::uint16_t>(d.numbers[2]);
-      info.path = d.hasPath ? d.path : "hid-" + std::to_string(m_env.interfaces.size());
-      m_env.interfaces.push_back(info);
-      return true;
-    }
-    case K::PanelPresent:
-      m_env.interfaces.push_back(PanelInterface(m_env.interfaces.size()));
-      return true;
-    case K::PanelAbsent:
-      m_env.interfaces.clear();
-      return true;
-    case K::Opens:
-      m_env.opensAccepted = d.flag;
-      return true;
-    case K::PanelVirtual:
-      m_panel = std::make_unique<sim::PanelDevice>(*d.panel);
-      m_link.SetPanel(m_panel.get());
-      return true;
-    case K::Writes:
-      m_env.writesAccepted = d.flag;
-      return true;
-    case K::Answer:
-      m_env.answerYes = d.flag;
-      return true;
-    case K::Os:
-      m_env.osChoice = static_cast<int>(d.numbers[0]);
-      return true;
-    default:
-      break;
+  if (d.IsEnvironment()) {
+    SetScene(step);
+    return true;
   }
-
   if (d.UsesVirtualPanel() && !m_panel) {
     *reason = "no virtual panel";
     return false;
   }
   EnsureStarted();
+  for (std::uint64_t k = 0; k < d.count; ++k) {
+    if (!RunOnce(d, reason)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void Session::SetScene(const Step& step) {
+  using K = scenario::DirectiveKind;
+  const scenario::Directive& d = step.directive;
+  switch (d.kind) {
+    case K::Screen:
+      m_env.screenWidth = static_cast<int>(d.numbers[0]);
+      m_env.screenHeight = static_cast<int>(d.numbers[1]);
+      break;
+    case K::LangId:
+      m_env.langId = static_cast<std::uint16_t>(d.numbers[0]);
+      break;
+    case K::Interface: {
+      HidInterfaceInfo info;
+      info.vendorId = static_cast<std::uint16_t>(d.numbers[0]);
+      info.productId = static_cast<std::uint16_t>(d.numbers[1]);
+      info.versionNumber = static_cast<std::uint16_t>(d.numbers[2]);
+      info.path =
+          d.hasPath ? std::string(d.path) : "hid-" + std::to_string(m_env.interfaces.size());
+      m_env.interfaces.push_back(info);
+      break;
+    }
+    case K::PanelPresent:
+      m_env.interfaces.push_back(PanelInterface(m_env.interfaces.size()));
+      break;
+    case K::PanelAbsent:
+      m_env.interfaces.clear();
+      break;
+    case K::Opens:
+      m_env.opensAccepted = d.flag;
+      break;
+    case K::PanelVirtual:
+      m_panel = std::make_unique<sim::PanelDevice>(step.panel);
+      m_link.SetPanel(m_panel.get());
+      break;
+    case K::Writes:
+      m_env.writesAccepted = d.flag;
+      break;
+    case K::Answer:
+      m_env.answerYes = d.flag;
+      break;
+    case K::Os:
+      m_env.osChoice = static_cast<int>(d.numbers[0]);
+      break;
+    default:
+      break;
+  }
+}
+
+bool Session::RunOnce(const scenario::Directive& d, std::string* reason) {
+  using K = scenario::DirectiveKind;
+  if (m_closed && !d.IsDump()) {
+    *reason = "directive after close";
+    return false;
+  }
   switch (d.kind) {
     case K::Command:
       m_dlg->OnCommand(static_cast<int>(d.numbers[0]));
       break;
     case K::Report:
-      m_dlg->OnInputReport(d.bytes.data(), d.bytes.size());
-      break;
-    case K::Repeat:
-      for (std::int64_t k = 0; k < d.numbers[0]; ++k) {
-        if (!Run(*d.repeated, reason)) {
-          return false;
-        }
-      }
+      m_dlg->OnInputReport(d.bytes.data(), d.length);
       break;
     case K::Arrive:
-      m_dlg->OnDeviceChange(DeviceChangeEvent::Arrival, d.hasPath ? d.path : DefaultPath());
+      m_dlg->OnDeviceChange(DeviceChangeEvent::Arrival,
+                            d.hasPath ? std::string(d.path) : DefaultPath());
       break;
     case K::Remove:
-      m_dlg->OnDeviceChange(DeviceChangeEvent::RemoveComplete, d.hasPath ? d.path : DefaultPath());
+      m_dlg->OnDeviceChange(DeviceChangeEvent::RemoveComplete,
+                            d.hasPath ? std::string(d.path) : DefaultPath());
       break;
     case K::Close:
       m_dlg->OnDestroy();
@@ -184,12 +202,13 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err) {
   Session session(out);
   std::string line;
   int number = 0;
+  // Holds a report's bytes in place: one for the whole script.
+  const auto step = std::make_unique<Step>();
   while (std::getline(in, line)) {
     ++number;
-    Directive d;
     bool empty = false;
     std::string reason;
-    if (!ParseLine(line, d, &empty, &reason) || (!empty && !session.Run(d, &reason))) {
+    if (!ParseLine(line, *step, &empty, &reason) || (!empty && !session.Run(*step, &reason))) {
       out.flush();
       err << "quorix-replay: line " << number << ": " << reason << ": " << line << '\n';
       return 2;

@@ -1,6 +1,7 @@
 // The reads of a quorix-record recording (a scenario script of `report HEX` and
-// `repeat N report HEX` lines), for the sensor view to show offline. Other directives of a
-// script are skipped: only what the panel sent is shown.
+// `repeat N report HEX` lines), for the sensor view to show offline. The lines are read by the
+// scenario format's reader (device/scenario_reader.h); other directives of a script are skipped:
+// only what the panel sent is shown.
 #pragma once
 
 #include <array>
