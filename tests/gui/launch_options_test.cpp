@@ -11,7 +11,7 @@ namespace quorix {
 namespace {
 
 TEST(LaunchOptionsTest, PanelChoiceAndService) {
-  testing::EnsureApplication();
+  test_support::EnsureApplication();
   const struct {
     QStringList arguments;
     PanelChoice panel;

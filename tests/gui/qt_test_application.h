@@ -7,7 +7,7 @@
 #include <chrono>
 #include <functional>
 
-namespace quorix::testing {
+namespace quorix::test_support {
 
 inline void EnsureApplication() {
   if (QCoreApplication::instance() == nullptr) {
@@ -34,4 +34,4 @@ inline bool WaitUntil(const std::function<bool()>& done,
   return true;
 }
 
-}  // namespace quorix::testing
+}  // namespace quorix::test_support
