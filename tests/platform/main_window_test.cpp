@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/control_ids.h"
-#include "gui/dialog_session.h"
+#include "dialog_session.h"
 #include "platform/qt/app_setup.h"
 #include "platform/qt/dialog_controls.h"
 #include "platform/qt/status_texts.h"

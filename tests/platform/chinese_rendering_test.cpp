@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "app/control_ids.h"
-#include "gui/dialog_session.h"
+#include "dialog_session.h"
 #include "platform/qt/app_setup.h"
 #include "support/fake_link.h"
 

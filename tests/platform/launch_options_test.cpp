@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/qt_test_application.h"
 #include "platform/hidapi_link.h"
 #include "platform/qt/panel_connection.h"
+#include "qt_test_application.h"
 
 namespace quorix {
 namespace {

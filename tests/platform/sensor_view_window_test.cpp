@@ -14,7 +14,7 @@
 
 #include "app/control_ids.h"
 #include "app/sensor_view/sensor_view_model.h"
-#include "gui/dialog_session.h"
+#include "dialog_session.h"
 #include "platform/control/control_message.h"
 #include "platform/qt/launch_options.h"
 #include "platform/qt/sensor_view_painter.h"

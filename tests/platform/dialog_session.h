@@ -15,11 +15,11 @@
 
 #include "app/control_ids.h"
 #include "app/dialog_worker.h"
-#include "gui/qt_test_application.h"
 #include "platform/qt/about_box.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/watched_link.h"
+#include "qt_test_application.h"
 #include "sim/virtual_link.h"
 
 namespace quorix::test_support {

@@ -12,7 +12,7 @@ namespace quorix::test_support {
 inline void EnsureApplication() {
   if (QCoreApplication::instance() == nullptr) {
     static int argc = 1;
-    static char name[] = "quorix_gui_tests";
+    static char name[] = "quorix_platform_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

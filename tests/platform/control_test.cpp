@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/control_ids.h"
-#include "gui/dialog_session.h"
+#include "dialog_session.h"
 #include "platform/control/control_message.h"
 #include "platform/control/control_socket.h"
 #include "platform/qt/control_bridge.h"
