@@ -1,4 +1,4 @@
-// The one application object of the GUI tests (offscreen platform), made on first use.
+// The one application object of the Qt and platform tests (offscreen platform), made on first use.
 #pragma once
 
 #include <QApplication>
