@@ -18,7 +18,7 @@
 #include "platform/qt/about_box.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_dialog_host.h"
-#include "platform/qt/watched_link.h"
+#include "platform/watched_link.h"
 #include "qt_test_application.h"
 #include "sim/virtual_link.h"
 

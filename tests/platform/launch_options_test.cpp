@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/hidapi_link.h"
-#include "platform/qt/panel_connection.h"
+#include "platform/panel_connection.h"
 #include "qt_test_application.h"
 
 namespace quorix {

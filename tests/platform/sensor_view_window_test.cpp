@@ -1,7 +1,7 @@
 // The sensor view's window: a known frame drawn (spans and a touch where they belong), the
 // panel's profile mode on opening and on every way of closing, the refusal while a procedure
 // runs, the button of --service and quorix-ctl's name, and a recording played offline.
-#include "platform/qt/sensor_view_window.h"
+#include "platform/qt/sensor_view/sensor_view_window.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include "dialog_session.h"
 #include "platform/control/control_message.h"
 #include "platform/qt/launch_options.h"
-#include "platform/qt/sensor_view_painter.h"
-#include "platform/qt/sensor_view_texts.h"
+#include "platform/qt/sensor_view/sensor_view_painter.h"
+#include "platform/qt/sensor_view/sensor_view_texts.h"
 #include "support/fake_link.h"
 #include "support/sensor_view_frames.h"
 

@@ -17,7 +17,7 @@
 
 #include "app/dialog_worker.h"
 #include "app/sensor_view/sensor_view_tap.h"
-#include "platform/qt/watched_link.h"
+#include "platform/watched_link.h"
 
 class QButtonGroup;
 class QLabel;

@@ -13,7 +13,7 @@
 #include "app/sensor_view/recording.h"
 #include "app/sensor_view/sensor_view_session.h"
 #include "app/sensor_view/sensor_view_tap.h"
-#include "platform/qt/sensor_view_painter.h"
+#include "platform/qt/sensor_view/sensor_view_painter.h"
 
 class QPushButton;
 

@@ -1,4 +1,4 @@
-#include "platform/qt/sensor_view_window.h"
+#include "platform/qt/sensor_view/sensor_view_window.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -12,7 +12,7 @@
 #include "app/dialog_worker.h"
 #include "base/report_format.h"
 #include "platform/qt/app_icon.h"
-#include "platform/qt/sensor_view_texts.h"
+#include "platform/qt/sensor_view/sensor_view_texts.h"
 #include "platform/qt/virtual_touch.h"
 
 namespace quorix {
