@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "app/sensor_view/recording.h"
+#include "app/sensor_view/recording_player.h"
 #include "app/sensor_view/sensor_view_session.h"
 #include "app/sensor_view/sensor_view_tap.h"
 #include "platform/qt/sensor_view/sensor_view_painter.h"
@@ -26,8 +26,6 @@ class VirtualPanelLink;
 
 inline constexpr int SENSOR_VIEW_WIDTH = 1280;
 inline constexpr int SENSOR_VIEW_HEIGHT = 800;
-// A recording is played at the pace of the panel's profile frames.
-inline constexpr int RECORDING_FRAME_MS = 10;
 
 class SensorViewWindow : public QWidget {
   Q_OBJECT
@@ -49,7 +47,7 @@ class SensorViewWindow : public QWidget {
   QString StateLine() const { return m_overlay.state; }
   QPushButton* ModeButton() const { return m_modeButton; }
   QPushButton* RebuildButton() const { return m_rebuildButton; }
-  bool PlaybackDone() const { return m_recording.reads.size() == m_runIndex; }
+  bool PlaybackDone() const { return m_player.Done(); }
   // Draws what the window shows now into an image of `size` (for tests and benchmarks).
   void Render(QPainter& painter, QSize size);
 
@@ -85,12 +83,8 @@ class SensorViewWindow : public QWidget {
   SensorViewNotice m_notice;
   bool m_noticed = false;
 
-  Recording m_recording;
+  RecordingPlayer m_player;
   QString m_recordingName;
-  std::size_t m_runIndex = 0;     // the run of reads being played
-  std::uint64_t m_runDone = 0;    // reads of that run played
-  std::uint64_t m_readsDone = 0;  // reads played in all
-  std::uint64_t m_framesPlayed = 0;
   QElapsedTimer m_playClock;
 
   QTimer m_frameTimer;
