@@ -41,6 +41,7 @@ namespace {
 using test_support::BoxAnswerer;
 using test_support::EnsureApplication;
 using test_support::FakeLink;
+using test_support::SendMouse;
 using test_support::Session;
 using test_support::SessionOptions;
 using test_support::WaitUntil;
@@ -155,14 +156,6 @@ TEST_F(MainWindowTest, BoxesRunOnTheGuiThreadWhileTheWorkerWaits) {
     EXPECT_EQ(answerer.Boxes()[i].title, expected[i].title) << i;
     EXPECT_EQ(answerer.Boxes()[i].text, expected[i].text) << i;
   }
-}
-
-void SendMouse(QWidget& window, QEvent::Type type, QPoint at) {
-  const Qt::MouseButtons held =
-      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-  QMouseEvent event(type, QPointF(window.mapFromGlobal(at)), QPointF(at), Qt::LeftButton, held,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(&window, &event);
 }
 
 TEST_F(MainWindowTest, NinePointRunWithTheMouseOnTheVirtualPanel) {

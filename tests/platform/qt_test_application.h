@@ -1,9 +1,12 @@
-// The one application object of the Qt and platform tests (offscreen platform), made on first use.
+// The one application object of the Qt and platform tests (offscreen platform), made on first
+// use, and what the tests do with it: wait for a condition, send the mouse.
 #pragma once
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QThread>
+#include <QWidget>
 #include <chrono>
 #include <functional>
 
@@ -32,6 +35,16 @@ inline bool WaitUntil(const std::function<bool()>& done,
     QThread::msleep(2);
   }
   return true;
+}
+
+// The left button pressed (MouseButtonPress), moved with it held (MouseMove) or let go
+// (MouseButtonRelease) at the screen point `at`, sent to `window`.
+inline void SendMouse(QWidget& window, QEvent::Type type, QPoint at) {
+  const Qt::MouseButtons held =
+      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+  QMouseEvent event(type, QPointF(window.mapFromGlobal(at)), QPointF(at), Qt::LeftButton, held,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &event);
 }
 
 }  // namespace quorix::test_support

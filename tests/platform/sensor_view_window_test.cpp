@@ -1,14 +1,19 @@
 // The sensor view's window: a known frame drawn (spans and a touch where they belong), the
 // panel's profile mode on opening and on every way of closing, the refusal while a procedure
-// runs, the button of --service and quorix-ctl's name, and a recording played offline.
+// runs, the mouse as a finger on the virtual panel, the button of --service and quorix-ctl's
+// name, and a recording played offline.
 #include "platform/qt/sensor_view/sensor_view_window.h"
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,7 @@
 #include "platform/qt/launch_options.h"
 #include "platform/qt/sensor_view/sensor_view_painter.h"
 #include "platform/qt/sensor_view/sensor_view_texts.h"
+#include "sim/virtual_link.h"
 #include "support/fake_link.h"
 #include "support/sensor_view_frames.h"
 
@@ -28,6 +34,7 @@ namespace {
 using test_support::EnsureApplication;
 using test_support::FakeLink;
 using test_support::FeedFrames;
+using test_support::SendMouse;
 using test_support::Session;
 using test_support::SessionOptions;
 using test_support::WaitUntil;
@@ -183,6 +190,52 @@ TEST_F(SensorViewWindowTest, ShowsLiveFramesAndSwitchesToThePanelsShadows) {
   ASSERT_TRUE(
       WaitUntil([&] { return view->StateLine() == ViewTextFor(ViewText::PanelSpansMode, 0); }));
   EXPECT_EQ(view->ModeButton()->text(), ViewTextFor(ViewText::ShowProfiles, 0));
+}
+
+TEST_F(SensorViewWindowTest, TheMouseOnTheViewTouchesTheVirtualPanel) {
+  // A tap of the test's own sees the panel's touches after the view has gone too.
+  auto watch = std::make_unique<SensorViewTap>();
+  watch->Open(PanelParameters{}, nullptr);
+  auto panel = std::make_unique<sim::VirtualPanelLink>();
+  SessionOptions options = Service();
+  options.virtualPanel = panel.get();
+  Session s(*panel, options);
+  SensorViewTap& tap = s.window.SensorViewReports();
+  panel->StartStreaming([&s, &tap, &watch](const std::uint8_t* data, std::size_t length) {
+    s.worker.PostReport(data, length);
+    tap.Feed(data, length);
+    watch->Feed(data, length);
+  });
+  SensorViewWindow* view = OpenView(s);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return view->Picture().referencesReady; }));
+  EXPECT_EQ(view->Picture().touchCount, 0);
+
+  const QPoint at = QGuiApplication::primaryScreen()->geometry().center();
+  SendMouse(*view, QEvent::MouseButtonPress, at);
+  ASSERT_TRUE(WaitUntil([&] { return view->Picture().touchCount == 1; }));
+  SendMouse(*view, QEvent::MouseMove, at + QPoint(100, 0));
+  SendMouse(*view, QEvent::MouseButtonRelease, at + QPoint(100, 0));
+  ASSERT_TRUE(WaitUntil([&] { return view->Picture().touchCount == 0; }));
+
+  // Closed with the button held: the finger is lifted. The panel is back to its shadow reports.
+  SendMouse(*view, QEvent::MouseButtonPress, at);
+  ASSERT_TRUE(WaitUntil([&] { return view->Picture().touchCount == 1; }));
+  view->close();
+  ASSERT_TRUE(WaitUntil([&] { return s.window.SensorView() == nullptr; }));
+  auto seen = std::make_unique<SensorViewPicture>();
+  std::uint64_t generation = 0;
+  std::uint64_t shadowFrames = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    if (watch->TakeLatest(*seen, generation) && seen->source == FrameSource::ShadowReports) {
+      ++shadowFrames;
+    }
+    return shadowFrames > 5;
+  }));
+  EXPECT_EQ(seen->touchCount, 0);
+  s.window.close();
+  ASSERT_TRUE(WaitUntil([&] { return s.closed; }));
+  panel.reset();  // the stream stops before the worker and the taps go
 }
 
 TEST_F(SensorViewWindowTest, TheButtonAndTheControlCommandOpenTheView) {

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -24,11 +23,10 @@ constexpr int BUTTON_HEIGHT = 28;
 
 SensorViewWindow::SensorViewWindow(DialogWorker& worker, SensorViewTap& tap, int language,
                                    sim::VirtualPanelLink* virtualPanel)
-    : m_worker(&worker),
-      m_tap(&tap),
-      m_virtualPanel(virtualPanel),
-      m_language(language),
-      m_live(true) {
+    : m_worker(&worker), m_tap(&tap), m_language(language), m_live(true) {
+  if (virtualPanel != nullptr) {
+    m_finger = new VirtualPanelFinger(*virtualPanel, *this);
+  }
   CreateControls();
   StartFrameTimer();
 }
@@ -206,9 +204,8 @@ void SensorViewWindow::paintEvent(QPaintEvent*) {
 
 void SensorViewWindow::closeEvent(QCloseEvent* event) {
   m_frameTimer.stop();
-  if (m_touchDown && m_virtualPanel != nullptr) {
-    m_touchDown = false;
-    TouchVirtualPanel(*m_virtualPanel, false, QPointF());
+  if (m_finger != nullptr) {
+    m_finger->Stop();
   }
   if (m_live && !m_ended) {
     m_tap->Close();
@@ -221,29 +218,6 @@ void SensorViewWindow::closeEvent(QCloseEvent* event) {
   if (first) {
     emit Ended();
   }
-}
-
-void SensorViewWindow::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && m_virtualPanel != nullptr && !m_ended) {
-    m_touchDown = true;
-    TouchVirtualPanel(*m_virtualPanel, true, event->globalPosition());
-  }
-  QWidget::mousePressEvent(event);
-}
-
-void SensorViewWindow::mouseMoveEvent(QMouseEvent* event) {
-  if ((event->buttons() & Qt::LeftButton) != 0 && m_touchDown && m_virtualPanel != nullptr) {
-    TouchVirtualPanel(*m_virtualPanel, true, event->globalPosition());
-  }
-  QWidget::mouseMoveEvent(event);
-}
-
-void SensorViewWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && m_touchDown && m_virtualPanel != nullptr) {
-    m_touchDown = false;
-    TouchVirtualPanel(*m_virtualPanel, false, event->globalPosition());
-  }
-  QWidget::mouseReleaseEvent(event);
 }
 
 }  // namespace quorix

@@ -20,6 +20,7 @@ class QPushButton;
 namespace quorix {
 
 class DialogWorker;
+class VirtualPanelFinger;
 namespace sim {
 class VirtualPanelLink;
 }
@@ -58,9 +59,6 @@ class SensorViewWindow : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void CreateControls();
@@ -73,11 +71,10 @@ class SensorViewWindow : public QWidget {
 
   DialogWorker* m_worker = nullptr;
   SensorViewTap* m_tap = nullptr;
-  SensorViewTap m_ownTap;  // offline
-  sim::VirtualPanelLink* m_virtualPanel = nullptr;
+  SensorViewTap m_ownTap;                  // offline
+  VirtualPanelFinger* m_finger = nullptr;  // with the virtual panel: the mouse touches it
   int m_language = 0;
   bool m_live = false;
-  bool m_touchDown = false;
   bool m_ended = false;
 
   SensorViewNotice m_notice;
