@@ -41,7 +41,7 @@ class FakeHost : public IDialogHost {
   void Pause(int ms) override;
   int ScreenWidth() override { return screenWidth; }
   int ScreenHeight() override { return screenHeight; }
-  std::uint16_t SystemLanguageId() override { return languageId; }
+  std::uint16_t SystemLanguageId() override { return 0x0409; }
   int ReadOsChoice() override { return osChoice; }
   void AddSystemMenuEntry(int, const std::string&) override {}
   void ShowAboutBox(const std::string&) override { m_log.Add("about"); }
@@ -51,7 +51,6 @@ class FakeHost : public IDialogHost {
   int screenHeight = 1080;
   int osChoice = 1;  // 0 "WinXP", 1 "Win7+Android", -1 none chosen
   bool answerYes = true;
-  std::uint16_t languageId = 0x0409;
   bool realPauses = false;  // pauses wait as long as asked
 
   // --- What happened ---

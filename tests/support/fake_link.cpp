@@ -57,7 +57,8 @@ bool FakeLink::Write(const std::uint8_t* report, std::size_t length) {
   } else {
     std::lock_guard<std::mutex> held(m_lock);
     ++m_writes;
-    accepted = m_open && !refuseAll && m_writes != refuseWrite && Accepts(code, type);
+    accepted =
+        m_open && !refuseAll && m_writes != refuseWrite && m_refused.count({code, type}) == 0;
   }
   if (accepted && device) {
     device(report, length);
@@ -74,10 +75,6 @@ bool FakeLink::Write(const std::uint8_t* report, std::size_t length) {
 void FakeLink::Refuse(std::uint8_t code, std::uint8_t type) {
   std::lock_guard<std::mutex> held(m_lock);
   m_refused.insert({code, type});
-}
-
-bool FakeLink::Accepts(std::uint8_t code, std::uint8_t type) const {
-  return m_refused.count({code, type}) == 0;
 }
 
 void FakeLink::Add(LinkCall call) {

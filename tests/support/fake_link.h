@@ -30,8 +30,8 @@ struct LinkCall {
   enum class Kind { Enumerate, Open, Close, Write } kind;
   std::string path;                 // Open
   bool result = false;              // Open: opened; Write: accepted
-  std::uint8_t code = 0;            // Write: the report's bytes 1 and 2
-  std::uint8_t type = 0;            //
+  std::uint8_t code = 0;            // Write: the report's byte 1
+  std::uint8_t type = 0;            // Write: the report's byte 2
   std::vector<std::uint8_t> bytes;  // Write: the whole report
 };
 
@@ -67,7 +67,6 @@ class FakeLink : public IHidLink {
   std::vector<std::vector<std::uint8_t>> Sent() const;
 
  private:
-  bool Accepts(std::uint8_t code, std::uint8_t type) const;
   std::vector<std::vector<std::uint8_t>> Reports(bool acceptedOnly) const;
   void Add(LinkCall call);
 
