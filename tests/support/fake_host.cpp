@@ -65,8 +65,6 @@ void FakeHost::Pause(int ms) {
   m_log.Add("pause " + std::to_string(ms));
   if (realPauses) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  } else {
-    std::this_thread::yield();
   }
 }
 
