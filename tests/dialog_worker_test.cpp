@@ -17,12 +17,12 @@
 namespace quorix {
 namespace {
 
-using CountingLink = test_support::FakeLink;
 using test_support::FakeHost;
+using test_support::FakeLink;
 using test_support::LinkCall;
 
 TEST(DialogWorker, FramesAndCommandsFromOtherThreadsAreAppliedByOneOwner) {
-  CountingLink link;
+  FakeLink link;
   FakeHost host;
   DialogWorker worker(link, host);
   worker.Start();
@@ -76,7 +76,7 @@ TEST(DialogWorker, FramesAndCommandsFromOtherThreadsAreAppliedByOneOwner) {
 }
 
 TEST(DialogWorker, AppliesEventsInTheOrderTheyWerePosted) {
-  CountingLink link;
+  FakeLink link;
   FakeHost host;
   DialogWorker worker(link, host);
   worker.Start();
@@ -90,7 +90,7 @@ TEST(DialogWorker, AppliesEventsInTheOrderTheyWerePosted) {
 }
 
 TEST(DialogWorker, CallsBackOnlyWhenItPublishedANewPicture) {
-  CountingLink link;
+  FakeLink link;
   FakeHost host;
   DialogWorker worker(link, host);
   std::atomic<int> published{0};
@@ -140,7 +140,7 @@ class HoldingHost : public FakeHost {
 };
 
 TEST(DialogWorker, WhileTheDialogIsBusyAHidrawBufferOfReportsWaitsAndNoCommandIsDropped) {
-  CountingLink link;
+  FakeLink link;
   HoldingHost host;
   DialogWorker worker(link, host);
   worker.Start();
