@@ -2,9 +2,9 @@
 // seen as one span per side whose rays meet at the target.
 #include <benchmark/benchmark.h>
 
-#include "../tests/span_geometry.h"
 #include "base/panel_parameters.h"
 #include "sensing/fine_tune_search.h"
+#include "support/span_geometry.h"
 
 namespace quorix {
 namespace {
@@ -14,7 +14,7 @@ struct GridCaptures {
     PanelParameters truth;
     truth.Nled_L = 57;
     truth.Nled_R = 49;
-    test::FineTuneGridCaptures(truth, left, right);
+    test_support::FineTuneGridCaptures(truth, left, right);
   }
   FineTuneCaptures left{};
   FineTuneCaptures right{};

@@ -11,7 +11,6 @@
 #include <span>
 #include <vector>
 
-#include "../tests/quiet_platform.h"
 #include "app/dialog/dialog_test_peer.h"
 #include "app/quorix_dlg.h"
 #include "base/report_format.h"
@@ -22,6 +21,8 @@
 #include "sensing/shadow_detection.h"
 #include "sensing/triangulation.h"
 #include "sim/virtual_panel.h"
+#include "support/fake_host.h"
+#include "support/fake_link.h"
 
 namespace quorix {
 namespace {
@@ -151,8 +152,8 @@ BENCHMARK(BM_ShadowReportPipeline);
 // The whole dialog logic with nothing running: every frame reaches the touch dispatcher.
 
 void BM_DialogFramePairs(benchmark::State& state) {
-  test_support::QuietLink link;
-  test_support::QuietHost host;
+  test_support::FakeLink link;
+  test_support::FakeHost host;
   auto dlg = std::make_unique<CQuorixDlg>(link, host);
   dlg->OnInitDialog();
   StartReferenceBuild(DialogTestPeer::State(*dlg).m_frame);

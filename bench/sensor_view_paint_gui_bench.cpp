@@ -11,7 +11,7 @@
 
 #include "app/sensor_view/sensor_view_model.h"
 #include "device/output_report.h"
-#include "platform/qt/sensor_view_painter.h"
+#include "platform/qt/sensor_view/sensor_view_painter.h"
 #include "sim/calibrated_output.h"
 #include "sim/panel_device.h"
 

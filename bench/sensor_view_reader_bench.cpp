@@ -9,11 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "../tests/quiet_platform.h"
 #include "app/dialog_worker.h"
 #include "app/sensor_view/sensor_view_tap.h"
 #include "device/output_report.h"
 #include "sim/panel_device.h"
+#include "support/fake_host.h"
+#include "support/fake_link.h"
 
 namespace quorix {
 namespace {
@@ -58,8 +59,8 @@ void BM_ReaderAt8000ReadsPerSecondWithTheViewOpen(benchmark::State& state) {
   const std::vector<sim::Report> stream = ProfileStream(150);
   constexpr int kReads = 8000;
   for (auto _ : state) {
-    test_support::QuietLink link;
-    test_support::QuietHost host;
+    test_support::FakeLink link;
+    test_support::FakeHost host;
     DialogWorker worker(link, host);
     SensorViewTap tap;
     worker.Start();

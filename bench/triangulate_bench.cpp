@@ -2,9 +2,9 @@
 // spans on each side.
 #include <benchmark/benchmark.h>
 
-#include "../tests/span_geometry.h"
 #include "base/panel_parameters.h"
 #include "sensing/triangulation.h"
+#include "support/span_geometry.h"
 
 namespace quorix {
 namespace {
@@ -27,17 +27,17 @@ void BM_TriangulateOneTouch(benchmark::State& state) {
   const PanelParameters panel;
   ShadowList left;
   ShadowList right;
-  test::TouchCapture(2000, 1500, panel, left, right);
+  test_support::TouchCapture(2000, 1500, panel, left, right);
   RunFrames(state, left, right);
 }
 
 void BM_TriangulateTwoAndTwo(benchmark::State& state) {
   const PanelParameters panel;
-  const auto lA = test::Around(test::LeftPixelToward(1500, 1200, panel));
-  const auto rA = test::Around(test::RightPixelToward(1500, 1200, panel));
-  const auto lB = test::Around(test::LeftPixelToward(3300, 1800, panel));
-  const auto rB = test::Around(test::RightPixelToward(3300, 1800, panel));
-  RunFrames(state, test::Spans({lA, lB}), test::Spans({rB, rA}));
+  const auto lA = test_support::Around(test_support::LeftPixelToward(1500, 1200, panel));
+  const auto rA = test_support::Around(test_support::RightPixelToward(1500, 1200, panel));
+  const auto lB = test_support::Around(test_support::LeftPixelToward(3300, 1800, panel));
+  const auto rB = test_support::Around(test_support::RightPixelToward(3300, 1800, panel));
+  RunFrames(state, test_support::Spans({lA, lB}), test_support::Spans({rB, rA}));
 }
 
 BENCHMARK(BM_TriangulateOneTouch);

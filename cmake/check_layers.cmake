@@ -1,9 +1,13 @@
-# Fails when a source file includes a header of a layer above its own.
+# Fails when a source file includes a header of a layer above its own, or a header by a path that
+# climbs with "..": such an include reaches past the libraries a target links, where this check
+# would not see it.
 #
 # Layers, lowest first; a folder may include its own headers and those of lower layers only.
 # The virtual panel (sim) sits below the desktop application (platform), which runs on it when no
-# panel is attached; tools (with the replay library) come next, and tests, bench and fuzz sit on
-# top and do not include each other. Run as: cmake -DROOT=<source dir> -DSTAMP=<file> -P check_layers.cmake
+# panel is attached. Tools (with the replay library) and the test-support library (tests/support,
+# included as "support/...") come next, side by side: neither includes the other. Tests, bench and
+# fuzz sit on top and do not include each other. Run as:
+#   cmake -DROOT=<source dir> -DSTAMP=<file> -P check_layers.cmake
 set(rank_base 0)
 set(rank_sensing 1)
 set(rank_device 2)
@@ -13,6 +17,7 @@ set(rank_app 5)
 set(rank_sim 6)
 set(rank_platform 7)
 set(rank_tools 8)
+set(rank_support 8)
 set(rank_tests 9)
 set(rank_bench 9)
 set(rank_fuzz 9)
@@ -24,9 +29,11 @@ file(GLOB_RECURSE sources RELATIVE ${ROOT}
 
 set(violations "")
 foreach(source ${sources})
-  # The layer of a file: its folder under src/, or its top folder elsewhere.
+  # The layer of a file: its folder under src/, tests/support, or its top folder elsewhere.
   string(REGEX REPLACE "^src/([^/]+)/.*" "\\1" layer "${source}")
-  if(layer STREQUAL source)
+  if(source MATCHES "^tests/support/")
+    set(layer support)
+  elseif(layer STREQUAL source)
     string(REGEX REPLACE "^([^/]+)/.*" "\\1" layer "${source}")
   endif()
   if(NOT DEFINED rank_${layer})
@@ -35,6 +42,10 @@ foreach(source ${sources})
   file(STRINGS ${ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
   foreach(line ${includes})
     string(REGEX REPLACE ".*\"([^\"]+)\".*" "\\1" header "${line}")
+    if(header MATCHES "(^|/)\\.\\.(/|$)")
+      list(APPEND violations "${source} includes \"${header}\", which climbs with \"..\"")
+      continue()
+    endif()
     string(REGEX REPLACE "^([^/]+)/.*" "\\1" target "${header}")
     if(target STREQUAL header OR NOT DEFINED rank_${target} OR target STREQUAL layer)
       continue()

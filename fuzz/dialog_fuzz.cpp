@@ -16,29 +16,15 @@
 #include <filesystem>
 #include <string>
 
-#include "../tests/quiet_platform.h"
 #include "app/control_ids.h"
 #include "app/dialog/dialog_test_peer.h"
 #include "app/quorix_dlg.h"
+#include "support/fake_host.h"
+#include "support/fake_link.h"
 
 namespace {
 
 using namespace quorix;
-
-class FuzzLink : public test_support::QuietLink {
- public:
-  bool Write(const std::uint8_t* report, std::size_t length) override {
-    return test_support::QuietLink::Write(report, length) && !refuse;
-  }
-  bool refuse = false;
-};
-
-class FuzzHost : public test_support::QuietHost {
- public:
-  bool Question(const std::string&, const std::string&) override { return answer; }
-  void Pause(int) override {}
-  bool answer = true;
-};
 
 constexpr int kCommands[] = {
     IDC_CALIBRATE,    IDC_SET_SYSTEM,     IDC_NINE_POINT_STEP, IDC_TOUCH_OUTPUT,
@@ -65,8 +51,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  FuzzLink link;
-  FuzzHost host;
+  test_support::FakeLink link;
+  test_support::FakeHost host;
   CQuorixDlg dlg(link, host);
   dlg.OnInitDialog();
   std::size_t at = 0;
@@ -89,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         dlg.OnCommand(kCommands[next() % std::size(kCommands)]);
         break;
       case 2:
-        host.answer = !host.answer;
+        host.answerYes = !host.answerYes;
         break;
       case 3:
         dlg.OnDeviceChange(DeviceChangeEvent::Arrival, "hid-0");
@@ -98,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         dlg.OnDeviceChange(DeviceChangeEvent::RemoveComplete, "hid-0");
         break;
       case 5:
-        link.refuse = !link.refuse;
+        link.refuseAll = !link.refuseAll;
         break;
       case 6: {
         const std::size_t length = next() % read.size();
@@ -115,6 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(state.m_ninePointCollecting + state.m_fineTuneActive + state.m_shortcutActive <= 1);
   Check(state.m_touchCount >= 0 && state.m_touchCount <= 2);
   dlg.OnDestroy();
-  Check(!link.open);
+  Check(!link.IsOpen());
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "device/panel_identity.h"
 #include "sim/panel_device.h"
 
 namespace quorix::sim {
@@ -12,9 +13,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint16_t VENDOR_ID = 0x1737;
-constexpr std::uint16_t PRODUCT_ID = 0x1129;
-constexpr std::uint16_t VERSION_NUMBER = 0x0100;
+// The first of the identifiers the program looks for.
+constexpr std::uint16_t VENDOR_ID = DeviceIdentifiers{}.vendorIds[0];
+constexpr std::uint16_t PRODUCT_ID = DeviceIdentifiers{}.productIds[0];
+constexpr std::uint16_t VERSION_NUMBER = DeviceIdentifiers{}.versionNumbers[0];
 
 // One shadow report every 5 ms; one frame of 66 profile reports every 10 ms.
 constexpr std::chrono::milliseconds SHADOW_PERIOD{5};

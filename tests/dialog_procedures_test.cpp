@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/control_ids.h"
-#include "dialog_harness.h"
-#include "scratch_directory.h"
+#include "support/dialog_harness.h"
+#include "support/scratch_directory.h"
 
 namespace quorix {
 namespace {
@@ -40,7 +40,7 @@ void StartNinePoint(DialogHarness& h) {
   h.dlg.OnCommand(IDC_NINE_POINT_STEP);
   ASSERT_EQ(h.st.m_pointIndex, 0);
   ASSERT_EQ(h.st.m_ninePointCollecting, 1);
-  h.log.clear();
+  h.log.Clear();
 }
 
 // --- Nine-point calibration: start ---------------------------------------------------------
@@ -50,8 +50,8 @@ TEST(DialogNinePoint, SetSystemSendsTheModeAndSwitchesTheTouchOutputOffTwice) {
   h.host.osChoice = 0;  // "WinXP"
   h.dlg.OnCommand(IDC_SET_SYSTEM);
 
-  ASSERT_FALSE(h.link.reports.empty());
-  EXPECT_EQ(h.link.reports[0][6], 0);  // the mode byte of (0xF0, 0x05)
+  ASSERT_FALSE(h.link.Written().empty());
+  EXPECT_EQ(h.link.Written()[0][6], 0);  // the mode byte of (0xF0, 0x05)
   const Log hides = h.Entries({"hide"});
   const Log tenControls = {"hide 1036", "hide 1045", "hide 1035", "hide 1033", "hide 1034",
                            "hide 1037", "hide 1039", "hide 1040", "hide 1041", "hide 1042"};
@@ -223,7 +223,7 @@ TEST(DialogNinePoint, NinthTargetFinishesWhileTheFingerIsDown) {
   EXPECT_EQ(h.st.g_referenceTargets[8], (Point{1879, 1039}));
 
   // The finger stays down, then lifts: nothing starts again.
-  h.log.clear();
+  h.log.Clear();
   h.Hold(kNineTargets[8], 120);
   h.Lift(5);
   EXPECT_TRUE(h.Outcome().empty());
@@ -281,7 +281,7 @@ TEST(DialogNinePoint, EndOfTheRunSendsOrFailsAsTheMeasurementsAllow) {
     for (int k = 0; k < 8; ++k) {
       h.Tap(c.points[k]);
     }
-    h.log.clear();
+    h.log.Clear();
     h.Hold(c.points[8], 51);
     EXPECT_EQ(h.Outcome(), c.outcome);
     EXPECT_EQ(h.st.m_touchOutputOn, 1);
@@ -353,7 +353,7 @@ TEST(DialogProcedureSteps, CaptionNamesTheNextTargetAndWrapsToOne) {
     EXPECT_EQ(h.Entries({"send"}), (Log{"send 01 00 ok", "send 01 00 ok"}));
 
     // One more while the last target is expected starts over.
-    h.log.clear();
+    h.log.Clear();
     h.dlg.OnCommand(c.command);
     EXPECT_EQ(h.Entries({"send"}), (Log{"send 01 00 ok"}));
     EXPECT_EQ(h.Entries({control}), (Log{control + c.prefix + "2" + total}));
@@ -368,8 +368,9 @@ TEST(DialogTouchOutput, TogglingTwiceSwitchesOffThenOn) {
   EXPECT_EQ(h.st.m_touchOutputOn, 0);
   h.dlg.OnCommand(IDC_TOUCH_OUTPUT);
   EXPECT_EQ(h.st.m_touchOutputOn, 1);
-  EXPECT_EQ(h.log, (Log{"send 01 00 ok", "pause 100", "caption 1011 TurnOn TP", "enable 1020",
-                        "send 01 01 ok", "caption 1011 TurnOff TP", "disable 1020"}));
+  EXPECT_EQ(h.log.Lines(),
+            (Log{"send 01 00 ok", "pause 100", "caption 1011 TurnOn TP", "enable 1020",
+                 "send 01 01 ok", "caption 1011 TurnOff TP", "disable 1020"}));
 }
 
 TEST(DialogTouchOutput, RefusedToggleChangesNothing) {
@@ -380,7 +381,7 @@ TEST(DialogTouchOutput, RefusedToggleChangesNothing) {
     h.link.refuseAll = true;
     h.dlg.OnCommand(IDC_TOUCH_OUTPUT);
     EXPECT_EQ(h.st.m_touchOutputOn, initial);
-    EXPECT_EQ(h.log, (Log{initial ? "send 01 00 refused" : "send 01 01 refused"}));
+    EXPECT_EQ(h.log.Lines(), (Log{initial ? "send 01 00 refused" : "send 01 01 refused"}));
   }
 }
 
@@ -511,14 +512,14 @@ TEST(DialogFineTune, TwelfthTargetEndsTheTuneAsTheEvaluationAndThePanelDecide) {
       h.Tap(c.points[static_cast<std::size_t>(k)]);
     }
     ASSERT_EQ(h.st.m_fineTuneIndex, 11);
-    h.log.clear();
+    h.log.Clear();
     h.Hold(c.points[11], 51);
     EXPECT_EQ(h.Outcome(), c.outcome);
     EXPECT_EQ(h.st.m_fineTuneActive, 0);
     EXPECT_EQ(h.st.m_fineTuneIndex, 11);
 
     // Lifting the finger afterwards starts nothing.
-    h.log.clear();
+    h.log.Clear();
     h.Lift(3);
     EXPECT_TRUE(h.Outcome().empty());
     EXPECT_EQ(h.st.m_fineTuneIndex, 11);

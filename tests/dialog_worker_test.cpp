@@ -10,18 +10,20 @@
 
 #include "app/control_ids.h"
 #include "app/dialog_worker.h"
-#include "quiet_platform.h"
 #include "sim/virtual_panel.h"
+#include "support/fake_host.h"
+#include "support/fake_link.h"
 
 namespace quorix {
 namespace {
 
-using CountingLink = test_support::QuietLink;
-using test_support::QuietHost;
+using test_support::FakeHost;
+using test_support::FakeLink;
+using test_support::LinkCall;
 
 TEST(DialogWorker, FramesAndCommandsFromOtherThreadsAreAppliedByOneOwner) {
-  CountingLink link;
-  QuietHost host;
+  FakeLink link;
+  FakeHost host;
   DialogWorker worker(link, host);
   worker.Start();
 
@@ -66,14 +68,16 @@ TEST(DialogWorker, FramesAndCommandsFromOtherThreadsAreAppliedByOneOwner) {
       static_cast<std::uint64_t>(accepted.load()) + 5 * (std::size(commands) + 1) + 1;
   EXPECT_EQ(worker.EventsHandled(), posted);
   // The dialog's destruction switches the touch output back on last.
-  EXPECT_EQ(link.lastCode, 0x01);
-  EXPECT_EQ(link.lastType, 0x01);
-  EXPECT_GT(link.writes, 5);
+  const auto written = link.Written();
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back()[1], 0x01);
+  EXPECT_EQ(written.back()[2], 0x01);
+  EXPECT_GT(written.size(), 5u);
 }
 
 TEST(DialogWorker, AppliesEventsInTheOrderTheyWerePosted) {
-  CountingLink link;
-  QuietHost host;
+  FakeLink link;
+  FakeHost host;
   DialogWorker worker(link, host);
   worker.Start();
   worker.PostCommand(IDC_CALIBRATE);
@@ -86,8 +90,8 @@ TEST(DialogWorker, AppliesEventsInTheOrderTheyWerePosted) {
 }
 
 TEST(DialogWorker, CallsBackOnlyWhenItPublishedANewPicture) {
-  CountingLink link;
-  QuietHost host;
+  FakeLink link;
+  FakeHost host;
   DialogWorker worker(link, host);
   std::atomic<int> published{0};
   worker.SetPublishedCallback([&] { ++published; });
@@ -103,8 +107,8 @@ TEST(DialogWorker, CallsBackOnlyWhenItPublishedANewPicture) {
   EXPECT_EQ(published.load(), 2);  // the initialisation's picture, then the run's
 }
 
-// The quiet host, except that the first pause holds the worker until the test lets it go.
-class HoldingHost : public QuietHost {
+// The fake host, except that the first pause holds the worker until the test lets it go.
+class HoldingHost : public FakeHost {
  public:
   void Pause(int) override {
     std::unique_lock<std::mutex> lock(m_lock);
@@ -136,7 +140,7 @@ class HoldingHost : public QuietHost {
 };
 
 TEST(DialogWorker, WhileTheDialogIsBusyAHidrawBufferOfReportsWaitsAndNoCommandIsDropped) {
-  CountingLink link;
+  FakeLink link;
   HoldingHost host;
   DialogWorker worker(link, host);
   worker.Start();
@@ -167,7 +171,8 @@ TEST(DialogWorker, WhileTheDialogIsBusyAHidrawBufferOfReportsWaitsAndNoCommandIs
 
   // Calibrate, Set System, the waiting reports, the commands, the close.
   EXPECT_EQ(worker.EventsHandled(), 2 + DialogWorker::REPORT_QUEUE_LIMIT + kCommands + 1);
-  EXPECT_EQ(link.opens, 2 + kCommands);  // the start's and Calibrate's opens come first
+  EXPECT_EQ(link.Count(LinkCall::Kind::Open),
+            std::size_t{2 + kCommands});  // the start's and Calibrate's opens come first
   EXPECT_EQ(worker.ReportsDropped(), kReports - DialogWorker::REPORT_QUEUE_LIMIT);
 }
 

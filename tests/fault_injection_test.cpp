@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/control_ids.h"
-#include "dialog_harness.h"
-#include "scratch_directory.h"
+#include "support/dialog_harness.h"
+#include "support/scratch_directory.h"
 
 namespace quorix {
 namespace {
@@ -145,7 +145,7 @@ FaultRun RunWithFault(const Procedure& p, const std::vector<Step>& steps, int re
         break;
       case Step::Report:
         if (++reports == removeBefore) {
-          h.log.push_back("removed");
+          h.log.Add("removed");
           h.dlg.OnDeviceChange(DeviceChangeEvent::RemoveComplete, "hid-0");
         }
         h.dlg.OnInputReport(step.report.data(), step.report.size());
@@ -153,9 +153,9 @@ FaultRun RunWithFault(const Procedure& p, const std::vector<Step>& steps, int re
     }
   }
   FaultRun run{{}, h.st, scratch.Read(FINE_TUNE_LOG_NAME)};
-  h.log.push_back("end");
+  h.log.Add("end");
   h.dlg.OnDestroy();
-  run.log = h.log;
+  run.log = h.log.Lines();
   return run;
 }
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "scratch_directory.h"
+#include "support/scratch_directory.h"
 
 namespace quorix {
 namespace {

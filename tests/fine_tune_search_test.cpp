@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "sensing/fine_tune_decision.h"
-#include "span_geometry.h"
+#include "support/span_geometry.h"
 
 namespace quorix {
 namespace {
 
-using test::Around;
-using test::Spans;
+using test_support::Around;
+using test_support::Spans;
 
 void ExpectSamePanel(const PanelParameters& a, const PanelParameters& b, int seed) {
   EXPECT_EQ(a.Nled_L, b.Nled_L) << "seed " << seed;
@@ -128,7 +128,7 @@ TEST_F(FineTuneSearchTest, FindsTheOffsetsTheCapturesWereTakenWith) {
   PanelParameters truth;
   truth.Nled_L = 57;
   truth.Nled_R = 49;
-  test::FineTuneGridCaptures(truth, left, right);
+  test_support::FineTuneGridCaptures(truth, left, right);
   PanelParameters start;  // Nled_L 45, Nled_R 26
   start.ledBase_L = 380;
   start.ledBase_R = 99;
@@ -174,7 +174,7 @@ TEST_F(FineTuneSearchTest, OneCaptureWithAPointGivesNoSpreadAnywhere) {
   PanelParameters truth;
   ShadowList l;
   ShadowList r;
-  test::TouchCapture(1000, 1000, truth, l, r);
+  test_support::TouchCapture(1000, 1000, truth, l, r);
   left[0] = l;
   right[0] = r;
   const FineTuneOutcome outcome = RunBoth(PanelParameters{}, 1000);
@@ -202,9 +202,9 @@ void RandomCaptures(std::mt19937& rng, const PanelParameters& truth, FineTuneCap
     if (what <= 5) {
       double x = 0;
       double y = 0;
-      test::FineTuneTarget(k, truth, x, y);
-      const std::int32_t lp = test::LeftPixelToward(x, y, truth) + noise(rng);
-      const std::int32_t rp = test::RightPixelToward(x, y, truth) + noise(rng);
+      test_support::FineTuneTarget(k, truth, x, y);
+      const std::int32_t lp = test_support::LeftPixelToward(x, y, truth) + noise(rng);
+      const std::int32_t rp = test_support::RightPixelToward(x, y, truth) + noise(rng);
       l = Spans({{lp - width(rng), lp + width(rng)}});
       r = Spans({{rp - width(rng), rp + width(rng)}});
     } else if (what == 6) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "scratch_directory.h"
+#include "support/scratch_directory.h"
 
 namespace quorix {
 namespace {

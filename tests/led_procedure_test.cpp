@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/control_ids.h"
-#include "dialog_harness.h"
-#include "scratch_directory.h"
+#include "support/dialog_harness.h"
+#include "support/scratch_directory.h"
 
 namespace quorix {
 namespace {
@@ -36,7 +36,7 @@ TEST(DialogLedProcedure, AcceptedStartWaitsAtTheLeftTopCornerWithFreshReferences
   h.st.m_frame.referenceRight.fill(5);
   h.dlg.OnCommand(IDC_AUTO_SET_PARA);
 
-  EXPECT_EQ(h.log, (Log{"send 02 00 ok"}));
+  EXPECT_EQ(h.log.Lines(), (Log{"send 02 00 ok"}));
   EXPECT_EQ(h.st.m_ledStep, 0);
   EXPECT_EQ(h.st.m_pointTaken, 0);
   EXPECT_EQ(h.st.m_frame.referenceCountLeft, 5);
@@ -54,11 +54,11 @@ TEST(DialogLedProcedure, RefusedStartStopsTheOtherProceduresAllTheSame) {
     h.dlg.OnCommand(command);
     h.Hold(Point{2400, 1400}, 20);  // a touch on its way to being recorded
     h.link.refuseAll = true;
-    h.log.clear();
+    h.log.Clear();
     const SensorFrame before = h.st.m_frame;
 
     h.dlg.OnCommand(IDC_AUTO_SET_PARA);
-    EXPECT_EQ(h.log, (Log{"send 02 00 refused"}));  // and no message
+    EXPECT_EQ(h.log.Lines(), (Log{"send 02 00 refused"}));  // and no message
     EXPECT_EQ(h.st.m_ledStep, 4);
     EXPECT_TRUE(h.st.m_frame == before);
     EXPECT_EQ(h.st.m_ninePointCollecting, 0);
@@ -211,7 +211,7 @@ TEST(DialogLedProcedure, RightTopCornerReadsTheGeometryAndSendsTheParameters) {
     EXPECT_EQ(h.st.g_panel.Nled_R, 150 - 99);
 
     // Held for another 51 frames, the corner is recorded, read and sent again.
-    h.log.clear();
+    h.log.Clear();
     Frames(h, {500, 520}, kNone, 51);
     EXPECT_EQ(h.Outcome(), c.outcome);
     EXPECT_EQ(h.st.m_ledStep, 3);
@@ -227,7 +227,7 @@ TEST(DialogLedProcedure, LiftAfterTheLastCornerEndsTheProcedure) {
     h.st.m_ledStep = 3;
     h.st.m_touchOutputOn = outputOn;
     Frames(h, {500, 520}, kNone, 51);
-    h.log.clear();
+    h.log.Clear();
 
     Frames(h, kNone, kNone, 1);
     EXPECT_EQ(h.st.m_ledStep, 4);

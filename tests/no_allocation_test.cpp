@@ -11,10 +11,11 @@
 #include "app/dialog/dialog_test_peer.h"
 #include "app/quorix_dlg.h"
 #include "app/sensor_view/sensor_view_tap.h"
-#include "quiet_platform.h"
 #include "sensing/reference_build.h"
-#include "sensor_view_frames.h"
 #include "sim/virtual_panel.h"
+#include "support/fake_host.h"
+#include "support/fake_link.h"
+#include "support/sensor_view_frames.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -47,8 +48,8 @@ namespace quorix {
 namespace {
 
 TEST(PerFrameWork, AllocatesNothing) {
-  test_support::QuietLink link;
-  test_support::QuietHost host;
+  test_support::FakeLink link;
+  test_support::FakeHost host;
   CQuorixDlg dlg(link, host);
   dlg.OnInitDialog();
   dlg.OnCommand(1026);  // a shortcut run collects: frames count toward recordings
@@ -93,25 +94,25 @@ TEST(PerFrameWork, AllocatesNothing) {
 TEST(PerFrameWork, TheSensorViewTapAllocatesNothing) {
   auto tap = std::make_unique<SensorViewTap>();
   tap->Open(PanelParameters{}, nullptr);
-  const std::vector<sim::Report> clean = test::ProfileFrame();
-  const std::vector<sim::Report> touched = test::TouchFrame({1500, 900});
-  const std::vector<sim::Report> blocked = test::ProfileFrame(ShadowList{100, 300});
+  const std::vector<sim::Report> clean = test_support::ProfileFrame();
+  const std::vector<sim::Report> touched = test_support::TouchFrame({1500, 900});
+  const std::vector<sim::Report> blocked = test_support::ProfileFrame(ShadowList{100, 300});
   const sim::Report shadow =
       sim::BuildShadowReport(ShadowList{400, 410}, ShadowList{500, 510}, PanelParameters{});
-  test::FeedFrames(*tap, clean, 5);
+  test_support::FeedFrames(*tap, clean, 5);
   auto picture = std::make_unique<SensorViewPicture>();
   std::uint64_t seen = 0;
 
   const long before = g_allocations.load();
   for (int round = 0; round < 20; ++round) {
-    test::FeedFrames(*tap, touched);
-    test::FeedFrames(*tap, blocked);
+    test_support::FeedFrames(*tap, touched);
+    test_support::FeedFrames(*tap, blocked);
     tap->Feed(shadow.data(), shadow.size());
     tap->Feed(shadow.data(), 40);
     tap->TakeLatest(*picture, seen);
   }
   tap->RebuildReferences();
-  test::FeedFrames(*tap, clean, 6);
+  test_support::FeedFrames(*tap, clean, 6);
   EXPECT_EQ(g_allocations.load() - before, 0);
   tap->TakeLatest(*picture, seen);
   EXPECT_TRUE(picture->referencesReady);

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "realistic_panel_rig.h"
 #include "sim/sensor_optics.h"
+#include "support/realistic_panel_rig.h"
 
 namespace quorix {
 namespace {
@@ -82,7 +82,7 @@ TEST(RealisticPanelDialog, NinePointRunCalibratesACrookedPanel) {
       rig.Touch(t, HOLD);
       rig.Lift(1);
     }
-    ASSERT_EQ(rig.host.texts, std::vector<std::string>{"Calibration complete"});
+    ASSERT_EQ(rig.host.Messages(), std::vector<std::string>{"Calibration complete"});
     EXPECT_TRUE(rig.panel.TouchOutputOn());
 
     // Measured on these panels: mean 1.9 .. 2.3 px, worst 8.8 .. 10.5 px; uncalibrated, worst
@@ -155,7 +155,7 @@ TEST(RealisticPanelDialog, FineTuneFindsThePanelsOwnOffsets) {
     SCOPED_TRACE(c.name);
     RealisticPanelRig rig(c.config);
     RunFineTune(rig);
-    ASSERT_EQ(rig.host.texts, std::vector<std::string>{"Fine Turn Completed"});
+    ASSERT_EQ(rig.host.Messages(), std::vector<std::string>{"Fine Turn Completed"});
     EXPECT_NEAR(rig.panel.Stored().Nled_L, c.config.optics.nledL, 1);
     EXPECT_NEAR(rig.panel.Stored().Nled_R, c.config.optics.nledR, 1);
   }
@@ -164,7 +164,7 @@ TEST(RealisticPanelDialog, FineTuneFindsThePanelsOwnOffsets) {
 TEST(RealisticPanelDialog, FineTuneRejectsABadlyMountedPanel) {
   RealisticPanelRig rig(Config({"stored=45,26", "scale=0.6", "rotate=-20"}));
   RunFineTune(rig);
-  EXPECT_EQ(rig.host.texts, std::vector<std::string>{"Fine Turn Failed"});
+  EXPECT_EQ(rig.host.Messages(), std::vector<std::string>{"Fine Turn Failed"});
   EXPECT_EQ(rig.panel.Stored().Nled_L, 45) << "nothing was stored";
   EXPECT_EQ(rig.panel.Stored().Nled_R, 26);
 }

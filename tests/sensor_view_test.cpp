@@ -14,16 +14,17 @@
 #include "app/sensor_view/recording.h"
 #include "app/sensor_view/sensor_view_model.h"
 #include "app/sensor_view/sensor_view_tap.h"
-#include "quiet_platform.h"
 #include "sensing/sensor_health.h"
-#include "sensor_view_frames.h"
+#include "support/fake_host.h"
+#include "support/fake_link.h"
+#include "support/sensor_view_frames.h"
 
 namespace quorix {
 namespace {
 
-using test::FeedFrames;
-using test::ProfileFrame;
-using test::TouchFrame;
+using test_support::FeedFrames;
+using test_support::ProfileFrame;
+using test_support::TouchFrame;
 
 // --- Health figures ---
 
@@ -247,20 +248,6 @@ TEST(Recording, ReadsReportLinesAndSkipsTheRest) {
 
 // --- The panel's profile mode, kept by the worker ---
 
-// Accepts writes while open and keeps their code and type.
-class ModeLink : public test_support::QuietLink {
- public:
-  bool Write(const std::uint8_t* report, std::size_t length) override {
-    const bool accepted = QuietLink::Write(report, length) && !refuseProfileMode;
-    if (report[1] == 0x02) {
-      modes.push_back(report[2]);
-    }
-    return accepted;
-  }
-  std::vector<int> modes;  // type bytes of the (0x02, type) reports written
-  bool refuseProfileMode = false;
-};
-
 struct WorkerRig {
   WorkerRig() {
     worker.SetSensorViewCallback([this](const SensorViewNotice& n) { notices.push_back(n); });
@@ -284,8 +271,18 @@ struct WorkerRig {
   void Device(DeviceChangeEvent e) {
     Handled([&] { worker.PostDeviceChange(e, "hid-0"); });
   }
-  ModeLink link;
-  test_support::QuietHost host;
+  // The type bytes of the (0x02, type) reports written, refused ones too.
+  std::vector<int> Modes() const {
+    std::vector<int> types;
+    for (const auto& report : link.Written()) {
+      if (report[1] == 0x02) {
+        types.push_back(report[2]);
+      }
+    }
+    return types;
+  }
+  test_support::FakeLink link;
+  test_support::FakeHost host;
   DialogWorker worker{link, host};
   std::vector<SensorViewNotice> notices;  // read only after the worker handled the event
 };
@@ -297,19 +294,19 @@ TEST(SensorViewSession, EveryWayOfEndingTakesThePanelOutOfItsProfileMode) {
     EXPECT_EQ(rig.notices.back().kind, SensorViewNoticeKind::Opened);
     EXPECT_EQ(rig.notices.back().mode, SensorViewMode::Profiles);
     rig.View(SensorViewRequest::Close);
-    EXPECT_EQ(rig.link.modes, (std::vector<int>{0x00, 0x01}));
+    EXPECT_EQ(rig.Modes(), (std::vector<int>{0x00, 0x01}));
   }
   {  // The program ends.
     WorkerRig rig;
     rig.View(SensorViewRequest::OpenProfiles);
     rig.worker.Close();
-    EXPECT_EQ(rig.link.modes, (std::vector<int>{0x00, 0x01}));
+    EXPECT_EQ(rig.Modes(), (std::vector<int>{0x00, 0x01}));
   }
   {  // A procedure starts: the view ends first.
     WorkerRig rig;
     rig.View(SensorViewRequest::OpenProfiles);
     rig.Command(IDC_SHORTCUT8);
-    EXPECT_EQ(rig.link.modes, (std::vector<int>{0x00, 0x01}));
+    EXPECT_EQ(rig.Modes(), (std::vector<int>{0x00, 0x01}));
     bool ended = false;
     for (const SensorViewNotice& n : rig.notices) {
       ended = ended || n.kind == SensorViewNoticeKind::EndedByProcedure;
@@ -323,15 +320,15 @@ TEST(SensorViewSession, EveryWayOfEndingTakesThePanelOutOfItsProfileMode) {
     EXPECT_EQ(rig.notices.back().kind, SensorViewNoticeKind::PanelGone);
     rig.Device(DeviceChangeEvent::Arrival);
     EXPECT_EQ(rig.notices.back().kind, SensorViewNoticeKind::PanelBack);
-    EXPECT_EQ(rig.link.modes, (std::vector<int>{0x00, 0x00}));
+    EXPECT_EQ(rig.Modes(), (std::vector<int>{0x00, 0x00}));
     rig.Device(DeviceChangeEvent::RemoveComplete);
     rig.View(SensorViewRequest::Close);
-    EXPECT_EQ(rig.link.modes, (std::vector<int>{0x00, 0x00}));  // nothing to write to
+    EXPECT_EQ(rig.Modes(), (std::vector<int>{0x00, 0x00}));  // nothing to write to
     rig.Device(DeviceChangeEvent::Arrival);
-    EXPECT_EQ(rig.link.modes, (std::vector<int>{0x00, 0x00, 0x01}));
+    EXPECT_EQ(rig.Modes(), (std::vector<int>{0x00, 0x00, 0x01}));
     rig.Device(DeviceChangeEvent::RemoveComplete);
     rig.Device(DeviceChangeEvent::Arrival);
-    EXPECT_EQ(rig.link.modes.size(), 3u);  // once only
+    EXPECT_EQ(rig.Modes().size(), 3u);  // once only
   }
 }
 
@@ -340,17 +337,17 @@ TEST(SensorViewSession, RefusedWhileAProcedureRunsAndFallsBackToShadowReports) {
   rig.Command(IDC_AUTO_SET_PARA);  // the LED setup runs: references are being built
   rig.View(SensorViewRequest::OpenProfiles);
   EXPECT_EQ(rig.notices.back().kind, SensorViewNoticeKind::RefusedBusy);
-  EXPECT_EQ(rig.link.modes, (std::vector<int>{0x00}));  // the setup's own
+  EXPECT_EQ(rig.Modes(), (std::vector<int>{0x00}));  // the setup's own
 
   WorkerRig refusing;
-  refusing.link.refuseProfileMode = true;
+  refusing.link.refuseAll = true;
   refusing.View(SensorViewRequest::OpenProfiles);
   EXPECT_EQ(refusing.notices.back().kind, SensorViewNoticeKind::Opened);
   EXPECT_EQ(refusing.notices.back().mode, SensorViewMode::ShadowReports);
   EXPECT_TRUE(refusing.notices.back().profilesRefused);
-  refusing.link.refuseProfileMode = false;
+  refusing.link.refuseAll = false;
   refusing.View(SensorViewRequest::Close);
-  EXPECT_EQ(refusing.link.modes, (std::vector<int>{0x00}));  // never entered: nothing to leave
+  EXPECT_EQ(refusing.Modes(), (std::vector<int>{0x00}));  // never entered: nothing to leave
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "app/control_ids.h"
-#include "dialog_harness.h"
+#include "support/dialog_harness.h"
 
 namespace quorix {
 namespace {
@@ -57,7 +57,7 @@ TEST(DialogShortcutRun, RefusedStartRecordsNothing) {
     const std::int32_t index = h.st.m_shortcutIndex;
     const auto corners = h.st.g_areaCorners;
     h.link.refuseAll = true;
-    h.log.clear();
+    h.log.Clear();
 
     h.dlg.OnCommand(IDC_SHORTCUT8);
     EXPECT_EQ(h.Outcome(), (Log{"send 01 00 refused", "message none TP communication fail!"}));
@@ -117,7 +117,7 @@ TEST(DialogShortcutRun, EighthCornerComputesBothAreasAndSendsThem) {
     for (std::size_t k = 0; k < 3; ++k) {
       h.Tap(c.area2[k]);
     }
-    h.log.clear();
+    h.log.Clear();
     h.Hold(c.area2[3], 51);
 
     EXPECT_EQ(h.Outcome(), c.outcome);  // and no message
@@ -142,9 +142,9 @@ TEST(DialogShortcutRun, EighthCornerComputesBothAreasAndSendsThem) {
     }
 
     // Lifting afterwards starts nothing; the command starts a new run.
-    h.log.clear();
+    h.log.Clear();
     h.Lift(3);
-    EXPECT_TRUE(h.log.empty());
+    EXPECT_TRUE(h.log.Lines().empty());
     h.dlg.OnCommand(IDC_SHORTCUT8);
     EXPECT_EQ(h.Entries({"send"}), (Log{"send 01 00 ok"}));
     EXPECT_EQ(h.st.m_shortcutIndex, 0);
@@ -161,7 +161,7 @@ TEST(DialogShortcutRun, FourCornerRunEndsAtItsFourthCornerAndStoresAreaOne) {
     h.Tap(kArea1[k]);
   }
   ASSERT_EQ(h.st.m_shortcutIndex, 3);
-  h.log.clear();
+  h.log.Clear();
   h.Hold(kArea1[3], 51);
 
   EXPECT_EQ(h.Outcome(), (Log{"pause 100", "send f0 14 ok", "pause 100"}));
@@ -169,18 +169,18 @@ TEST(DialogShortcutRun, FourCornerRunEndsAtItsFourthCornerAndStoresAreaOne) {
   EXPECT_EQ(h.st.m_shortcutIndex, 3);
   EXPECT_NE(h.st.m_areaCoef[0], kUntouched);
   EXPECT_EQ(h.st.m_areaCoef[1], kUntouched);
-  h.log.clear();
+  h.log.Clear();
   h.Lift(3);
-  EXPECT_TRUE(h.log.empty());
+  EXPECT_TRUE(h.log.Lines().empty());
 }
 
 TEST(DialogShortcutRun, FourCornerCommandLeavesAnEightCornerRunPastItsFourthCorner) {
   DialogHarness h;
   Press(h, IDC_SHORTCUT8, 6);
   ASSERT_EQ(h.st.m_shortcutIndex, 5);
-  h.log.clear();
+  h.log.Clear();
   h.dlg.OnCommand(IDC_SHORTCUT4);
-  EXPECT_TRUE(h.log.empty());
+  EXPECT_TRUE(h.log.Lines().empty());
   EXPECT_EQ(h.st.m_shortcutIndex, 5);
   EXPECT_EQ(h.st.m_shortcutActive, 1);
 
@@ -202,7 +202,7 @@ TEST(DialogShortcutRun, FourCornerCommandAfterACompletedEightCornerRunStartsAFou
   ASSERT_EQ(h.st.m_shortcutIndex, 7);
   h.Hold(kArea2[3], 51);  // completes the run
   ASSERT_EQ(h.st.m_shortcutActive, 0);
-  h.log.clear();
+  h.log.Clear();
   h.dlg.OnCommand(IDC_SHORTCUT4);
   EXPECT_EQ(h.Entries({"send", "caption 1026"}),
             (Log{"send 01 00 ok", "caption 1026 Shortcut-2/4"}));

@@ -9,23 +9,23 @@
 
 #include "sensing/lens_table.h"
 #include "sensing/two_touch_pairing.h"
-#include "span_geometry.h"
+#include "support/span_geometry.h"
 
 namespace quorix {
 namespace {
 
-using test::Around;
-using test::Meet;
-using test::Spans;
+using test_support::Around;
+using test_support::Meet;
+using test_support::Spans;
 using Span = std::pair<std::int32_t, std::int32_t>;
 
 constexpr std::int32_t MIN32 = std::numeric_limits<std::int32_t>::min();
 
 Span LeftToward(double x, double y, const PanelParameters& panel) {
-  return Around(test::LeftPixelToward(x, y, panel));
+  return Around(test_support::LeftPixelToward(x, y, panel));
 }
 Span RightToward(double x, double y, const PanelParameters& panel) {
-  return Around(test::RightPixelToward(x, y, panel));
+  return Around(test_support::RightPixelToward(x, y, panel));
 }
 
 TouchPoints Points(const Point& a, const Point& b) {

@@ -29,69 +29,11 @@ void FinishOrAbort(const char* what, std::chrono::milliseconds limit,
   watchdog.join();
 }
 
-std::vector<HidInterfaceInfo> WatchedLink::Enumerate() {
-  std::vector<HidInterfaceInfo> found = m_real.Enumerate();
-  Add({LinkCall::Kind::Enumerate, {}, true, 0, 0});
-  return found;
-}
-
-bool WatchedLink::Open(const std::string& path) {
-  const bool opened = m_real.Open(path);
-  Add({LinkCall::Kind::Open, path, opened});
-  return opened;
-}
-
-void WatchedLink::Close() {
-  m_real.Close();
-  Add({LinkCall::Kind::Close, {}, true, 0, 0});
-}
-
-bool WatchedLink::Write(const std::uint8_t* report, std::size_t length) {
-  const bool accepted = m_real.Write(report, length);
-  Add({LinkCall::Kind::Write,
-       {},
-       accepted,
-       length > 1 ? report[1] : std::uint8_t{0},
-       length > 2 ? report[2] : std::uint8_t{0}});
-  return accepted;
-}
-
-std::vector<LinkCall> WatchedLink::Calls() const {
-  std::lock_guard<std::mutex> held(m_lock);
-  return m_calls;
-}
-
-std::size_t WatchedLink::Count(LinkCall::Kind kind) const {
-  std::lock_guard<std::mutex> held(m_lock);
-  return static_cast<std::size_t>(std::count_if(
-      m_calls.begin(), m_calls.end(), [kind](const LinkCall& c) { return c.kind == kind; }));
-}
-
-void WatchedLink::Add(LinkCall call) {
-  std::lock_guard<std::mutex> held(m_lock);
-  m_calls.push_back(std::move(call));
-}
-
-std::vector<std::string> RecordingHost::Log() const {
-  std::lock_guard<std::mutex> held(m_lock);
-  return m_log;
-}
-
-bool RecordingHost::Has(const std::string& line, std::size_t from) const {
-  std::lock_guard<std::mutex> held(m_lock);
-  return from <= m_log.size() && std::find(m_log.begin() + static_cast<std::ptrdiff_t>(from),
-                                           m_log.end(), line) != m_log.end();
-}
-
-void RecordingHost::Add(std::string line) {
-  std::lock_guard<std::mutex> held(m_lock);
-  m_log.push_back(std::move(line));
-}
-
 PanelApp::PanelApp()
     : m_hid(std::make_unique<HidapiLink>()),
-      m_link(std::make_unique<WatchedLink>(*m_hid)),
+      m_link(std::make_unique<FakeLink>(*m_hid)),
       m_worker(std::make_unique<DialogWorker>(*m_link, host)) {
+  host.realPauses = true;
   // The order of the desktop program: the dialog first, then what feeds it.
   m_worker->Start();
   m_hid->StartReading([worker = m_worker.get()](const std::uint8_t* data, std::size_t length) {

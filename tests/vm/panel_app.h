@@ -1,6 +1,7 @@
 // The application's device path as the desktop program wires it -- HidapiLink reading into the
-// DialogWorker, UdevMonitor posting arrivals and removals -- with a link wrapper and a dialog
-// host that record what happens, for the tests and measurements inside the VM.
+// DialogWorker, UdevMonitor posting arrivals and removals -- with the test support's link in
+// front of the hidapi link and its host, which record what happens, for the tests and
+// measurements inside the VM.
 #pragma once
 
 #include <chrono>
@@ -16,7 +17,8 @@
 #include "app/platform_interfaces.h"
 #include "platform/hidapi_link.h"
 #include "platform/udev_monitor.h"
-#include "quiet_platform.h"
+#include "support/fake_host.h"
+#include "support/fake_link.h"
 
 namespace quorix::vm {
 
@@ -39,54 +41,9 @@ bool WaitUntil(Pred pred, std::chrono::milliseconds timeout = std::chrono::secon
 void FinishOrAbort(const char* what, std::chrono::milliseconds limit,
                    const std::function<void()>& fn);
 
-// One call the dialog made on its link.
-struct LinkCall {
-  enum class Kind { Enumerate, Open, Close, Write } kind;
-  std::string path;       // Open
-  bool result = false;    // Open, Write
-  std::uint8_t code = 0;  // Write
-  std::uint8_t type = 0;  // Write
-};
-
-// Passes every call on to the real link and records it.
-class WatchedLink : public IHidLink {
- public:
-  explicit WatchedLink(IHidLink& real) : m_real(real) {}
-  std::vector<HidInterfaceInfo> Enumerate() override;
-  bool Open(const std::string& path) override;
-  void Close() override;
-  bool Write(const std::uint8_t* report, std::size_t length) override;
-
-  std::vector<LinkCall> Calls() const;
-  std::size_t Count(LinkCall::Kind kind) const;
-
- private:
-  void Add(LinkCall call);
-  IHidLink& m_real;
-  mutable std::mutex m_lock;
-  std::vector<LinkCall> m_calls;
-};
-
-// The quiet host (a 1920 x 1080 English desktop, "Win7+Android" chosen, every question answered
-// Yes) that records message boxes ("message <text>", closed at once) and control changes
-// ("enable 1009", "disable 1010", "show 1007", ...) and really pauses.
-class RecordingHost : public test_support::QuietHost {
- public:
-  void ShowControl(int id) override { Add("show " + std::to_string(id)); }
-  void EnableControl(int id) override { Add("enable " + std::to_string(id)); }
-  void DisableControl(int id) override { Add("disable " + std::to_string(id)); }
-  void Message(MessageIcon, const std::string& text) override { Add("message " + text); }
-  void Pause(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-  std::vector<std::string> Log() const;
-  // Whether line was recorded at or after position from of the log.
-  bool Has(const std::string& line, std::size_t from = 0) const;
-
- private:
-  void Add(std::string line);
-  mutable std::mutex m_lock;
-  std::vector<std::string> m_log;
-};
+using test_support::FakeHost;
+using test_support::FakeLink;
+using test_support::LinkCall;
 
 // The running application without its window: started on construction, stopped by Stop or on
 // destruction (the dialog's end runs first, then the reader and the monitor stop).
@@ -100,13 +57,16 @@ class PanelApp {
   void Stop();
   bool Monitoring() const { return m_monitoring; }
 
-  RecordingHost host;
+  // A 1920 x 1080 English desktop, "Win7+Android" chosen, every question answered Yes, message
+  // boxes closed at once; its pauses really wait.
+  FakeHost host;
   DialogWorker& worker() { return *m_worker; }
-  WatchedLink& link() { return *m_link; }
+  // Every call the dialog made on the hidapi link.
+  FakeLink& link() { return *m_link; }
 
  private:
   std::unique_ptr<HidapiLink> m_hid;
-  std::unique_ptr<WatchedLink> m_link;
+  std::unique_ptr<FakeLink> m_link;
   std::unique_ptr<DialogWorker> m_worker;
   std::unique_ptr<UdevMonitor> m_monitor;
   bool m_monitoring = false;

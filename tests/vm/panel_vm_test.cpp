@@ -101,7 +101,7 @@ std::vector<std::array<std::uint8_t, REPORT_SIZE>> SentInTranscript(const std::s
   return sent;
 }
 
-bool OpenedAt(const WatchedLink& link, const std::string& path, std::size_t fromCall = 0) {
+bool OpenedAt(const FakeLink& link, const std::string& path, std::size_t fromCall = 0) {
   const std::vector<LinkCall> calls = link.Calls();
   return std::any_of(calls.begin() + static_cast<std::ptrdiff_t>(std::min(fromCall, calls.size())),
                      calls.end(), [&](const LinkCall& c) {
@@ -139,10 +139,10 @@ TEST_F(PanelOnUsb, IdentifiersDecideWhatIsOpenedAndWhatTheUdevRuleTags) {
     PanelApp app;
     ASSERT_TRUE(app.Monitoring());
     // The dialog's start ends by showing the Calibrate button.
-    ASSERT_TRUE(WaitUntil([&] { return app.host.Has("show 1007"); }));
+    ASSERT_TRUE(WaitUntil([&] { return app.host.Events().Has("show 1007"); }));
     if (c.panel) {
       EXPECT_TRUE(OpenedAt(app.link(), info.path));
-      EXPECT_TRUE(app.host.Has("disable 1009"));
+      EXPECT_TRUE(app.host.Events().Has("disable 1009"));
       // The stream reaches the dialog.
       EXPECT_TRUE(WaitUntil([&] { return app.worker().EventsHandled() >= 20; }));
     } else {
@@ -265,9 +265,9 @@ TEST_F(DialogOnUsb, NinePointRunByTouchesHeldAtTheTargetsStoresTheTranscriptsCoe
     ASSERT_TRUE(WaitUntil([&] { return Now().pointIndex == k + 1; }));
   }
   TouchTarget(8);
-  ASSERT_TRUE(WaitUntil([&] { return app->host.Has("message Calibration complete"); }, 20s));
+  ASSERT_TRUE(WaitUntil([&] { return app->host.HasMessage("Calibration complete"); }, 20s));
   gadget->Lift();
-  EXPECT_FALSE(app->host.Has("message Calibration failed"));
+  EXPECT_FALSE(app->host.HasMessage("Calibration failed"));
   app->Stop();  // the dialog's end switches the touch output on once more
 
   // The panel received what the transcript of the same run shows the dialog sending, report
@@ -302,15 +302,15 @@ TEST_F(DialogOnUsb, UnpluggedMidRunIsClosedRefusesWritesAndReopensWhenPluggedAga
   // Pulled out while the finger is down and reports stream.
   ASSERT_TRUE(gadget->Unplug());
   const std::size_t callsAtUnplug = app->link().Calls().size();
-  const std::size_t logAtUnplug = app->host.Log().size();
-  ASSERT_TRUE(WaitUntil([&] { return app->host.Has("enable 1009", logAtUnplug); }))
+  const std::size_t logAtUnplug = app->host.Events().Size();
+  ASSERT_TRUE(WaitUntil([&] { return app->host.Events().Has("enable 1009", logAtUnplug); }))
       << "the removal was not handled";
   EXPECT_GT(app->link().Count(LinkCall::Kind::Close), 0u);
 
   // The dialog still answers; nothing it writes now counts as accepted.
   app->worker().PostCommand(IDC_TOUCH_OUTPUT);
   app->worker().PostCommand(IDC_SET_SYSTEM);
-  ASSERT_TRUE(WaitUntil([&] { return app->host.Has("message Set Fail!", logAtUnplug); }));
+  ASSERT_TRUE(WaitUntil([&] { return app->host.HasMessage("Set Fail!", logAtUnplug); }));
   std::vector<LinkCall> calls = app->link().Calls();
   int writesAfter = 0;
   for (std::size_t k = callsAtUnplug; k < calls.size(); ++k) {
@@ -322,16 +322,16 @@ TEST_F(DialogOnUsb, UnpluggedMidRunIsClosedRefusesWritesAndReopensWhenPluggedAga
   // The run ends with the panel's removal (its touch output switched on), then Touch Output and
   // Set System.
   EXPECT_EQ(writesAfter, 3);
-  EXPECT_TRUE(app->host.Has("message TP communication fail!", logAtUnplug));
+  EXPECT_TRUE(app->host.HasMessage("TP communication fail!", logAtUnplug));
 
   // Plugged in again: the arrival opens it, reports flow and writes reach the panel.
   const std::size_t callsAtPlug = app->link().Calls().size();
-  const std::size_t logAtPlug = app->host.Log().size();
+  const std::size_t logAtPlug = app->host.Events().Size();
   ASSERT_TRUE(gadget->Plug()) << gadget->Error();
   HidInterfaceInfo again;
   ASSERT_TRUE(WaitForInterface(GadgetIdentity{}, again));
   ASSERT_TRUE(WaitUntil([&] { return OpenedAt(app->link(), again.path, callsAtPlug); }));
-  EXPECT_TRUE(app->host.Has("disable 1009", logAtPlug));
+  EXPECT_TRUE(app->host.Events().Has("disable 1009", logAtPlug));
   const std::uint64_t handled = app->worker().EventsHandled();
   EXPECT_TRUE(WaitUntil([&] { return app->worker().EventsHandled() >= handled + 20; }));
   const std::size_t receivedBefore = gadget->Received().size();

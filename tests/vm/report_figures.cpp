@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   }
   PanelApp app;
   const bool opened = WaitUntil([&] { return app.link().Count(LinkCall::Kind::Open) > 0; });
-  if (!opened || !app.host.Has("disable 1009")) {
+  if (!opened || !app.host.Events().Has("disable 1009")) {
     std::fprintf(stderr, "quorix-vm-figures: the dialog did not open the panel\n");
     return 1;
   }

@@ -2,13 +2,16 @@
 #include <cstdio>
 
 #include "app/dialog/dialog_test_peer.h"
+#include "device/panel_identity.h"
 #include "script.h"
 
 namespace quorix::replay {
 namespace {
 
 HidInterfaceInfo PanelInterface(std::size_t position) {
-  return HidInterfaceInfo{0x1737, 0x1129, 0x0100, "hid-" + std::to_string(position)};
+  const DeviceIdentifiers ids;
+  return HidInterfaceInfo{ids.vendorIds[0], ids.productIds[0], ids.versionNumbers[0],
+                          "hid-" + std::to_string(position)};
 }
 
 std::string FormatDouble(double v) {

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "platform/qt/panel_connection.h"
+#include "platform/panel_connection.h"
 
 namespace quorix {
 

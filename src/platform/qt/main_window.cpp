@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -21,8 +20,8 @@
 #include "platform/qt/app_icon.h"
 #include "platform/qt/dialog_controls.h"
 #include "platform/qt/dialog_template.h"
-#include "platform/qt/sensor_view_texts.h"
-#include "platform/qt/sensor_view_window.h"
+#include "platform/qt/sensor_view/sensor_view_texts.h"
+#include "platform/qt/sensor_view/sensor_view_window.h"
 #include "platform/qt/status_texts.h"
 #include "platform/qt/target_painter.h"
 #include "platform/qt/virtual_touch.h"
@@ -64,6 +63,9 @@ MainWindow::MainWindow(DialogWorker& worker, sim::VirtualPanelLink* virtualPanel
   UpdateStatusLine();
   setFixedSize(NORMAL_WINDOW_WIDTH, NORMAL_WINDOW_HEIGHT);
   PlaceCentred();
+  if (m_virtualPanel != nullptr) {
+    m_finger = new VirtualPanelFinger(*m_virtualPanel, *this);
+  }
   // Called on the worker thread; the window repaints when the call arrives.
   m_worker.SetPublishedCallback([this] {
     QMetaObject::invokeMethod(
@@ -330,9 +332,8 @@ void MainWindow::BeginClose() {
   if (m_closing.exchange(true)) {
     return;
   }
-  if (m_touchDown && m_virtualPanel != nullptr) {
-    m_touchDown = false;
-    m_virtualPanel->SetScreenTouch(false, 0, 0, 0, 0);
+  if (m_finger != nullptr) {
+    m_finger->Stop();
   }
   hide();
   if (m_sensorView != nullptr) {
@@ -370,35 +371,6 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
   if (const QAction* chosen = menu.exec(event->globalPos())) {
     TriggerMenuEntry(chosen->data().toInt());
   }
-}
-
-void MainWindow::ForwardTouch(bool down, QMouseEvent* event) {
-  if (m_virtualPanel == nullptr || IsClosing()) {
-    return;
-  }
-  m_touchDown = down;
-  TouchVirtualPanel(*m_virtualPanel, down, event->globalPosition());
-}
-
-void MainWindow::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
-    ForwardTouch(true, event);
-  }
-  QWidget::mousePressEvent(event);
-}
-
-void MainWindow::mouseMoveEvent(QMouseEvent* event) {
-  if ((event->buttons() & Qt::LeftButton) != 0 && m_touchDown) {
-    ForwardTouch(true, event);
-  }
-  QWidget::mouseMoveEvent(event);
-}
-
-void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && m_touchDown) {
-    ForwardTouch(false, event);
-  }
-  QWidget::mouseReleaseEvent(event);
 }
 
 }  // namespace quorix

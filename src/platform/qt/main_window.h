@@ -17,7 +17,7 @@
 
 #include "app/dialog_worker.h"
 #include "app/sensor_view/sensor_view_tap.h"
-#include "platform/qt/watched_link.h"
+#include "platform/watched_link.h"
 
 class QButtonGroup;
 class QLabel;
@@ -29,6 +29,7 @@ namespace sim {
 class VirtualPanelLink;
 }
 class SensorViewWindow;
+class VirtualPanelFinger;
 
 // Size of the normal window, centred on the primary screen.
 inline constexpr int NORMAL_WINDOW_WIDTH = 400;
@@ -105,16 +106,12 @@ class MainWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void CreateControls();
   void PlaceCentred();
   void BeginClose();
   void FinishClose();
-  void ForwardTouch(bool down, QMouseEvent* event);
   // The worker has published a new picture (the first one follows the initialisation).
   void PicturePublished();
   void UpdateStatusLine();
@@ -124,6 +121,7 @@ class MainWindow : public QWidget {
 
   DialogWorker& m_worker;
   sim::VirtualPanelLink* m_virtualPanel;
+  VirtualPanelFinger* m_finger = nullptr;  // with the virtual panel: the mouse touches it
   std::map<int, QWidget*> m_controls;
   QButtonGroup* m_osGroup = nullptr;
   std::atomic<int> m_osChoice{1};
@@ -140,7 +138,6 @@ class MainWindow : public QWidget {
   // Where the normal window's client area was: restored as a client geometry, so the frame
   // returns to its place with or without a window manager.
   QRect m_normalGeometry;
-  bool m_touchDown = false;
   std::atomic<bool> m_closing{false};
   bool m_closed = false;
   std::thread m_closer;

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "platform/qt/watched_link.h"
+#include "platform/watched_link.h"
 
 namespace quorix {
 

@@ -1,18 +1,50 @@
 #include "platform/qt/virtual_touch.h"
 
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QRect>
 #include <QScreen>
+#include <QWidget>
 
 #include "sim/virtual_link.h"
 
 namespace quorix {
 
-void TouchVirtualPanel(sim::VirtualPanelLink& panel, bool down, QPointF globalPosition) {
+VirtualPanelFinger::VirtualPanelFinger(sim::VirtualPanelLink& panel, QWidget& window)
+    : QObject(&window), m_panel(panel) {
+  window.installEventFilter(this);
+}
+
+void VirtualPanelFinger::Stop() {
+  m_stopped = true;
+  if (m_down) {
+    m_down = false;
+    m_panel.SetScreenTouch(false, 0, 0, 0, 0);
+  }
+}
+
+bool VirtualPanelFinger::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+      type == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && !m_stopped) {
+      Touch(true, mouse->globalPosition());
+    } else if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton) != 0 && m_down) {
+      Touch(true, mouse->globalPosition());
+    } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && m_down) {
+      Touch(false, mouse->globalPosition());
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void VirtualPanelFinger::Touch(bool down, QPointF globalPosition) {
+  m_down = down;
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1920, 1080);
   const QPoint at = globalPosition.toPoint() - area.topLeft();
-  panel.SetScreenTouch(down, at.x(), at.y(), area.width(), area.height());
+  m_panel.SetScreenTouch(down, at.x(), at.y(), area.width(), area.height());
 }
 
 }  // namespace quorix

@@ -1,7 +1,12 @@
-// The mouse on a window of the program touches the virtual panel at the screen point under it.
+// The mouse as a finger on the virtual panel: installed on a window of the program, the left
+// button held down touches the virtual panel at the primary screen's point under the pointer and
+// follows it; letting go lifts the finger. The window still gets every mouse event.
 #pragma once
 
+#include <QObject>
 #include <QPointF>
+
+class QWidget;
 
 namespace quorix {
 
@@ -9,7 +14,23 @@ namespace sim {
 class VirtualPanelLink;
 }
 
-// A touch at (down) or lifted from the primary screen's point under `globalPosition`.
-void TouchVirtualPanel(sim::VirtualPanelLink& panel, bool down, QPointF globalPosition);
+class VirtualPanelFinger : public QObject {
+ public:
+  // Watches the mouse on `window` (which owns the filter).
+  VirtualPanelFinger(sim::VirtualPanelLink& panel, QWidget& window);
+
+  // Lifts the finger if it is down and takes no more touches (the window is closing).
+  void Stop();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Touch(bool down, QPointF globalPosition);
+
+  sim::VirtualPanelLink& m_panel;
+  bool m_down = false;
+  bool m_stopped = false;
+};
 
 }  // namespace quorix

@@ -1,5 +1,5 @@
-// A fresh directory under the system's temporary directory, removed with everything in it when
-// the object goes away.
+// Working directories for tests: a fresh scratch directory, and the current directory changed for
+// a while.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +11,8 @@
 
 namespace quorix::test_support {
 
+// A fresh directory under the system's temporary directory, removed with everything in it when
+// the object goes away.
 class ScratchDirectory {
  public:
   ScratchDirectory() {
@@ -51,6 +53,21 @@ class ScratchDirectory {
 
  private:
   std::filesystem::path path_;
+};
+
+// Changes the current directory for the life of the object and restores it afterwards.
+class CurrentDirectory {
+ public:
+  explicit CurrentDirectory(const std::filesystem::path& dir)
+      : saved_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
+  }
+  CurrentDirectory(const CurrentDirectory&) = delete;
+  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+  ~CurrentDirectory() { std::filesystem::current_path(saved_); }
+
+ private:
+  std::filesystem::path saved_;
 };
 
 }  // namespace quorix::test_support

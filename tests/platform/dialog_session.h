@@ -1,5 +1,5 @@
-// One running dialog as the program wires it (host, worker, window), a link that records what
-// the dialog writes, and a helper that answers the boxes the worker opens.
+// One running dialog as the program wires it (host, worker, window) on a link of the tests' own,
+// and a helper that answers the boxes the worker opens.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,65 +10,19 @@
 #include <QPointer>
 #include <QTimer>
 #include <deque>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "app/control_ids.h"
 #include "app/dialog_worker.h"
-#include "gui/qt_test_application.h"
 #include "platform/qt/about_box.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_dialog_host.h"
-#include "platform/qt/watched_link.h"
+#include "platform/watched_link.h"
+#include "qt_test_application.h"
 #include "sim/virtual_link.h"
 
-namespace quorix::testing {
-
-// A panel that is present when `attached`, accepts every report while open and keeps them. With
-// `openFails` its node cannot be opened (as without access rights).
-class RecordingLink : public IHidLink {
- public:
-  explicit RecordingLink(bool attached, bool openFails = false)
-      : m_attached(attached), m_openFails(openFails) {}
-  std::vector<HidInterfaceInfo> Enumerate() override {
-    if (!m_attached) {
-      return {};
-    }
-    return {HidInterfaceInfo{0x1737, 0x1129, 0x0100, "hid-0"}};
-  }
-  bool Open(const std::string&) override {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_open = !m_openFails;
-    return m_open;
-  }
-  void Close() override {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_open = false;
-  }
-  bool Write(const std::uint8_t* report, std::size_t length) override {
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (m_open) {
-      m_writes.emplace_back(report, report + length);
-    }
-    return m_open;
-  }
-  std::vector<std::vector<std::uint8_t>> Writes() const {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_writes;
-  }
-  bool IsOpen() const {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_open;
-  }
-
- private:
-  const bool m_attached;
-  const bool m_openFails;
-  mutable std::mutex m_lock;
-  bool m_open = false;
-  std::vector<std::vector<std::uint8_t>> m_writes;
-};
+namespace quorix::test_support {
 
 // How a session starts, beyond its link.
 struct SessionOptions {
@@ -180,4 +134,4 @@ class BoxAnswerer {
   MainWindow* m_closeInstead = nullptr;
 };
 
-}  // namespace quorix::testing
+}  // namespace quorix::test_support

@@ -1,4 +1,4 @@
-#include "platform/qt/watched_link.h"
+#include "platform/watched_link.h"
 
 namespace quorix {
 

@@ -9,16 +9,17 @@
 #include <QPushButton>
 
 #include "app/control_ids.h"
-#include "gui/dialog_session.h"
+#include "dialog_session.h"
 #include "platform/qt/app_setup.h"
+#include "support/fake_link.h"
 
 namespace quorix {
 namespace {
 
-using testing::EnsureApplication;
-using testing::RecordingLink;
-using testing::Session;
-using testing::SessionOptions;
+using test_support::EnsureApplication;
+using test_support::FakeLink;
+using test_support::Session;
+using test_support::SessionOptions;
 
 // A button of the caption's size showing `text`, rendered as the window would show it.
 QImage Render(const QString& text, QSize size) {
@@ -29,7 +30,7 @@ QImage Render(const QString& text, QSize size) {
 
 TEST(ChineseRenderingTest, CaptionsRenderAsGlyphsNotBoxes) {
   EnsureApplication();
-  RecordingLink link(true);
+  FakeLink link;
   SessionOptions options;
   options.languageId = 0x0804;
   Session s(link, options);

@@ -10,24 +10,23 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "app/sensor_view/recording.h"
+#include "app/sensor_view/recording_player.h"
 #include "app/sensor_view/sensor_view_session.h"
 #include "app/sensor_view/sensor_view_tap.h"
-#include "platform/qt/sensor_view_painter.h"
+#include "platform/qt/sensor_view/sensor_view_painter.h"
 
 class QPushButton;
 
 namespace quorix {
 
 class DialogWorker;
+class VirtualPanelFinger;
 namespace sim {
 class VirtualPanelLink;
 }
 
 inline constexpr int SENSOR_VIEW_WIDTH = 1280;
 inline constexpr int SENSOR_VIEW_HEIGHT = 800;
-// A recording is played at the pace of the panel's profile frames.
-inline constexpr int RECORDING_FRAME_MS = 10;
 
 class SensorViewWindow : public QWidget {
   Q_OBJECT
@@ -49,7 +48,7 @@ class SensorViewWindow : public QWidget {
   QString StateLine() const { return m_overlay.state; }
   QPushButton* ModeButton() const { return m_modeButton; }
   QPushButton* RebuildButton() const { return m_rebuildButton; }
-  bool PlaybackDone() const { return m_recording.reads.size() == m_runIndex; }
+  bool PlaybackDone() const { return m_player.Done(); }
   // Draws what the window shows now into an image of `size` (for tests and benchmarks).
   void Render(QPainter& painter, QSize size);
 
@@ -60,9 +59,6 @@ class SensorViewWindow : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void CreateControls();
@@ -75,22 +71,17 @@ class SensorViewWindow : public QWidget {
 
   DialogWorker* m_worker = nullptr;
   SensorViewTap* m_tap = nullptr;
-  SensorViewTap m_ownTap;  // offline
-  sim::VirtualPanelLink* m_virtualPanel = nullptr;
+  SensorViewTap m_ownTap;                  // offline
+  VirtualPanelFinger* m_finger = nullptr;  // with the virtual panel: the mouse touches it
   int m_language = 0;
   bool m_live = false;
-  bool m_touchDown = false;
   bool m_ended = false;
 
   SensorViewNotice m_notice;
   bool m_noticed = false;
 
-  Recording m_recording;
+  RecordingPlayer m_player;
   QString m_recordingName;
-  std::size_t m_runIndex = 0;     // the run of reads being played
-  std::uint64_t m_runDone = 0;    // reads of that run played
-  std::uint64_t m_readsDone = 0;  // reads played in all
-  std::uint64_t m_framesPlayed = 0;
   QElapsedTimer m_playClock;
 
   QTimer m_frameTimer;

@@ -1,35 +1,43 @@
 // The sensor view's window: a known frame drawn (spans and a touch where they belong), the
 // panel's profile mode on opening and on every way of closing, the refusal while a procedure
-// runs, the button of --service and quorix-ctl's name, and a recording played offline.
-#include "platform/qt/sensor_view_window.h"
+// runs, the mouse as a finger on the virtual panel, the button of --service and quorix-ctl's
+// name, and a recording played offline.
+#include "platform/qt/sensor_view/sensor_view_window.h"
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/control_ids.h"
 #include "app/sensor_view/sensor_view_model.h"
-#include "gui/dialog_session.h"
+#include "dialog_session.h"
 #include "platform/control/control_message.h"
 #include "platform/qt/launch_options.h"
-#include "platform/qt/sensor_view_painter.h"
-#include "platform/qt/sensor_view_texts.h"
-#include "sensor_view_frames.h"
+#include "platform/qt/sensor_view/sensor_view_painter.h"
+#include "platform/qt/sensor_view/sensor_view_texts.h"
+#include "sim/virtual_link.h"
+#include "support/fake_link.h"
+#include "support/sensor_view_frames.h"
 
 namespace quorix {
 namespace {
 
-using test::FeedFrames;
-using testing::EnsureApplication;
-using testing::RecordingLink;
-using testing::Session;
-using testing::SessionOptions;
-using testing::WaitUntil;
+using test_support::EnsureApplication;
+using test_support::FakeLink;
+using test_support::FeedFrames;
+using test_support::SendMouse;
+using test_support::Session;
+using test_support::SessionOptions;
+using test_support::WaitUntil;
 
 class SensorViewWindowTest : public ::testing::Test {
  protected:
@@ -46,8 +54,8 @@ bool Bluish(QRgb c) {
 TEST_F(SensorViewWindowTest, DrawsTheSpansAndTheTouchOfAKnownFrameWhereTheyBelong) {
   SensorViewModel model;
   const PanelParameters panel;
-  FeedFrames(model, test::ProfileFrame(), 5);
-  FeedFrames(model, test::TouchFrame({1800, 1500}));
+  FeedFrames(model, test_support::ProfileFrame(), 5);
+  FeedFrames(model, test_support::TouchFrame({1800, 1500}));
   const SensorViewPicture& picture = model.Picture();
   ASSERT_EQ(picture.touchCount, 1);
 
@@ -84,9 +92,9 @@ TEST_F(SensorViewWindowTest, DrawsTheSpansAndTheTouchOfAKnownFrameWhereTheyBelon
 }
 
 // The (0x02, type) reports written so far.
-std::vector<int> Modes(const RecordingLink& link) {
+std::vector<int> Modes(const FakeLink& link) {
   std::vector<int> types;
-  for (const auto& w : link.Writes()) {
+  for (const auto& w : link.Sent()) {
     if (w.size() > 2 && w[1] == 0x02) {
       types.push_back(w[2]);
     }
@@ -108,7 +116,7 @@ SensorViewWindow* OpenView(Session& s) {
 
 TEST_F(SensorViewWindowTest, ThePanelLeavesItsProfileModeOnEveryWayOfClosing) {
   {  // The window manager closes the view.
-    RecordingLink link(true);
+    FakeLink link;
     Session s(link, Service());
     static_cast<QPushButton*>(s.window.Control(IDC_SENSOR_VIEW))->click();
     ASSERT_TRUE(WaitUntil([&] { return s.window.SensorView() != nullptr; }));
@@ -119,18 +127,18 @@ TEST_F(SensorViewWindowTest, ThePanelLeavesItsProfileModeOnEveryWayOfClosing) {
     EXPECT_TRUE(WaitUntil([&] { return s.window.SensorView() == nullptr; }));
   }
   {  // The program ends: the mode is left before the touch output is switched back on.
-    RecordingLink link(true);
+    FakeLink link;
     Session s(link, Service());
     ASSERT_NE(OpenView(s), nullptr);
     s.window.close();
     ASSERT_TRUE(WaitUntil([&] { return s.closed; }));
-    const auto writes = link.Writes();
+    const auto writes = link.Sent();
     ASSERT_GE(writes.size(), 2u);
     EXPECT_EQ(Modes(link), (std::vector<int>{0x00, 0x01}));
     EXPECT_EQ(writes.back()[1], 0x01);  // (0x01, 0x01) last
   }
   {  // Unplugged while open and back: the mode again; closed while away: left on its return.
-    RecordingLink link(true);
+    FakeLink link;
     Session s(link, Service());
     SensorViewWindow* view = OpenView(s);
     ASSERT_NE(view, nullptr);
@@ -150,7 +158,7 @@ TEST_F(SensorViewWindowTest, ThePanelLeavesItsProfileModeOnEveryWayOfClosing) {
 }
 
 TEST_F(SensorViewWindowTest, OpeningWhileAProcedureRunsIsRefusedWithAReason) {
-  RecordingLink link(true);
+  FakeLink link;
   Session s(link, Service());
   s.Run(IDC_AUTO_SET_PARA);
   s.window.RunCommand(IDC_SENSOR_VIEW);
@@ -164,15 +172,15 @@ TEST_F(SensorViewWindowTest, OpeningWhileAProcedureRunsIsRefusedWithAReason) {
 }
 
 TEST_F(SensorViewWindowTest, ShowsLiveFramesAndSwitchesToThePanelsShadows) {
-  RecordingLink link(true);
+  FakeLink link;
   Session s(link, Service());
   SensorViewWindow* view = OpenView(s);
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return view->ModeButton()->isEnabled(); }));
   EXPECT_EQ(view->StateLine().left(20), ViewTextFor(ViewText::BuildingReferences, 0).left(20));
   // The reader's reads reach the view through the window's tap.
-  FeedFrames(s.window.SensorViewReports(), test::ProfileFrame(), 5);
-  FeedFrames(s.window.SensorViewReports(), test::TouchFrame({2400, 1400}));
+  FeedFrames(s.window.SensorViewReports(), test_support::ProfileFrame(), 5);
+  FeedFrames(s.window.SensorViewReports(), test_support::TouchFrame({2400, 1400}));
   ASSERT_TRUE(WaitUntil([&] { return view->Picture().touchCount == 1; }));
   EXPECT_TRUE(view->StateLine().isEmpty());
 
@@ -184,14 +192,60 @@ TEST_F(SensorViewWindowTest, ShowsLiveFramesAndSwitchesToThePanelsShadows) {
   EXPECT_EQ(view->ModeButton()->text(), ViewTextFor(ViewText::ShowProfiles, 0));
 }
 
+TEST_F(SensorViewWindowTest, TheMouseOnTheViewTouchesTheVirtualPanel) {
+  // A tap of the test's own sees the panel's touches after the view has gone too.
+  auto watch = std::make_unique<SensorViewTap>();
+  watch->Open(PanelParameters{}, nullptr);
+  auto panel = std::make_unique<sim::VirtualPanelLink>();
+  SessionOptions options = Service();
+  options.virtualPanel = panel.get();
+  Session s(*panel, options);
+  SensorViewTap& tap = s.window.SensorViewReports();
+  panel->StartStreaming([&s, &tap, &watch](const std::uint8_t* data, std::size_t length) {
+    s.worker.PostReport(data, length);
+    tap.Feed(data, length);
+    watch->Feed(data, length);
+  });
+  SensorViewWindow* view = OpenView(s);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return view->Picture().referencesReady; }));
+  EXPECT_EQ(view->Picture().touchCount, 0);
+
+  const QPoint at = QGuiApplication::primaryScreen()->geometry().center();
+  SendMouse(*view, QEvent::MouseButtonPress, at);
+  ASSERT_TRUE(WaitUntil([&] { return view->Picture().touchCount == 1; }));
+  SendMouse(*view, QEvent::MouseMove, at + QPoint(100, 0));
+  SendMouse(*view, QEvent::MouseButtonRelease, at + QPoint(100, 0));
+  ASSERT_TRUE(WaitUntil([&] { return view->Picture().touchCount == 0; }));
+
+  // Closed with the button held: the finger is lifted. The panel is back to its shadow reports.
+  SendMouse(*view, QEvent::MouseButtonPress, at);
+  ASSERT_TRUE(WaitUntil([&] { return view->Picture().touchCount == 1; }));
+  view->close();
+  ASSERT_TRUE(WaitUntil([&] { return s.window.SensorView() == nullptr; }));
+  auto seen = std::make_unique<SensorViewPicture>();
+  std::uint64_t generation = 0;
+  std::uint64_t shadowFrames = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    if (watch->TakeLatest(*seen, generation) && seen->source == FrameSource::ShadowReports) {
+      ++shadowFrames;
+    }
+    return shadowFrames > 5;
+  }));
+  EXPECT_EQ(seen->touchCount, 0);
+  s.window.close();
+  ASSERT_TRUE(WaitUntil([&] { return s.closed; }));
+  panel.reset();  // the stream stops before the worker and the taps go
+}
+
 TEST_F(SensorViewWindowTest, TheButtonAndTheControlCommandOpenTheView) {
-  RecordingLink link(true);
+  FakeLink link;
   Session plain(link, true);
   EXPECT_FALSE(plain.Visible(IDC_SENSOR_VIEW));  // only with --service
   EXPECT_EQ(ParseControlRequest("sensor-view"), IDC_SENSOR_VIEW);
   EXPECT_NE(ControlCommandList().find("sensor-view"), std::string::npos);
 
-  RecordingLink serviceLink(true);
+  FakeLink serviceLink;
   Session s(serviceLink, Service());
   EXPECT_TRUE(s.Visible(IDC_SENSOR_VIEW));
   EXPECT_EQ(s.Caption(IDC_SENSOR_VIEW), "Sensor View");
@@ -215,12 +269,12 @@ TEST_F(SensorViewWindowTest, PlaysARecordingOffline) {
     }
   };
   for (int k = 0; k < 6; ++k) {
-    add(test::ProfileFrame(), 1);
+    add(test_support::ProfileFrame(), 1);
   }
   for (int k = 0; k < 4; ++k) {
-    add(test::TouchFrame({3000, 1000}), 1);
+    add(test_support::TouchFrame({3000, 1000}), 1);
   }
-  add(test::ProfileFrame(), 1);
+  add(test_support::ProfileFrame(), 1);
   text += "garbage\nreport zz\n";
   const LaunchOptions options = ParseLaunchOptions({"quorix", "--sensor-view", "fault.scn"});
   EXPECT_EQ(options.sensorViewFile, "fault.scn");

@@ -9,7 +9,7 @@
 #include "base/touch_points.h"
 #include "sim/virtual_panel.h"
 
-namespace quorix::test {
+namespace quorix::test_support {
 
 // The 66 profile reports of one frame: lit (1000) everywhere but dark (100) on the spans given.
 inline std::vector<sim::Report> ProfileFrame(const ShadowList& left = {},
@@ -36,4 +36,4 @@ void FeedFrames(Sink& sink, const std::vector<sim::Report>& reports, int times =
   }
 }
 
-}  // namespace quorix::test
+}  // namespace quorix::test_support

@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/qt_test_application.h"
 #include "platform/hidapi_link.h"
-#include "platform/qt/panel_connection.h"
+#include "platform/panel_connection.h"
+#include "qt_test_application.h"
 
 namespace quorix {
 namespace {
 
 TEST(LaunchOptionsTest, PanelChoiceAndService) {
-  testing::EnsureApplication();
+  test_support::EnsureApplication();
   const struct {
     QStringList arguments;
     PanelChoice panel;

@@ -3,47 +3,18 @@
 // dialog, in a scratch working directory.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "app/quorix_dlg.h"
-#include "dialog_harness.h"
-#include "quiet_platform.h"
-#include "scratch_directory.h"
 #include "sim/panel_device.h"
+#include "support/fake_host.h"
+#include "support/fake_link.h"
+#include "support/scratch_directory.h"
 
 namespace quorix::test_support {
-
-class PanelDeviceLink : public IHidLink {
- public:
-  explicit PanelDeviceLink(sim::PanelDevice& panel) : m_panel(panel) {}
-  std::vector<HidInterfaceInfo> Enumerate() override {
-    return {HidInterfaceInfo{0x1737, 0x1129, 0x0100, "virtual"}};
-  }
-  bool Open(const std::string&) override { return m_open = true; }
-  void Close() override { m_open = false; }
-  bool Write(const std::uint8_t* report, std::size_t length) override {
-    if (m_open) {
-      m_panel.Receive(report, length);
-    }
-    return m_open;
-  }
-
- private:
-  sim::PanelDevice& m_panel;
-  bool m_open = false;
-};
-
-// QuietHost that keeps the texts of its message boxes.
-class MessageHost : public QuietHost {
- public:
-  void Message(MessageIcon icon, const std::string& text) override {
-    QuietHost::Message(icon, text);
-    texts.push_back(text);
-  }
-  std::vector<std::string> texts;
-};
 
 class RealisticPanelRig {
  public:
@@ -51,7 +22,10 @@ class RealisticPanelRig {
   static constexpr int HEIGHT = 1080;
 
   explicit RealisticPanelRig(const sim::PanelConfig& config)
-      : cwd(scratch.Path()), panel(config), link(panel), dlg(link, host) {
+      : cwd(scratch.Path()), panel(config), dlg(link, host) {
+    link.device = [this](const std::uint8_t* report, std::size_t length) {
+      panel.Receive(report, length);
+    };
     dlg.OnInitDialog();
   }
 
@@ -71,8 +45,8 @@ class RealisticPanelRig {
   ScratchDirectory scratch;
   CurrentDirectory cwd;
   sim::PanelDevice panel;
-  PanelDeviceLink link;
-  MessageHost host;
+  FakeLink link;
+  FakeHost host;
   CQuorixDlg dlg;
 
  private:

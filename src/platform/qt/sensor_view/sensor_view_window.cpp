@@ -1,8 +1,7 @@
-#include "platform/qt/sensor_view_window.h"
+#include "platform/qt/sensor_view/sensor_view_window.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -10,9 +9,8 @@
 #include <utility>
 
 #include "app/dialog_worker.h"
-#include "base/report_format.h"
 #include "platform/qt/app_icon.h"
-#include "platform/qt/sensor_view_texts.h"
+#include "platform/qt/sensor_view/sensor_view_texts.h"
 #include "platform/qt/virtual_touch.h"
 
 namespace quorix {
@@ -20,26 +18,15 @@ namespace {
 
 constexpr int BUTTON_WIDTH = 150;
 constexpr int BUTTON_HEIGHT = 28;
-// The reads of at most this many frames are played per tick, however late the tick is.
-constexpr std::uint64_t MAX_FRAMES_PER_TICK = 10;
-// A frame of a recording ends at most after this many reads (a recording of other reads).
-constexpr int MAX_READS_PER_FRAME = 200;
-constexpr std::uint8_t LAST_RIGHT_PROFILE_KIND = 65;
-
-bool EndsFrame(const RecordedRead& read) {
-  return read.length == REPORT_SIZE &&
-         (read.bytes[1] == LAST_RIGHT_PROFILE_KIND || read.bytes[1] == SHADOW_REPORT_KIND);
-}
 
 }  // namespace
 
 SensorViewWindow::SensorViewWindow(DialogWorker& worker, SensorViewTap& tap, int language,
                                    sim::VirtualPanelLink* virtualPanel)
-    : m_worker(&worker),
-      m_tap(&tap),
-      m_virtualPanel(virtualPanel),
-      m_language(language),
-      m_live(true) {
+    : m_worker(&worker), m_tap(&tap), m_language(language), m_live(true) {
+  if (virtualPanel != nullptr) {
+    m_finger = new VirtualPanelFinger(*virtualPanel, *this);
+  }
   CreateControls();
   StartFrameTimer();
 }
@@ -47,7 +34,7 @@ SensorViewWindow::SensorViewWindow(DialogWorker& worker, SensorViewTap& tap, int
 SensorViewWindow::SensorViewWindow(Recording recording, const QString& name, int language)
     : m_tap(&m_ownTap),
       m_language(language),
-      m_recording(std::move(recording)),
+      m_player(std::move(recording)),
       m_recordingName(QFileInfo(name).fileName()) {
   CreateControls();
   Restart();
@@ -135,10 +122,7 @@ void SensorViewWindow::Notice(const SensorViewNotice& notice) {
 }
 
 void SensorViewWindow::Restart() {
-  m_runIndex = 0;
-  m_runDone = 0;
-  m_readsDone = 0;
-  m_framesPlayed = 0;
+  m_player.Restart();
   m_ownTap.Open(PanelParameters{}, nullptr);
   m_seen = 0;
   m_playClock.start();
@@ -147,27 +131,9 @@ void SensorViewWindow::Restart() {
 }
 
 void SensorViewWindow::PlayRecording() {
-  const auto due = static_cast<std::uint64_t>(m_playClock.elapsed() / RECORDING_FRAME_MS) + 1;
-  std::uint64_t frames = 0;
-  while (m_framesPlayed < due && frames < MAX_FRAMES_PER_TICK && !PlaybackDone()) {
-    for (int n = 0; n < MAX_READS_PER_FRAME && !PlaybackDone(); ++n) {
-      const RecordedRead& read = m_recording.reads[m_runIndex];
-      m_ownTap.Feed(read.bytes.data(), read.length);
-      ++m_readsDone;
-      if (++m_runDone == read.count) {
-        m_runDone = 0;
-        ++m_runIndex;
-      }
-      if (EndsFrame(read)) {
-        break;
-      }
-    }
-    ++m_framesPlayed;
-    ++frames;
-  }
-  // A tick far behind does not try to catch up.
-  m_framesPlayed =
-      std::max(m_framesPlayed, due > MAX_FRAMES_PER_TICK ? due - MAX_FRAMES_PER_TICK : 0);
+  m_player.Play(m_playClock.elapsed(), [this](const std::uint8_t* data, std::size_t length) {
+    m_ownTap.Feed(data, length);
+  });
 }
 
 void SensorViewWindow::Tick() {
@@ -200,12 +166,11 @@ void SensorViewWindow::UpdateStateLine() {
     state = ViewTextFor(ViewText::Recording, m_language)
                 .arg(m_recordingName)
                 .arg(m_picture.frames)
-                .arg(m_readsDone)
-                .arg(m_recording.totalReads);
-    if (m_recording.firstMalformedLine != 0) {
-      state +=
-          QStringLiteral("  ") +
-          ViewTextFor(ViewText::RecordingMalformed, m_language).arg(m_recording.firstMalformedLine);
+                .arg(m_player.ReadsPlayed())
+                .arg(m_player.Source().totalReads);
+    if (m_player.Source().firstMalformedLine != 0) {
+      state += QStringLiteral("  ") + ViewTextFor(ViewText::RecordingMalformed, m_language)
+                                          .arg(m_player.Source().firstMalformedLine);
       warning = true;
     }
   } else if (!m_noticed) {
@@ -239,9 +204,8 @@ void SensorViewWindow::paintEvent(QPaintEvent*) {
 
 void SensorViewWindow::closeEvent(QCloseEvent* event) {
   m_frameTimer.stop();
-  if (m_touchDown && m_virtualPanel != nullptr) {
-    m_touchDown = false;
-    TouchVirtualPanel(*m_virtualPanel, false, QPointF());
+  if (m_finger != nullptr) {
+    m_finger->Stop();
   }
   if (m_live && !m_ended) {
     m_tap->Close();
@@ -254,29 +218,6 @@ void SensorViewWindow::closeEvent(QCloseEvent* event) {
   if (first) {
     emit Ended();
   }
-}
-
-void SensorViewWindow::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && m_virtualPanel != nullptr && !m_ended) {
-    m_touchDown = true;
-    TouchVirtualPanel(*m_virtualPanel, true, event->globalPosition());
-  }
-  QWidget::mousePressEvent(event);
-}
-
-void SensorViewWindow::mouseMoveEvent(QMouseEvent* event) {
-  if ((event->buttons() & Qt::LeftButton) != 0 && m_touchDown && m_virtualPanel != nullptr) {
-    TouchVirtualPanel(*m_virtualPanel, true, event->globalPosition());
-  }
-  QWidget::mouseMoveEvent(event);
-}
-
-void SensorViewWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && m_touchDown && m_virtualPanel != nullptr) {
-    m_touchDown = false;
-    TouchVirtualPanel(*m_virtualPanel, false, event->globalPosition());
-  }
-  QWidget::mouseReleaseEvent(event);
 }
 
 }  // namespace quorix

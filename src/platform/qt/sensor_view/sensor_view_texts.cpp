@@ -1,4 +1,4 @@
-#include "platform/qt/sensor_view_texts.h"
+#include "platform/qt/sensor_view/sensor_view_texts.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "platform/qt/sensor_view_painter.h"
+#include "platform/qt/sensor_view/sensor_view_painter.h"
 
 #include <QFontMetrics>
 #include <QPen>
@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "calibration/quadrant_solve.h"
-#include "platform/qt/sensor_view_texts.h"
+#include "platform/qt/sensor_view/sensor_view_texts.h"
 
 namespace quorix {
 namespace {

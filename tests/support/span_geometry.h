@@ -15,7 +15,7 @@
 #include "sensing/lens_table.h"
 #include "sensing/span_tangent.h"
 
-namespace quorix::test {
+namespace quorix::test_support {
 
 // Angle of a table slope as the triangulation takes it.
 inline double TableRayAngle(double slope) {
@@ -100,4 +100,4 @@ inline void FineTuneGridCaptures(const PanelParameters& panel, FineTuneCaptures&
   }
 }
 
-}  // namespace quorix::test
+}  // namespace quorix::test_support

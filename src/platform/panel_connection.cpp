@@ -1,4 +1,4 @@
-#include "platform/qt/panel_connection.h"
+#include "platform/panel_connection.h"
 
 #include <cstdio>
 #include <utility>

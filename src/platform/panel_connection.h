@@ -8,7 +8,7 @@
 
 #include "app/dialog_worker.h"
 #include "app/platform_interfaces.h"
-#include "platform/qt/watched_link.h"
+#include "platform/watched_link.h"
 
 namespace quorix {
 

@@ -22,11 +22,12 @@
 #include <vector>
 
 #include "app/control_ids.h"
-#include "gui/dialog_session.h"
+#include "dialog_session.h"
 #include "platform/qt/app_setup.h"
 #include "platform/qt/dialog_controls.h"
 #include "platform/qt/status_texts.h"
 #include "sim/virtual_link.h"
+#include "support/fake_link.h"
 
 // Fontconfig keeps a cache for the life of the process that LeakSanitizer reports at exit when
 // the tests run under AddressSanitizer; it is not ours to free.
@@ -37,12 +38,13 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace quorix {
 namespace {
 
-using testing::BoxAnswerer;
-using testing::EnsureApplication;
-using testing::RecordingLink;
-using testing::Session;
-using testing::SessionOptions;
-using testing::WaitUntil;
+using test_support::BoxAnswerer;
+using test_support::EnsureApplication;
+using test_support::FakeLink;
+using test_support::SendMouse;
+using test_support::Session;
+using test_support::SessionOptions;
+using test_support::WaitUntil;
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -50,7 +52,7 @@ class MainWindowTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowTest, StartsAsACentredWindowWithOnlyTheCalibrateButton) {
-  RecordingLink link(true);
+  FakeLink link;
   Session s(link, true);
   EXPECT_EQ(s.window.windowTitle(), "Norvane - Calibration Software V2.07");
   EXPECT_EQ(s.window.size(), QSize(400, 300));
@@ -78,7 +80,7 @@ TEST_F(MainWindowTest, StartsAsACentredWindowWithOnlyTheCalibrateButton) {
 }
 
 TEST_F(MainWindowTest, SetSystemSendsTheChosenModeAndShowsTheTargetsFullScreen) {
-  RecordingLink link(true);
+  FakeLink link;
   Session s(link, true);
   s.Run(IDC_CALIBRATE);
   for (int id : {IDC_OS_GROUP, IDC_OS_TEXT, IDC_SET_SYSTEM, IDC_OS_XP, IDC_OS_WIN7}) {
@@ -101,7 +103,7 @@ TEST_F(MainWindowTest, SetSystemSendsTheChosenModeAndShowsTheTargetsFullScreen) 
     EXPECT_FALSE(s.Visible(id)) << id;
   }
   bool modeSent = false;
-  for (const auto& report : link.Writes()) {
+  for (const auto& report : link.Sent()) {
     if (report.size() > 6 && report[1] == 0xF0 && report[2] == 0x05) {
       modeSent = true;
       EXPECT_EQ(report[6], 0);  // WinXP
@@ -117,7 +119,8 @@ TEST_F(MainWindowTest, SetSystemSendsTheChosenModeAndShowsTheTargetsFullScreen) 
 }
 
 TEST_F(MainWindowTest, BoxesRunOnTheGuiThreadWhileTheWorkerWaits) {
-  RecordingLink noPanel(false);
+  FakeLink noPanel;
+  noPanel.attached = false;
   Session s(noPanel, false);
   BoxAnswerer answerer;
 
@@ -153,14 +156,6 @@ TEST_F(MainWindowTest, BoxesRunOnTheGuiThreadWhileTheWorkerWaits) {
     EXPECT_EQ(answerer.Boxes()[i].title, expected[i].title) << i;
     EXPECT_EQ(answerer.Boxes()[i].text, expected[i].text) << i;
   }
-}
-
-void SendMouse(QWidget& window, QEvent::Type type, QPoint at) {
-  const Qt::MouseButtons held =
-      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-  QMouseEvent event(type, QPointF(window.mapFromGlobal(at)), QPointF(at), Qt::LeftButton, held,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(&window, &event);
 }
 
 TEST_F(MainWindowTest, NinePointRunWithTheMouseOnTheVirtualPanel) {
@@ -208,7 +203,7 @@ TEST_F(MainWindowTest, NinePointRunWithTheMouseOnTheVirtualPanel) {
 }
 
 TEST_F(MainWindowTest, ClosingRunsTheDialogsEndEvenWithABoxOpen) {
-  RecordingLink link(true);
+  FakeLink link;
   Session s(link, false);
   BoxAnswerer answerer;
   answerer.CloseWindowAtNextBox(&s.window);
@@ -216,7 +211,7 @@ TEST_F(MainWindowTest, ClosingRunsTheDialogsEndEvenWithABoxOpen) {
   ASSERT_TRUE(WaitUntil([&] { return s.closed; }));
   EXPECT_FALSE(s.window.isVisible());
   EXPECT_FALSE(link.IsOpen());
-  const auto writes = link.Writes();
+  const auto writes = link.Sent();
   ASSERT_FALSE(writes.empty());
   EXPECT_EQ(writes.back()[1], 0x01);  // the touch output is switched back on
   EXPECT_EQ(writes.back()[2], 0x01);
@@ -245,7 +240,7 @@ TEST_F(MainWindowTest, TitlesAreTheDialogsOwnInEachLanguage) {
       {0x0C04, "Norvane - 屏幕校準程序V2.07"},
   };
   for (const auto& c : cases) {
-    RecordingLink link(true);
+    FakeLink link;
     SessionOptions options;
     options.languageId = c.languageId;
     Session s(link, options);
@@ -256,7 +251,7 @@ TEST_F(MainWindowTest, TitlesAreTheDialogsOwnInEachLanguage) {
 }
 
 TEST_F(MainWindowTest, NormalWindowReturnsToItsPlaceAfterEveryFullScreenRun) {
-  RecordingLink link(true);
+  FakeLink link;
   Session s(link, true);
   s.window.move(123, 77);
   ASSERT_TRUE(WaitUntil([&] { return s.window.pos() == QPoint(123, 77); }));
@@ -294,7 +289,9 @@ TEST_F(MainWindowTest, StatusLineSaysWhatTheProgramIsConnectedTo) {
        "No panel connected. Plug in the panel, or start with --virtual-panel to try the demo."},
   };
   for (const Case& c : cases) {
-    RecordingLink link(c.attached, c.openFails);
+    FakeLink link;
+    link.attached = c.attached;
+    link.openFails = c.openFails;
     SessionOptions options;
     options.languageId = c.languageId;
     Session s(link, options);
@@ -303,7 +300,7 @@ TEST_F(MainWindowTest, StatusLineSaysWhatTheProgramIsConnectedTo) {
     })) << s.window.StatusLine()->text().toStdString();
   }
   // Closing the panel (close-usb) says so; opening it again names the node.
-  RecordingLink link(true);
+  FakeLink link;
   Session s(link, true);
   s.Run(IDC_CLOSE_USB);
   EXPECT_TRUE(s.window.StatusLine()->text().startsWith("No panel connected"));
@@ -317,7 +314,7 @@ TEST_F(MainWindowTest, StatusLineSaysWhatTheProgramIsConnectedTo) {
 }
 
 TEST_F(MainWindowTest, StatusTextsFitTheStatusLineInEveryLanguage) {
-  RecordingLink link(true);
+  FakeLink link;
   Session s(link, true);
   QLabel* line = s.window.StatusLine();
   for (int language = 0; language < 3; ++language) {
@@ -372,7 +369,7 @@ void ExpectNoOverlap(const Session& s, const char* when) {
 TEST_F(MainWindowTest, NoControlOverlapsAnother) {
   for (std::uint16_t languageId : {0x0409, 0x0804}) {
     for (bool service : {false, true}) {
-      RecordingLink link(true);
+      FakeLink link;
       SessionOptions options;
       options.languageId = languageId;
       options.service = service;
@@ -394,7 +391,7 @@ TEST_F(MainWindowTest, ServiceShowsTheMaintenanceButtonsWithTheirCaptions) {
                {0x0804, "自动设定参数", "基准精校-1/12"},
                {0x0404, "自動設定參數", "基準精校-1/12"}};
   for (const auto& c : cases) {
-    RecordingLink link(true);
+    FakeLink link;
     SessionOptions options;
     options.languageId = c.languageId;
     options.service = true;
@@ -414,18 +411,18 @@ TEST_F(MainWindowTest, ServiceShowsTheMaintenanceButtonsWithTheirCaptions) {
               s.window.Control(IDC_CLEAR_SHORTCUT)->geometry().bottom());
   }
   // The buttons work: the touch output switch sends (0x01, 0x00) and changes its caption.
-  RecordingLink link(true);
+  FakeLink link;
   SessionOptions options;
   options.service = true;
   Session s(link, options);
   static_cast<QPushButton*>(s.window.Control(IDC_TOUCH_OUTPUT))->click();
   ASSERT_TRUE(WaitUntil([&] { return s.Caption(IDC_TOUCH_OUTPUT) == "TurnOn TP"; }));
-  EXPECT_EQ(link.Writes().back()[1], 0x01);
-  EXPECT_EQ(link.Writes().back()[2], 0x00);
+  EXPECT_EQ(link.Sent().back()[1], 0x01);
+  EXPECT_EQ(link.Sent().back()[2], 0x00);
 }
 
 TEST_F(MainWindowTest, DefaultStartKeepsTheMaintenanceButtonsHidden) {
-  RecordingLink link(true);
+  FakeLink link;
   Session s(link, true);
   for (int id : MaintenanceControlIds()) {
     EXPECT_FALSE(s.Visible(id)) << id;
@@ -433,7 +430,7 @@ TEST_F(MainWindowTest, DefaultStartKeepsTheMaintenanceButtonsHidden) {
 }
 
 TEST_F(MainWindowTest, F1OpensTheAboutBoxAndNothingPolls) {
-  RecordingLink link(true);
+  FakeLink link;
   Session s(link, false);
   // The window repaints when the worker publishes a picture: it has no timer of its own.
   EXPECT_TRUE(s.window.findChildren<QTimer*>().empty());
@@ -445,7 +442,7 @@ TEST_F(MainWindowTest, F1OpensTheAboutBoxAndNothingPolls) {
 }
 
 TEST_F(MainWindowTest, CancelCommandClosesTheWindow) {
-  RecordingLink link(true);
+  FakeLink link;
   Session s(link, true);
   s.window.RunCommand(IDC_CANCEL);
   ASSERT_TRUE(WaitUntil([&] { return s.closed; }));

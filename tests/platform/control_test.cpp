@@ -11,20 +11,21 @@
 #include <string>
 
 #include "app/control_ids.h"
-#include "gui/dialog_session.h"
+#include "dialog_session.h"
 #include "platform/control/control_message.h"
 #include "platform/control/control_socket.h"
 #include "platform/qt/control_bridge.h"
-#include "scratch_directory.h"
+#include "support/fake_link.h"
+#include "support/scratch_directory.h"
 
 namespace quorix {
 namespace {
 
+using test_support::EnsureApplication;
+using test_support::FakeLink;
 using test_support::ScratchDirectory;
-using testing::EnsureApplication;
-using testing::RecordingLink;
-using testing::Session;
-using testing::WaitUntil;
+using test_support::Session;
+using test_support::WaitUntil;
 
 mode_t ModeOf(const std::string& path) {
   struct stat info {};
@@ -114,7 +115,7 @@ class ControlSocketTest : public ::testing::Test {
 };
 
 TEST_F(ControlSocketTest, CommandsReachTheRunningWindow) {
-  RecordingLink link(true);
+  FakeLink link;
   Session s(link, true);
   ControlServer server;
   ASSERT_EQ(ServeControlRequests(server, s.window, Directory()), "");
