@@ -1,7 +1,12 @@
-// The real device path with a panel on USB: the virtual panel runs as the firmware of a USB HID
-// gadget, and the application's own HidapiLink, UdevMonitor, DialogWorker and CQuorixDlg talk to
-// it through usbhid, hidraw, hidapi and udev. Runs as root inside the test VM
-// (tests/vm/run_in_vm.sh, ctest label "vm"); anywhere else every test is skipped.
+// The real device path with a panel on USB: the virtual panel runs as the firmware of a composite
+// USB HID gadget (its touch interface first, its vendor interface second), and the application's
+// own HidapiLink, UdevMonitor, DialogWorker and CQuorixDlg talk to it through usbhid, hidraw,
+// hidapi and udev. Runs as root inside the test VM (tests/vm/run_in_vm.sh, ctest label "vm");
+// anywhere else every test is skipped.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +22,7 @@
 
 #include "app/control_ids.h"
 #include "base/report_format.h"
+#include "device/report_descriptor.h"
 #include "gadget_panel.h"
 #include "panel_app.h"
 #include "platform/hidapi_link.h"
@@ -36,19 +42,57 @@ class PanelOnUsb : public ::testing::Test {
   }
 };
 
-// Waits until the host side lists an interface with the gadget's vendor and product, as the
-// application's link enumerates it.
-bool WaitForInterface(const GadgetIdentity& id, HidInterfaceInfo& found) {
-  HidapiLink probe;
-  return WaitUntil([&] {
-    for (const HidInterfaceInfo& info : probe.Enumerate()) {
-      if (info.vendorId == id.vendorId && info.productId == id.productId) {
-        found = info;
-        return true;
-      }
+// The interfaces with the gadget's vendor and product, as the application's link enumerates them.
+std::vector<HidInterfaceInfo> GadgetInterfaces(const GadgetIdentity& id) {
+  std::vector<HidInterfaceInfo> found;
+  for (HidInterfaceInfo& info : HidapiLink().Enumerate()) {
+    if (info.vendorId == id.vendorId && info.productId == id.productId) {
+      found.push_back(std::move(info));
     }
-    return false;
+  }
+  return found;
+}
+
+// Waits until the host side lists both of the gadget's interfaces; `vendor` receives the one with
+// the panel's vendor descriptor, `touch` (when given) the other.
+bool WaitForInterface(const GadgetIdentity& id, HidInterfaceInfo& vendor,
+                      HidInterfaceInfo* touch = nullptr) {
+  return WaitUntil([&] {
+    const std::vector<HidInterfaceInfo> found = GadgetInterfaces(id);
+    if (found.size() != 2) {
+      return false;
+    }
+    const bool second = IsPanelVendorDescriptor(found[1].reportDescriptor);
+    if (!second && !IsPanelVendorDescriptor(found[0].reportDescriptor)) {
+      return false;
+    }
+    vendor = found[second ? 1 : 0];
+    if (touch != nullptr) {
+      *touch = found[second ? 0 : 1];
+    }
+    return true;
   });
+}
+
+// The last of `count` input reports read from a hidraw node, report ID first; empty when the node
+// gave fewer within a second each.
+std::vector<std::uint8_t> ReadHidraw(const std::string& node, int count) {
+  const int fd = open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  std::vector<std::uint8_t> report(64);
+  for (int k = 0; k < count && fd >= 0; ++k) {
+    pollfd readable{fd, POLLIN, 0};
+    const ssize_t length =
+        poll(&readable, 1, 1000) == 1 ? read(fd, report.data(), 64) : ssize_t{-1};
+    if (length <= 0) {
+      report.clear();
+      break;
+    }
+    report.resize(static_cast<std::size_t>(length));
+  }
+  if (fd >= 0) {
+    close(fd);
+  }
+  return fd >= 0 ? report : std::vector<std::uint8_t>{};
 }
 
 // Whether udev gave the node the "uaccess" tag, which lets the user at the seat open it, as
@@ -131,7 +175,10 @@ TEST_F(PanelOnUsb, IdentifiersDecideWhatIsOpenedAndWhatTheUdevRuleTags) {
     GadgetPanel gadget(c.id);
     ASSERT_TRUE(gadget.Plug()) << gadget.Error();
     HidInterfaceInfo info;
-    ASSERT_TRUE(WaitForInterface(c.id, info));
+    HidInterfaceInfo touch;
+    ASSERT_TRUE(WaitForInterface(c.id, info, &touch));
+    // As on a real panel, the touch interface comes first.
+    EXPECT_EQ(GadgetInterfaces(c.id).front().path, touch.path);
     EXPECT_EQ(info.versionNumber, c.id.release);  // bcdDevice, read from the USB parent
     EXPECT_EQ(info.path.rfind("/dev/hidraw", 0), 0u) << info.path;
     EXPECT_EQ(UdevTagsForSeatUser(info.path), c.tagged);
@@ -141,7 +188,9 @@ TEST_F(PanelOnUsb, IdentifiersDecideWhatIsOpenedAndWhatTheUdevRuleTags) {
     // The dialog's start ends by showing the Calibrate button.
     ASSERT_TRUE(WaitUntil([&] { return app.host.Has("show 1007"); }));
     if (c.panel) {
+      // The vendor interface, never the touch interface.
       EXPECT_TRUE(OpenedAt(app.link(), info.path));
+      EXPECT_FALSE(OpenedAt(app.link(), touch.path));
       EXPECT_TRUE(app.host.Has("disable 1009"));
       // The stream reaches the dialog.
       EXPECT_TRUE(WaitUntil([&] { return app.worker().EventsHandled() >= 20; }));
@@ -220,7 +269,7 @@ class DialogOnUsb : public PanelOnUsb {
     }
     gadget = std::make_unique<GadgetPanel>(GadgetIdentity{});
     ASSERT_TRUE(gadget->Plug()) << gadget->Error();
-    ASSERT_TRUE(WaitForInterface(GadgetIdentity{}, info));
+    ASSERT_TRUE(WaitForInterface(GadgetIdentity{}, info, &touch));
     app = std::make_unique<PanelApp>();
     ASSERT_TRUE(app->Monitoring());
     ASSERT_TRUE(WaitUntil([&] { return OpenedAt(app->link(), info.path); }));
@@ -249,11 +298,13 @@ class DialogOnUsb : public PanelOnUsb {
 
   std::unique_ptr<GadgetPanel> gadget;
   HidInterfaceInfo info;
+  HidInterfaceInfo touch;
   std::unique_ptr<PanelApp> app;
 };
 
 TEST_F(DialogOnUsb, NinePointRunByTouchesHeldAtTheTargetsStoresTheTranscriptsCoefficients) {
   StartNinePointRun();
+  const auto targets = Now().calibrationTargets;
   for (int k = 0; k < 8; ++k) {
     SCOPED_TRACE("target " + std::to_string(k));
     TouchTarget(k);
@@ -290,6 +341,20 @@ TEST_F(DialogOnUsb, NinePointRunByTouchesHeldAtTheTargetsStoresTheTranscriptsCoe
   }
   EXPECT_EQ(storedTypes, (std::vector<std::uint8_t>{0x05, 0x00, 0x01, 0x10}));
   EXPECT_TRUE(gadget->TouchOutputOn());
+
+  // The touch interface now gives the system the calibrated touch: a finger on a target comes
+  // out at the target, carried into the output range 0 .. 1919 x 0 .. 1079, as one contact of the
+  // multi-touch digitizer ("Win7+Android" was chosen). The first reads may be older.
+  const Point target = targets[4];
+  gadget->Touch(PanelPointOfScreen(target));
+  const std::vector<std::uint8_t> r = ReadHidraw(touch.path, 3);
+  gadget->Lift();
+  ASSERT_EQ(r.size(), sim::DIGITIZER_REPORT_LENGTH) << "no touch report from " << touch.path;
+  EXPECT_EQ(r[0], sim::TOUCH_REPORT_DIGITIZER);
+  EXPECT_EQ(r[1], 1) << "tip switch";
+  EXPECT_EQ(r[sim::DIGITIZER_REPORT_LENGTH - 1], 1) << "contact count";
+  EXPECT_NEAR(r[3] | r[4] << 8, target.x * 1919 / 1920, 2);
+  EXPECT_NEAR(r[5] | r[6] << 8, target.y * 1079 / 1080, 2);
 }
 
 // --- Pulled out in the middle of a run, and plugged in again ---------------------------------
