@@ -22,7 +22,6 @@
 
 #include "app/control_ids.h"
 #include "base/report_format.h"
-#include "device/report_descriptor.h"
 #include "gadget_panel.h"
 #include "panel_app.h"
 #include "platform/hidapi_link.h"
@@ -41,38 +40,6 @@ class PanelOnUsb : public ::testing::Test {
     }
   }
 };
-
-// The interfaces with the gadget's vendor and product, as the application's link enumerates them.
-std::vector<HidInterfaceInfo> GadgetInterfaces(const GadgetIdentity& id) {
-  std::vector<HidInterfaceInfo> found;
-  for (HidInterfaceInfo& info : HidapiLink().Enumerate()) {
-    if (info.vendorId == id.vendorId && info.productId == id.productId) {
-      found.push_back(std::move(info));
-    }
-  }
-  return found;
-}
-
-// Waits until the host side lists both of the gadget's interfaces; `vendor` receives the one with
-// the panel's vendor descriptor, `touch` (when given) the other.
-bool WaitForInterface(const GadgetIdentity& id, HidInterfaceInfo& vendor,
-                      HidInterfaceInfo* touch = nullptr) {
-  return WaitUntil([&] {
-    const std::vector<HidInterfaceInfo> found = GadgetInterfaces(id);
-    if (found.size() != 2) {
-      return false;
-    }
-    const bool second = IsPanelVendorDescriptor(found[1].reportDescriptor);
-    if (!second && !IsPanelVendorDescriptor(found[0].reportDescriptor)) {
-      return false;
-    }
-    vendor = found[second ? 1 : 0];
-    if (touch != nullptr) {
-      *touch = found[second ? 0 : 1];
-    }
-    return true;
-  });
-}
 
 // The last of `count` input reports read from a hidraw node, report ID first; empty when the node
 // gave fewer within a second each.
@@ -178,7 +145,8 @@ TEST_F(PanelOnUsb, IdentifiersDecideWhatIsOpenedAndWhatTheUdevRuleTags) {
     HidInterfaceInfo touch;
     ASSERT_TRUE(WaitForInterface(c.id, info, &touch));
     // As on a real panel, the touch interface comes first.
-    EXPECT_EQ(GadgetInterfaces(c.id).front().path, touch.path);
+    HidapiLink probe;
+    EXPECT_EQ(GadgetInterfaces(probe, c.id).front().path, touch.path);
     EXPECT_EQ(info.versionNumber, c.id.release);  // bcdDevice, read from the USB parent
     EXPECT_EQ(info.path.rfind("/dev/hidraw", 0), 0u) << info.path;
     EXPECT_EQ(UdevTagsForSeatUser(info.path), c.tagged);
