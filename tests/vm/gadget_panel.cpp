@@ -318,11 +318,11 @@ void GadgetPanel::NextTouchReport() {
 }
 
 void GadgetPanel::WriteTouchReport(int touchFd) {
-  const sim::TouchReport& r = m_touchReport;
-  // Refused while the host has not configured the device: it waits for the next chance.
-  if (r.length > 0 && write(touchFd, r.bytes.data(), r.length) == static_cast<ssize_t>(r.length)) {
-    m_touchReport.length = 0;
-  }
+  // A report refused (the host has not configured the device yet) is dropped, not retried: the
+  // next one follows within a period.
+  [[maybe_unused]] const ssize_t written =
+      write(touchFd, m_touchReport.bytes.data(), m_touchReport.length);
+  m_touchReport.length = 0;
 }
 
 void GadgetPanel::TakeOutputReport(const GadgetReport& report) {

@@ -70,7 +70,7 @@ class GadgetPanel {
   void TakeOutputReport(const GadgetReport& report);
   void NextFrame();
   void NextTouchReport();
-  // Writes the waiting touch report when the host side takes it.
+  // Writes the waiting touch report once the node is writable.
   void WriteTouchReport(int touchFd);
   // Wakes the thread from its wait on the node.
   void Nudge();
