@@ -137,16 +137,12 @@ void EncodeTouchReport(std::uint8_t osMode, std::span<const TouchContact> contac
 
 void TouchReporter::Next(const PanelMemory& memory, std::span<const PointD> touches,
                          TouchReport& out) {
-  if (!memory.touchOutputOn) {
-    m_down.fill(false);
-    out.bytes.fill(0);
-    out.length = 0;
-    return;
-  }
+  // Switched off, the output ends the touches it reported, so that none stays pressed.
+  const std::size_t shown = memory.touchOutputOn ? touches.size() : 0;
   std::array<TouchContact, TOUCH_MAX_CONTACTS> contacts{};
   std::size_t count = 0;
   for (std::size_t k = 0; k < TOUCH_MAX_CONTACTS; ++k) {
-    const bool down = k < touches.size();
+    const bool down = k < shown;
     if (down) {
       m_last[k] = touches[k];
     }

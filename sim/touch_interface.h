@@ -1,9 +1,9 @@
-// The panel's touch interface: the second HID interface of the panel, beside the vendor
-// interface, through which it gives the operating system its calibrated touches. In the
-// "Win7+Android" system mode (1) it is a multi-touch digitizer of up to two contacts, in the
-// "WinXP" mode (0) a single-touch absolute pointer; while its touch output is off it sends
-// nothing. Positions are those of the output range (0 .. 1919 x 0 .. 1079), where the quadrant
-// mappings stored in the panel carry its touches.
+// The panel's touch interface: the HID interface beside the vendor interface through which the
+// panel gives the operating system its calibrated touches. In the "Win7+Android" system mode (1)
+// it is a multi-touch digitizer of up to two contacts, in the "WinXP" mode (0) a single-touch
+// absolute pointer; while its touch output is off it sends nothing but the end of the touches it
+// had reported. Positions are those of the output range, 0 .. 1919 x 0 .. 1079, where the
+// quadrant mappings stored in the panel carry its touches.
 #pragma once
 
 #include <array>
@@ -54,8 +54,8 @@ void EncodeTouchReport(std::uint8_t osMode, std::span<const TouchContact> contac
 
 // Turns the panel's calibrated touches frame by frame into the touch interface's reports: one
 // report a frame while fingers are on the panel, numbered by their place in the frame's list;
-// once a finger lifts, one report with its tip switch up at its last position; nothing while
-// nothing touches or the touch output is off.
+// once a finger lifts, or the touch output is switched off under it, one report with its tip
+// switch up at its last position; nothing while nothing touches or the touch output is off.
 class TouchReporter {
  public:
   void Next(const PanelMemory& memory, std::span<const PointD> touches, TouchReport& out);

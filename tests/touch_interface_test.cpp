@@ -77,7 +77,7 @@ TEST(TouchInterfaceTest, ReportsCarryTheContactsInTheOutputRange) {
   EXPECT_EQ(none.length, 0u);
 }
 
-TEST(TouchInterfaceTest, FingersAreReportedWhileDownOnceMoreWhenLiftedAndNeverWhileOutputIsOff) {
+TEST(TouchInterfaceTest, FingersAreReportedWhileDownOnceMoreWhenLiftedAndNotWhileOutputIsOff) {
   PanelMemory memory;
   TouchReporter reporter;
   TouchReport r;
@@ -96,7 +96,11 @@ TEST(TouchInterfaceTest, FingersAreReportedWhileDownOnceMoreWhenLiftedAndNeverWh
   EXPECT_EQ(frame(2), (std::vector<Contact>{{true, 0, 10, 20}}));
   EXPECT_EQ(frame(0), (std::vector<Contact>{{false, 0, 10, 20}}));
 
+  // Switched off under a finger: its end is told once, then nothing.
+  memory.osMode = 1;
+  EXPECT_EQ(frame(1).size(), 1u);
   memory.touchOutputOn = false;
+  EXPECT_EQ(frame(1), (std::vector<Contact>{{false, 0, 10, 20}}));
   EXPECT_TRUE(frame(1).empty());
   EXPECT_TRUE(frame(0).empty()) << "no lift is told for a finger never reported";
 }

@@ -310,8 +310,8 @@ void GadgetPanel::NextTouchReport() {
   }
   sim::TouchReport next;
   m_touchReporter.Next(m_memory, std::span<const sim::PointD>(output.data(), touches), next);
-  // A newer report replaces one the host has not taken; none is sent while the output is off.
-  if (next.length > 0 || !m_memory.touchOutputOn) {
+  // A newer report replaces one the host has not taken.
+  if (next.length > 0) {
     m_touchReport = next;
   }
   m_touchDue = std::max(m_touchDue + TOUCH_PERIOD, Clock::now());

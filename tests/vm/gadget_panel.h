@@ -3,7 +3,7 @@
 // report every 5 ms, or the 66 profile reports of a frame every 10 ms while the panel is in its
 // parameter-setting mode -- and on the touch interface, every 5 ms, the report of where the
 // quadrant mappings stored in the panel put the touch (sim/touch_interface.h: a digitizer in
-// system mode 1, a pointer in mode 0, nothing while the touch output is off; a report the host has
+// system mode 1, a pointer in mode 0, no touch while the touch output is off; a report the host has
 // not taken yet gives way to a newer one). It acts on the output reports the host writes: touch
 // output off (0x01, 0x00) and on (0x01, 0x01), the parameter-setting mode (0x02, 0x00) /
 // (0x02, 0x01), and store commands (0xF0, type), which it keeps. Every output report is also
