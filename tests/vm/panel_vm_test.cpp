@@ -112,6 +112,21 @@ std::vector<std::array<std::uint8_t, REPORT_SIZE>> SentInTranscript(const std::s
   return sent;
 }
 
+// The link's calls from `fromCall` on, one a line ("open /dev/hidraw1 ok", "write 01 00 failed").
+std::string CallsText(const std::vector<LinkCall>& calls, std::size_t fromCall) {
+  std::ostringstream text;
+  for (std::size_t k = fromCall; k < calls.size(); ++k) {
+    const LinkCall& c = calls[k];
+    static const char* const kinds[] = {"enumerate", "open", "close", "write"};
+    text << kinds[static_cast<int>(c.kind)] << ' ' << c.path;
+    if (c.kind == LinkCall::Kind::Write) {
+      text << int{c.code} << ' ' << int{c.type};
+    }
+    text << (c.result ? " ok\n" : " failed\n");
+  }
+  return text.str();
+}
+
 bool OpenedAt(const WatchedLink& link, const std::string& path, std::size_t fromCall = 0) {
   const std::vector<LinkCall> calls = link.Calls();
   return std::any_of(calls.begin() + static_cast<std::ptrdiff_t>(std::min(fromCall, calls.size())),
@@ -379,7 +394,8 @@ TEST_F(DialogOnUsb, UnpluggedMidRunIsClosedRefusesWritesAndReopensWhenPluggedAga
     return c.kind == LinkCall::Kind::Write;
   });
   ASSERT_NE(lastWrite, calls.rend());
-  EXPECT_TRUE(lastWrite->result);
+  EXPECT_TRUE(lastWrite->result) << "the link's calls since the panel was plugged in again:\n"
+                                 << CallsText(calls, callsAtPlug);
 }
 
 }  // namespace
