@@ -14,6 +14,14 @@ CORPUS = ROOT / "fuzz" / "corpus"
 COMMANDS = [1007, 1035, 1025, 1011, 1020, 1008, 1021, 1026, 1028, 1027, 1009, 1010, 1012,
             10000, 10010, 0]
 
+VENDOR_DESCRIPTOR = "0600ff0901a101150026ff007508954009018102954009019102c0"
+TOUCH_DESCRIPTOR = (
+    "050d0904a1018501050d0922a1020942150025017501950181029507810309517508950181020501267f0775"
+    "1095010930810226370409318102c0050d0922a1020942150025017501950181029507810309517508950181"
+    "020501267f07751095010930810226370409318102c0050d0954250275089501810285030955b102c0050109"
+    "01a10185020901a100050d094215002501750195018102950781030501267f07751095010930810226370409"
+    "318102c0c0")
+
 
 def save(target, data):
     folder = CORPUS / target
@@ -72,6 +80,11 @@ def main():
         save("geometry_text", para.read_bytes())
     for request in [b"calibrate\n", b"1007\r\n", b"shortcut-8", b"65535", b"-1\n", b"quit"]:
         save("control_request", request)
+    # The report descriptors of the panel's vendor and touch interfaces (sim/vendor_interface.cpp,
+    # sim/touch_interface.cpp), a numbered look-alike and a long item.
+    for hexed in [VENDOR_DESCRIPTOR, TOUCH_DESCRIPTOR, "8501" + VENDOR_DESCRIPTOR,
+                  "fe0210aabb" + VENDOR_DESCRIPTOR[:20]]:
+        save("report_descriptor", bytes.fromhex(hexed))
     for text in [b"L=4800, L'=100, H=2850, H'=160", b"L=1,L'=2,H=3,H'=4",
                  b"L=  -12 , L'=+7, H=99999999999, H'=1", b"L=2147483647, L'=-2147483648"]:
         save("geometry_text", text)

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
+#include "sim/touch_interface.h"
+#include "sim/vendor_interface.h"
+
 namespace quorix {
 namespace {
 
@@ -21,6 +27,35 @@ TEST(PanelIdentityTest, EachAttributeMayTakeEitherSetsValue) {
   for (const Case& c : cases) {
     EXPECT_EQ(IsPanelInterface(ids, {c.vendor, c.product, c.version, "p"}), c.panel)
         << std::hex << c.vendor << ':' << c.product << ':' << c.version;
+  }
+}
+
+TEST(PanelIdentityTest, OfAPanelsInterfacesItsVendorInterfaceIsChosenElseTheFirstMatch) {
+  const auto vendor = sim::VendorReportDescriptor();
+  const auto touch = sim::TouchReportDescriptor();
+  auto make = [](std::uint16_t product, const char* path, std::span<const std::uint8_t> d) {
+    return HidInterfaceInfo{0x1737, product, 0x0100, path, {d.begin(), d.end()}};
+  };
+  const HidInterfaceInfo touchIf = make(0x1129, "touch", touch);
+  const HidInterfaceInfo vendorIf = make(0x1129, "vendor", vendor);
+  const HidInterfaceInfo unknownIf = make(0x1129, "unknown", {});
+  const HidInterfaceInfo otherVendorIf = make(0x4321, "other device", vendor);
+  struct Case {
+    const char* what;
+    std::vector<HidInterfaceInfo> interfaces;
+    std::optional<std::size_t> chosen;
+  };
+  const Case cases[] = {
+      {"touch interface first", {touchIf, vendorIf}, 1},
+      {"vendor interface first", {vendorIf, touchIf}, 0},
+      {"another device's vendor interface is not the panel", {otherVendorIf, touchIf, vendorIf}, 2},
+      {"the touch interface alone: the first match", {otherVendorIf, touchIf}, 1},
+      {"descriptors unknown: the first match", {unknownIf, make(0x1129, "second", {})}, 0},
+      {"nothing matches", {otherVendorIf}, std::nullopt},
+      {"nothing present", {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChoosePanelInterface(DeviceIdentifiers{}, c.interfaces), c.chosen) << c.what;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quorix {
 
@@ -11,6 +12,8 @@ struct HidInterfaceInfo {
   std::uint16_t productId = 0;
   std::uint16_t versionNumber = 0;
   std::string path;
+  // The interface's HID report descriptor; empty when the system did not give it.
+  std::vector<std::uint8_t> reportDescriptor{};
 };
 
 }  // namespace quorix

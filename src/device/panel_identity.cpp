@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "device/report_descriptor.h"
+
 namespace quorix {
 
 bool IsPanelInterface(const DeviceIdentifiers& ids, const HidInterfaceInfo& info) {
@@ -11,6 +13,23 @@ bool IsPanelInterface(const DeviceIdentifiers& ids, const HidInterfaceInfo& info
   };
   return in(ids.vendorIds, info.vendorId) && in(ids.productIds, info.productId) &&
          in(ids.versionNumbers, info.versionNumber);
+}
+
+std::optional<std::size_t> ChoosePanelInterface(const DeviceIdentifiers& ids,
+                                                const std::vector<HidInterfaceInfo>& interfaces) {
+  std::optional<std::size_t> first;
+  for (std::size_t k = 0; k < interfaces.size(); ++k) {
+    if (!IsPanelInterface(ids, interfaces[k])) {
+      continue;
+    }
+    if (IsPanelVendorDescriptor(interfaces[k].reportDescriptor)) {
+      return k;
+    }
+    if (!first) {
+      first = k;
+    }
+  }
+  return first;
 }
 
 bool SameInterfacePath(const std::string& a, const std::string& b) {

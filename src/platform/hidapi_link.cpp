@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "base/report_format.h"
+#include "platform/hidraw_descriptor.h"
 
 namespace quorix {
 namespace {
@@ -177,8 +178,9 @@ std::vector<HidInterfaceInfo> HidapiLink::Enumerate() {
     if (info->path == nullptr || !seen.insert(info->path).second) {
       continue;
     }
-    interfaces.push_back(
-        HidInterfaceInfo{info->vendor_id, info->product_id, info->release_number, info->path});
+    // hidapi 0.13 gives no descriptor; the kernel's copy tells a panel's interfaces apart.
+    interfaces.push_back(HidInterfaceInfo{info->vendor_id, info->product_id, info->release_number,
+                                          info->path, HidrawReportDescriptor(info->path)});
   }
   hid_free_enumeration(list);
   return interfaces;

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <span>
 
 #include "base/panel_parameters.h"
 #include "device/output_report.h"
+#include "sim/calibrated_output.h"
 #include "sim/virtual_panel.h"
 
 namespace quorix::vm {
@@ -18,6 +20,7 @@ namespace {
 
 constexpr std::chrono::milliseconds SHADOW_PERIOD{5};
 constexpr std::chrono::milliseconds PROFILE_PERIOD{10};
+constexpr std::chrono::milliseconds TOUCH_PERIOD{5};
 // How long the thread waits for the host to take a report before it looks around again.
 constexpr int WRITE_WAIT_MS = 5;
 // After a write the host side refused (not configured yet), the thread pauses this long.
@@ -65,25 +68,39 @@ bool GadgetPanel::Plug() {
   if (!m_gadget.Plug()) {
     return false;
   }
-  const std::string node = m_gadget.DeviceNode();
-  int fd = -1;
-  for (int waited = 0; fd < 0 && waited < NODE_WAIT_MS; waited += 10) {
-    fd = open(node.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+  const std::array<std::string, 2> nodes = {m_gadget.DeviceNode(), m_gadget.TouchNode()};
+  std::array<int, 2> fds = {-1, -1};
+  auto missing = [&fds] { return fds[0] < 0 || fds[1] < 0; };
+  for (int waited = 0; missing() && waited < NODE_WAIT_MS; waited += 10) {
+    for (std::size_t k = 0; k < fds.size(); ++k) {
+      if (fds[k] < 0) {
+        fds[k] = open(nodes[k].c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+      }
+    }
+    if (missing()) {
       held.unlock();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       held.lock();
     }
   }
-  if (fd < 0) {
+  if (missing()) {
+    for (const int fd : fds) {
+      if (fd >= 0) {
+        close(fd);
+      }
+    }
     m_gadget.Unplug();
     return false;
   }
-  m_fd = fd;
+  m_fd = fds[0];
+  m_touchFd = fds[1];
   m_serving = true;
   m_frame.clear();
   m_frameNext = 0;
   m_frameDue = Clock::now();
+  m_touchReporter = {};
+  m_touchReport = {};
+  m_touchDue = m_frameDue;
   held.unlock();
   m_wake.notify_all();
   return true;
@@ -96,7 +113,9 @@ bool GadgetPanel::Unplug() {
     Nudge();
     m_wake.wait(held, [this] { return !m_busy; });
     close(m_fd);
+    close(m_touchFd);
     m_fd = -1;
+    m_touchFd = -1;
   }
   return m_gadget.Unplug();
 }
@@ -155,7 +174,7 @@ std::vector<GadgetReport> GadgetPanel::Stored() const {
 
 bool GadgetPanel::TouchOutputOn() const {
   std::lock_guard<std::mutex> held(m_lock);
-  return m_touchOutputOn;
+  return m_memory.touchOutputOn;
 }
 
 void GadgetPanel::Nudge() {
@@ -185,21 +204,30 @@ void GadgetPanel::ServeOnce(std::unique_lock<std::mutex>& held) {
   if (m_streaming && m_frameNext >= m_frame.size() && now >= m_frameDue) {
     NextFrame();
   }
+  if (m_streaming && now >= m_touchDue) {
+    NextTouchReport();
+  }
   const bool frameWaiting = m_streaming && m_frameNext < m_frame.size();
   const bool wantToWrite = m_outgoing.has_value() || frameWaiting;
   int timeoutMs = WRITE_WAIT_MS;
   if (!wantToWrite) {
-    const auto untilDue = std::chrono::ceil<std::chrono::milliseconds>(m_frameDue - now).count();
+    const auto untilDue =
+        std::chrono::ceil<std::chrono::milliseconds>(std::min(m_frameDue, m_touchDue) - now)
+            .count();
     timeoutMs = m_streaming ? static_cast<int>(std::clamp<long long>(untilDue, 1, 100)) : 100;
   }
   const int fd = m_fd;
+  const int touchFd = m_touchFd;
+  const bool touchWaiting = m_touchReport.length > 0;
   held.unlock();
 
-  std::array<pollfd, 2> fds{};
+  std::array<pollfd, 3> fds{};
   fds[0].fd = fd;
   fds[0].events = static_cast<short>(POLLIN | (wantToWrite ? POLLOUT : 0));
   fds[1].fd = m_wakeFd;
   fds[1].events = POLLIN;
+  fds[2].fd = touchFd;
+  fds[2].events = touchWaiting ? POLLOUT : 0;
   const int ready = poll(fds.data(), fds.size(), timeoutMs);
   if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
     std::uint64_t count = 0;
@@ -218,6 +246,9 @@ void GadgetPanel::ServeOnce(std::unique_lock<std::mutex>& held) {
   held.lock();
   for (const GadgetReport& report : arrived) {
     TakeOutputReport(report);
+  }
+  if (ready > 0 && (fds[2].revents & POLLOUT) != 0 && m_serving) {
+    WriteTouchReport(touchFd);
   }
   if (ready <= 0 || (fds[0].revents & POLLOUT) == 0 || !m_serving) {
     return;
@@ -251,7 +282,7 @@ void GadgetPanel::NextFrame() {
       sim::SpansForTouches(std::span<const Point>(&point, touches), panel);
   m_frame.clear();
   m_frameNext = 0;
-  if (m_profileMode) {
+  if (m_memory.profileMode) {
     std::vector<sim::Report> reports;
     sim::BuildProfileReports(sim::MakeShadowedProfile(spans.left),
                              sim::MakeShadowedProfile(spans.right), reports);
@@ -261,20 +292,46 @@ void GadgetPanel::NextFrame() {
   } else {
     m_frame.push_back(WithoutReportId(sim::BuildShadowReport(spans.left, spans.right, panel)));
   }
-  m_frameDue += m_profileMode ? PROFILE_PERIOD : SHADOW_PERIOD;
+  m_frameDue += m_memory.profileMode ? PROFILE_PERIOD : SHADOW_PERIOD;
   // Behind (the host stopped reading for a while): go on from now instead of catching up.
   m_frameDue = std::max(m_frameDue, Clock::now());
 }
 
+void GadgetPanel::NextTouchReport() {
+  // The virtual panel sees the touch where it is: its stored mappings carry it to the output.
+  std::array<sim::PointD, 1> output{};
+  std::size_t touches = 0;
+  if (m_touch.has_value()) {
+    const sim::PointD q = sim::ApplyQuadrantMappings(
+        m_memory.quad, {static_cast<double>(m_touch->x), static_cast<double>(m_touch->y)});
+    if (std::isfinite(q.x) && std::isfinite(q.y)) {
+      output[touches++] = q;
+    }
+  }
+  sim::TouchReport next;
+  m_touchReporter.Next(m_memory, std::span<const sim::PointD>(output.data(), touches), next);
+  // A newer report replaces one the host has not taken.
+  if (next.length > 0) {
+    m_touchReport = next;
+  }
+  m_touchDue = std::max(m_touchDue + TOUCH_PERIOD, Clock::now());
+}
+
+void GadgetPanel::WriteTouchReport(int touchFd) {
+  // A report refused (the host has not configured the device yet) is dropped, not retried: the
+  // next one follows within a period.
+  [[maybe_unused]] const ssize_t written =
+      write(touchFd, m_touchReport.bytes.data(), m_touchReport.length);
+  m_touchReport.length = 0;
+}
+
 void GadgetPanel::TakeOutputReport(const GadgetReport& report) {
   m_received.push_back(report);
-  const std::uint8_t code = report[0];
+  sim::Report withId{};
+  std::copy(report.begin(), report.end(), withId.begin() + 1);
+  m_memory.Receive(withId.data(), withId.size());
   const std::uint8_t type = report[1];
-  if (code == COMMAND_TOUCH_OUTPUT && (type == 0x00 || type == 0x01)) {
-    m_touchOutputOn = type == 0x01;
-  } else if (code == COMMAND_AUTO_PARAMETERS && (type == 0x00 || type == 0x01)) {
-    m_profileMode = type == 0x00;
-  } else if (code == COMMAND_STORE) {
+  if (report[0] == COMMAND_STORE) {
     auto same = std::find_if(m_stored.begin(), m_stored.end(),
                              [type](const GadgetReport& r) { return r[1] == type; });
     if (same != m_stored.end()) {

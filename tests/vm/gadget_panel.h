@@ -1,9 +1,13 @@
-// The panel's firmware behind a USB HID gadget. Its thread streams the input reports that the
-// virtual panel makes for the current touch -- a shadow report every 5 ms, or the 66 profile
-// reports of a frame every 10 ms while the panel is in its parameter-setting mode -- and acts on
-// the output reports the host writes: touch output off (0x01, 0x00) and on (0x01, 0x01), the
-// parameter-setting mode (0x02, 0x00) / (0x02, 0x01), and store commands (0xF0, type), which it
-// keeps. Every output report is also recorded as received.
+// The panel's firmware behind a composite USB HID gadget. Its thread streams on the vendor
+// interface the input reports that the virtual panel makes for the current touch -- a shadow
+// report every 5 ms, or the 66 profile reports of a frame every 10 ms while the panel is in its
+// parameter-setting mode -- and on the touch interface, every 5 ms, the report of where the
+// quadrant mappings stored in the panel put the touch (sim/touch_interface.h: a digitizer in
+// system mode 1, a pointer in mode 0, no touch while the touch output is off; a report the host has
+// not taken yet gives way to a newer one). It acts on the output reports the host writes: touch
+// output off (0x01, 0x00) and on (0x01, 0x01), the parameter-setting mode (0x02, 0x00) /
+// (0x02, 0x01), and store commands (0xF0, type), which it keeps. Every output report is also
+// recorded as received.
 #pragma once
 
 #include <array>
@@ -17,6 +21,8 @@
 #include <vector>
 
 #include "base/touch_points.h"
+#include "sim/panel_memory.h"
+#include "sim/touch_interface.h"
 #include "usb_gadget.h"
 
 namespace quorix::vm {
@@ -40,7 +46,8 @@ class GadgetPanel {
   // Changes the identifiers; only while unplugged.
   bool SetIdentity(const GadgetIdentity& identity);
 
-  // Whether frames are streamed (the default). Reports given to Send go out either way.
+  // Whether frames and touch reports are streamed (the default). Reports given to Send go out
+  // either way.
   void SetStreaming(bool on);
   // Where the panel sees a finger (panel coordinates), or no finger.
   void Touch(Point point);
@@ -62,6 +69,9 @@ class GadgetPanel {
   void ServeOnce(std::unique_lock<std::mutex>& held);
   void TakeOutputReport(const GadgetReport& report);
   void NextFrame();
+  void NextTouchReport();
+  // Writes the waiting touch report once the node is writable.
+  void WriteTouchReport(int touchFd);
   // Wakes the thread from its wait on the node.
   void Nudge();
 
@@ -71,12 +81,13 @@ class GadgetPanel {
   std::condition_variable m_wake;
   // Guarded by m_lock.
   int m_fd = -1;
+  int m_touchFd = -1;
   bool m_serving = false;  // the thread may use m_fd
   bool m_busy = false;     // the thread is using m_fd without the lock
   bool m_stopping = false;
   bool m_streaming = true;
-  bool m_profileMode = false;
-  bool m_touchOutputOn = true;
+  // What the panel keeps of the output reports: touch output, modes, stored mappings.
+  sim::PanelMemory m_memory;
   std::optional<Point> m_touch;
   std::optional<GadgetReport> m_outgoing;  // a report from Send, not yet written
   std::uint64_t m_sent = 0;                // reports given to Send that were written
@@ -87,6 +98,10 @@ class GadgetPanel {
   std::vector<GadgetReport> m_frame;
   std::size_t m_frameNext = 0;
   Clock::time_point m_frameDue;
+  // The touch interface, owned by the thread: its next report (length 0: none) and when.
+  sim::TouchReporter m_touchReporter;
+  sim::TouchReport m_touchReport;
+  Clock::time_point m_touchDue;
   std::thread m_thread;
 };
 

@@ -5,7 +5,38 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "device/report_descriptor.h"
+
 namespace quorix::vm {
+
+std::vector<HidInterfaceInfo> GadgetInterfaces(HidapiLink& link, const GadgetIdentity& id) {
+  std::vector<HidInterfaceInfo> found;
+  for (HidInterfaceInfo& info : link.Enumerate()) {
+    if (info.vendorId == id.vendorId && info.productId == id.productId) {
+      found.push_back(std::move(info));
+    }
+  }
+  return found;
+}
+
+bool WaitForInterface(const GadgetIdentity& id, HidInterfaceInfo& vendor, HidInterfaceInfo* touch) {
+  HidapiLink probe;
+  return WaitUntil([&] {
+    const std::vector<HidInterfaceInfo> found = GadgetInterfaces(probe, id);
+    if (found.size() != 2) {
+      return false;
+    }
+    const bool second = IsPanelVendorDescriptor(found[1].reportDescriptor);
+    if (!second && !IsPanelVendorDescriptor(found[0].reportDescriptor)) {
+      return false;
+    }
+    vendor = found[second ? 1 : 0];
+    if (touch != nullptr) {
+      *touch = found[second ? 0 : 1];
+    }
+    return true;
+  });
+}
 
 void FinishOrAbort(const char* what, std::chrono::milliseconds limit,
                    const std::function<void()>& fn) {

@@ -1,7 +1,7 @@
 // The application's device path as the desktop program wires it -- HidapiLink reading into the
 // DialogWorker, UdevMonitor posting arrivals and removals -- with the test support's link in
-// front of the hidapi link and its host, which record what happens, for the tests and
-// measurements inside the VM.
+// front of the hidapi link and its host, which record what happens, and the gadget's interfaces
+// as the host lists them, for the tests and measurements inside the VM.
 #pragma once
 
 #include <chrono>
@@ -19,6 +19,7 @@
 #include "platform/udev_monitor.h"
 #include "support/fake_host.h"
 #include "support/fake_link.h"
+#include "usb_gadget.h"
 
 namespace quorix::vm {
 
@@ -35,6 +36,14 @@ bool WaitUntil(Pred pred, std::chrono::milliseconds timeout = std::chrono::secon
   }
   return true;
 }
+
+// The interfaces with the gadget's vendor and product, as the application's link enumerates them.
+std::vector<HidInterfaceInfo> GadgetInterfaces(HidapiLink& link, const GadgetIdentity& id);
+
+// Waits until the host side lists both of the gadget's interfaces; `vendor` receives the one with
+// the panel's vendor descriptor, `touch` (when given) the other.
+bool WaitForInterface(const GadgetIdentity& id, HidInterfaceInfo& vendor,
+                      HidInterfaceInfo* touch = nullptr);
 
 // Runs fn on this thread. Should it not return within the limit, says what hung and ends the
 // process at once: a hang fails quickly instead of running into the VM's time limit.

@@ -1,7 +1,12 @@
-// The real device path with a panel on USB: the virtual panel runs as the firmware of a USB HID
-// gadget, and the application's own HidapiLink, UdevMonitor, DialogWorker and CQuorixDlg talk to
-// it through usbhid, hidraw, hidapi and udev. Runs as root inside the test VM
-// (tests/vm/run_in_vm.sh, ctest label "vm"); anywhere else every test is skipped.
+// The real device path with a panel on USB: the virtual panel runs as the firmware of a composite
+// USB HID gadget (its touch interface first, its vendor interface second), and the application's
+// own HidapiLink, UdevMonitor, DialogWorker and CQuorixDlg talk to it through usbhid, hidraw,
+// hidapi and udev. Runs as root inside the test VM (tests/vm/run_in_vm.sh, ctest label "vm");
+// anywhere else every test is skipped.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,19 +41,25 @@ class PanelOnUsb : public ::testing::Test {
   }
 };
 
-// Waits until the host side lists an interface with the gadget's vendor and product, as the
-// application's link enumerates it.
-bool WaitForInterface(const GadgetIdentity& id, HidInterfaceInfo& found) {
-  HidapiLink probe;
-  return WaitUntil([&] {
-    for (const HidInterfaceInfo& info : probe.Enumerate()) {
-      if (info.vendorId == id.vendorId && info.productId == id.productId) {
-        found = info;
-        return true;
-      }
+// The last of `count` input reports read from a hidraw node, report ID first; empty when the node
+// gave fewer within a second each.
+std::vector<std::uint8_t> ReadHidraw(const std::string& node, int count) {
+  const int fd = open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  std::vector<std::uint8_t> report(64);
+  for (int k = 0; k < count && fd >= 0; ++k) {
+    pollfd readable{fd, POLLIN, 0};
+    const ssize_t length =
+        poll(&readable, 1, 1000) == 1 ? read(fd, report.data(), 64) : ssize_t{-1};
+    if (length <= 0) {
+      report.clear();
+      break;
     }
-    return false;
-  });
+    report.resize(static_cast<std::size_t>(length));
+  }
+  if (fd >= 0) {
+    close(fd);
+  }
+  return fd >= 0 ? report : std::vector<std::uint8_t>{};
 }
 
 // Whether udev gave the node the "uaccess" tag, which lets the user at the seat open it, as
@@ -101,6 +112,21 @@ std::vector<std::array<std::uint8_t, REPORT_SIZE>> SentInTranscript(const std::s
   return sent;
 }
 
+// The link's calls from `fromCall` on, one a line ("open /dev/hidraw1 ok", "write 01 00 failed").
+std::string CallsText(const std::vector<LinkCall>& calls, std::size_t fromCall) {
+  std::ostringstream text;
+  for (std::size_t k = fromCall; k < calls.size(); ++k) {
+    const LinkCall& c = calls[k];
+    static const char* const kinds[] = {"enumerate", "open", "close", "write"};
+    text << kinds[static_cast<int>(c.kind)] << ' ' << c.path;
+    if (c.kind == LinkCall::Kind::Write) {
+      text << int{c.code} << ' ' << int{c.type};
+    }
+    text << (c.result ? " ok\n" : " failed\n");
+  }
+  return text.str();
+}
+
 bool OpenedAt(const FakeLink& link, const std::string& path, std::size_t fromCall = 0) {
   const std::vector<LinkCall> calls = link.Calls();
   return std::any_of(calls.begin() + static_cast<std::ptrdiff_t>(std::min(fromCall, calls.size())),
@@ -131,7 +157,11 @@ TEST_F(PanelOnUsb, IdentifiersDecideWhatIsOpenedAndWhatTheUdevRuleTags) {
     GadgetPanel gadget(c.id);
     ASSERT_TRUE(gadget.Plug()) << gadget.Error();
     HidInterfaceInfo info;
-    ASSERT_TRUE(WaitForInterface(c.id, info));
+    HidInterfaceInfo touch;
+    ASSERT_TRUE(WaitForInterface(c.id, info, &touch));
+    // As on a real panel, the touch interface comes first.
+    HidapiLink probe;
+    EXPECT_EQ(GadgetInterfaces(probe, c.id).front().path, touch.path);
     EXPECT_EQ(info.versionNumber, c.id.release);  // bcdDevice, read from the USB parent
     EXPECT_EQ(info.path.rfind("/dev/hidraw", 0), 0u) << info.path;
     EXPECT_EQ(UdevTagsForSeatUser(info.path), c.tagged);
@@ -141,7 +171,9 @@ TEST_F(PanelOnUsb, IdentifiersDecideWhatIsOpenedAndWhatTheUdevRuleTags) {
     // The dialog's start ends by showing the Calibrate button.
     ASSERT_TRUE(WaitUntil([&] { return app.host.Events().Has("show 1007"); }));
     if (c.panel) {
+      // The vendor interface, never the touch interface.
       EXPECT_TRUE(OpenedAt(app.link(), info.path));
+      EXPECT_FALSE(OpenedAt(app.link(), touch.path));
       EXPECT_TRUE(app.host.Events().Has("disable 1009"));
       // The stream reaches the dialog.
       EXPECT_TRUE(WaitUntil([&] { return app.worker().EventsHandled() >= 20; }));
@@ -220,7 +252,7 @@ class DialogOnUsb : public PanelOnUsb {
     }
     gadget = std::make_unique<GadgetPanel>(GadgetIdentity{});
     ASSERT_TRUE(gadget->Plug()) << gadget->Error();
-    ASSERT_TRUE(WaitForInterface(GadgetIdentity{}, info));
+    ASSERT_TRUE(WaitForInterface(GadgetIdentity{}, info, &touch));
     app = std::make_unique<PanelApp>();
     ASSERT_TRUE(app->Monitoring());
     ASSERT_TRUE(WaitUntil([&] { return OpenedAt(app->link(), info.path); }));
@@ -249,11 +281,13 @@ class DialogOnUsb : public PanelOnUsb {
 
   std::unique_ptr<GadgetPanel> gadget;
   HidInterfaceInfo info;
+  HidInterfaceInfo touch;
   std::unique_ptr<PanelApp> app;
 };
 
 TEST_F(DialogOnUsb, NinePointRunByTouchesHeldAtTheTargetsStoresTheTranscriptsCoefficients) {
   StartNinePointRun();
+  const auto targets = Now().calibrationTargets;
   for (int k = 0; k < 8; ++k) {
     SCOPED_TRACE("target " + std::to_string(k));
     TouchTarget(k);
@@ -290,6 +324,20 @@ TEST_F(DialogOnUsb, NinePointRunByTouchesHeldAtTheTargetsStoresTheTranscriptsCoe
   }
   EXPECT_EQ(storedTypes, (std::vector<std::uint8_t>{0x05, 0x00, 0x01, 0x10}));
   EXPECT_TRUE(gadget->TouchOutputOn());
+
+  // The touch interface now gives the system the calibrated touch: a finger on a target comes
+  // out at the target, carried into the output range 0 .. 1919 x 0 .. 1079, as one contact of the
+  // multi-touch digitizer ("Win7+Android" was chosen). The first reads may be older.
+  const Point target = targets[4];
+  gadget->Touch(PanelPointOfScreen(target));
+  const std::vector<std::uint8_t> r = ReadHidraw(touch.path, 3);
+  gadget->Lift();
+  ASSERT_EQ(r.size(), sim::DIGITIZER_REPORT_LENGTH) << "no touch report from " << touch.path;
+  EXPECT_EQ(r[0], sim::TOUCH_REPORT_DIGITIZER);
+  EXPECT_EQ(r[1], 1) << "tip switch";
+  EXPECT_EQ(r[sim::DIGITIZER_REPORT_LENGTH - 1], 1) << "contact count";
+  EXPECT_NEAR(r[3] | r[4] << 8, target.x * 1919 / 1920, 2);
+  EXPECT_NEAR(r[5] | r[6] << 8, target.y * 1079 / 1080, 2);
 }
 
 // --- Pulled out in the middle of a run, and plugged in again ---------------------------------
@@ -346,7 +394,8 @@ TEST_F(DialogOnUsb, UnpluggedMidRunIsClosedRefusesWritesAndReopensWhenPluggedAga
     return c.kind == LinkCall::Kind::Write;
   });
   ASSERT_NE(lastWrite, calls.rend());
-  EXPECT_TRUE(lastWrite->result);
+  EXPECT_TRUE(lastWrite->result) << "the link's calls since the panel was plugged in again:\n"
+                                 << CallsText(calls, callsAtPlug);
 }
 
 }  // namespace

@@ -74,8 +74,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorix-vm-figures: %s\n", gadget.Error().c_str());
     return 1;
   }
+  HidInterfaceInfo vendor;
+  if (!WaitForInterface(GadgetIdentity{}, vendor)) {
+    std::fprintf(stderr, "quorix-vm-figures: the host does not list the panel's interfaces\n");
+    return 1;
+  }
   PanelApp app;
-  const bool opened = WaitUntil([&] { return app.link().Count(LinkCall::Kind::Open) > 0; });
+  const bool opened = WaitUntil([&] {
+    const std::vector<LinkCall> calls = app.link().Calls();
+    return std::any_of(calls.begin(), calls.end(), [&](const LinkCall& c) {
+      return c.kind == LinkCall::Kind::Open && c.result && c.path == vendor.path;
+    });
+  });
   if (!opened || !app.host.Events().Has("disable 1009")) {
     std::fprintf(stderr, "quorix-vm-figures: the dialog did not open the panel\n");
     return 1;

@@ -4,38 +4,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "sim/touch_interface.h"
+
 namespace quorix::vm {
 namespace {
 
 constexpr const char* GADGETS = "/sys/kernel/config/usb_gadget";
 constexpr const char* CONTROLLERS = "/sys/class/udc";
-constexpr const char* FUNCTION = "functions/hid.panel";
+// The functions in the order of their interfaces: the touch interface first, as on the panel.
+constexpr const char* TOUCH_FUNCTION = "hid.touch";
+constexpr const char* VENDOR_FUNCTION = "hid.panel";
 constexpr const char* CONFIGURATION = "configs/c.1";
 
-// The panel's HID report descriptor: a vendor-defined collection with one 64-byte input and one
-// 64-byte output report, without report IDs.
-constexpr std::array<std::uint8_t, 27> REPORT_DESCRIPTOR = {
-    0x06, 0x00, 0xFF,  // usage page: vendor defined 0xFF00
-    0x09, 0x01,        // usage 1
-    0xA1, 0x01,        // collection: application
-    0x15, 0x00,        //   logical minimum 0
-    0x26, 0xFF, 0x00,  //   logical maximum 255
-    0x75, 0x08,        //   report size: 8 bits
-    0x95, 0x40,        //   report count: 64
-    0x09, 0x01,        //   usage 1
-    0x81, 0x02,        //   input: data, variable, absolute
-    0x95, 0x40,        //   report count: 64
-    0x09, 0x01,        //   usage 1
-    0x91, 0x02,        //   output: data, variable, absolute
-    0xC0,              // end collection
-};
+std::string Function(const char* name) {
+  return std::string("functions/") + name;
+}
 
 std::string Hex4(std::uint16_t value) {
   char text[8];
@@ -69,10 +58,11 @@ std::string GadgetSupportProblem() {
 
 UsbHidGadget::UsbHidGadget(const GadgetIdentity& identity)
     : m_root(std::string(GADGETS) + "/quorix_panel") {
-  const std::string function = m_root + "/" + FUNCTION;
   const std::string configuration = m_root + "/" + CONFIGURATION;
-  for (const std::string& dir : {m_root, m_root + "/strings/0x409", function, configuration,
-                                 configuration + "/strings/0x409"}) {
+  for (const std::string& dir :
+       {m_root, m_root + "/strings/0x409", m_root + "/" + Function(TOUCH_FUNCTION),
+        m_root + "/" + Function(VENDOR_FUNCTION), configuration,
+        configuration + "/strings/0x409"}) {
     if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
       Fail("mkdir " + dir);
       return;
@@ -82,30 +72,44 @@ UsbHidGadget::UsbHidGadget(const GadgetIdentity& identity)
       !Write("strings/0x409/manufacturer", "Quorix tests") ||
       !Write("strings/0x409/product", "Optical touch panel (USB gadget)") ||
       !Write("strings/0x409/serialnumber", "VM-0001") ||
-      !Write(std::string(FUNCTION) + "/protocol", "0") ||
-      !Write(std::string(FUNCTION) + "/subclass", "0") ||
-      !Write(std::string(FUNCTION) + "/report_length", std::to_string(GADGET_REPORT_LENGTH)) ||
-      !Write(std::string(FUNCTION) + "/report_desc",
-             std::string(REPORT_DESCRIPTOR.begin(), REPORT_DESCRIPTOR.end())) ||
+      !WriteFunction(TOUCH_FUNCTION, sim::TouchReportDescriptor(), sim::TOUCH_REPORT_CAPACITY) ||
+      !WriteFunction(VENDOR_FUNCTION, sim::VendorReportDescriptor(), GADGET_REPORT_LENGTH) ||
       !Write(std::string(CONFIGURATION) + "/strings/0x409/configuration", "panel") ||
       !Write(std::string(CONFIGURATION) + "/MaxPower", "100")) {
     return;
   }
-  const std::string link = configuration + "/hid.panel";
-  if (symlink(function.c_str(), link.c_str()) != 0 && errno != EEXIST) {
-    Fail("symlink " + link);
+  // The interfaces are numbered in the order the functions join the configuration.
+  for (const char* name : {TOUCH_FUNCTION, VENDOR_FUNCTION}) {
+    const std::string function = m_root + "/" + Function(name);
+    const std::string link = configuration + "/" + name;
+    if (symlink(function.c_str(), link.c_str()) != 0 && errno != EEXIST) {
+      Fail("symlink " + link);
+      return;
+    }
   }
 }
 
 UsbHidGadget::~UsbHidGadget() {
   Unplug();
   // Removed in the reverse order of their making; configfs refuses anything else.
-  unlink((m_root + "/" + CONFIGURATION + "/hid.panel").c_str());
+  for (const char* name : {VENDOR_FUNCTION, TOUCH_FUNCTION}) {
+    unlink((m_root + "/" + CONFIGURATION + "/" + name).c_str());
+  }
   rmdir((m_root + "/" + CONFIGURATION + "/strings/0x409").c_str());
   rmdir((m_root + "/" + CONFIGURATION).c_str());
-  rmdir((m_root + "/" + FUNCTION).c_str());
+  for (const char* name : {VENDOR_FUNCTION, TOUCH_FUNCTION}) {
+    rmdir((m_root + "/" + Function(name)).c_str());
+  }
   rmdir((m_root + "/strings/0x409").c_str());
   rmdir(m_root.c_str());
+}
+
+bool UsbHidGadget::WriteFunction(const char* name, std::span<const std::uint8_t> descriptor,
+                                 std::size_t reportLength) {
+  const std::string function = Function(name);
+  return Write(function + "/protocol", "0") && Write(function + "/subclass", "0") &&
+         Write(function + "/report_length", std::to_string(reportLength)) &&
+         Write(function + "/report_desc", std::string(descriptor.begin(), descriptor.end()));
 }
 
 bool UsbHidGadget::SetIdentity(const GadgetIdentity& identity) {
@@ -138,7 +142,15 @@ bool UsbHidGadget::Unplug() {
 }
 
 std::string UsbHidGadget::DeviceNode() const {
-  std::ifstream dev(m_root + "/" + FUNCTION + "/dev");
+  return FunctionNode(VENDOR_FUNCTION);
+}
+
+std::string UsbHidGadget::TouchNode() const {
+  return FunctionNode(TOUCH_FUNCTION);
+}
+
+std::string UsbHidGadget::FunctionNode(const char* name) const {
+  std::ifstream dev(m_root + "/" + Function(name) + "/dev");
   std::string majorMinor;
   dev >> majorMinor;
   // The function's "dev" attribute names the character device; its minor is the N of hidgN.

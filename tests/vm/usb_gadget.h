@@ -1,12 +1,18 @@
-// A USB HID device made by this machine's kernel: a configfs gadget with one HID function on the
-// dummy USB controller (dummy_hcd). Once plugged, the kernel's own USB host side enumerates it
-// like any USB device -- usbhid binds it, hidraw makes a node, udev announces it -- while the
-// device side reads and writes its reports through /dev/hidgN. Needs root, configfs mounted on
-// /sys/kernel/config and the modules libcomposite, usb_f_hid and dummy_hcd: the test VM has them.
+// A USB HID device made by this machine's kernel: a configfs gadget on the dummy USB controller
+// (dummy_hcd), composite like the panel: its touch interface first, its vendor interface second,
+// two HID functions in one configuration. Once plugged, the kernel's own USB host side enumerates
+// it like any USB device -- usbhid binds both interfaces, hidraw makes a node for each, udev
+// announces them -- while the device side reads and writes each interface's reports through its
+// /dev/hidgN. Needs root, configfs mounted on /sys/kernel/config and the modules libcomposite,
+// usb_f_hid and dummy_hcd: the test VM has them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+
+#include "sim/vendor_interface.h"
 
 namespace quorix::vm {
 
@@ -17,8 +23,8 @@ struct GadgetIdentity {
   std::uint16_t release = 0x0100;
 };
 
-// Length of the one input and the one output report, which carry no report ID.
-inline constexpr std::size_t GADGET_REPORT_LENGTH = 64;
+// Length of the vendor interface's one input and one output report, which carry no report ID.
+inline constexpr std::size_t GADGET_REPORT_LENGTH = sim::VENDOR_REPORT_LENGTH;
 
 // Empty when this system can make USB gadgets; otherwise why not.
 std::string GadgetSupportProblem();
@@ -40,10 +46,16 @@ class UsbHidGadget {
   // Unbinds it: to the host side it is pulled out.
   bool Unplug();
   bool Plugged() const { return m_plugged; }
-  // The device side's node, e.g. "/dev/hidg0" (it exists while plugged).
+  // The device side's node of the vendor interface, e.g. "/dev/hidg1", and of the touch
+  // interface (they exist while plugged).
   std::string DeviceNode() const;
+  std::string TouchNode() const;
 
  private:
+  // Sets up one HID function: its report descriptor and the length of its longest report.
+  bool WriteFunction(const char* name, std::span<const std::uint8_t> descriptor,
+                     std::size_t reportLength);
+  std::string FunctionNode(const char* name) const;
   bool Write(const std::string& relative, const std::string& value);
   bool Fail(const std::string& what);
 

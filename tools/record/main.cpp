@@ -2,7 +2,7 @@
 //
 //   quorix-record [--virtual-panel] [--profiles] [--seconds N] [--max-reports N] [--path PATH]
 //
-// Opens the first panel interface of the enumeration (or the interface at PATH, or with
+// Opens the panel's vendor interface as the program does (or the interface at PATH, or with
 // --virtual-panel the virtual panel, touched at the centre of a 1920 x 1080 screen) and prints one
 // `report` directive per read, a run of identical reads as one `repeat N report HEX` line, under
 // a comment header naming the interface. It stops after N seconds (default 10; 0 for no limit),
@@ -18,12 +18,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "app/quorix_dlg.h"
 #include "device/output_report.h"
+#include "device/panel_identity.h"
 #include "device/scenario_writer.h"
 #include "platform/hidapi_link.h"
 #include "read_queue.h"
@@ -124,13 +126,11 @@ const quorix::HidInterfaceInfo* FindByPath(const std::vector<quorix::HidInterfac
   return nullptr;
 }
 
+// The panel's vendor interface, as the program opens it.
 const quorix::HidInterfaceInfo* FindPanel(const std::vector<quorix::HidInterfaceInfo>& list) {
-  for (const quorix::HidInterfaceInfo& info : list) {
-    if (quorix::IsPanelInterface(quorix::DeviceIdentifiers{}, info)) {
-      return &info;
-    }
-  }
-  return nullptr;
+  const std::optional<std::size_t> chosen =
+      quorix::ChoosePanelInterface(quorix::DeviceIdentifiers{}, list);
+  return chosen ? &list[*chosen] : nullptr;
 }
 
 // Writes reads from the queue until the time or count limit is reached or Ctrl+C is pressed.

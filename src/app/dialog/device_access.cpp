@@ -2,8 +2,32 @@
 #include "app/control_ids.h"
 #include "app/quorix_dlg.h"
 #include "app/texts.h"
+#include "device/report_descriptor.h"
 
 namespace quorix {
+namespace {
+
+// True when the interface at `arrived` is a panel's vendor interface and the one open is not:
+// the touch interface of a composite panel came first and was opened alone.
+bool ArrivalIsTheBetterPanelInterface(IHidLink& link, const DeviceIdentifiers& ids,
+                                      const std::string& arrived, const std::string& open) {
+  if (SameInterfacePath(arrived, open)) {
+    return false;
+  }
+  bool arrivedIsVendor = false;
+  for (const HidInterfaceInfo& info : link.Enumerate()) {
+    const bool vendor = IsPanelVendorDescriptor(info.reportDescriptor);
+    if (SameInterfacePath(info.path, open) && vendor) {
+      return false;
+    }
+    if (SameInterfacePath(info.path, arrived)) {
+      arrivedIsVendor = vendor && IsPanelInterface(ids, info);
+    }
+  }
+  return arrivedIsVendor;
+}
+
+}  // namespace
 
 void CQuorixDlg::OpenDevice() {
   g_deviceOpen = 0;
@@ -11,9 +35,13 @@ void CQuorixDlg::OpenDevice() {
     m_link.Close();
     m_handlesOpen = false;
   }
-  for (const HidInterfaceInfo& info : m_link.Enumerate()) {
+  // Of a panel's interfaces, its vendor interface; every interface is examined up to it.
+  const std::vector<HidInterfaceInfo> interfaces = m_link.Enumerate();
+  const std::optional<std::size_t> chosen = ChoosePanelInterface(g_deviceIds, interfaces);
+  for (std::size_t k = 0; k < interfaces.size(); ++k) {
+    const HidInterfaceInfo& info = interfaces[k];
     g_devicePath = info.path;
-    if (!IsPanelInterface(g_deviceIds, info)) {
+    if (k != chosen) {
       continue;
     }
     // A panel that cannot be opened stays closed, and the user learns why and what to do.
@@ -50,7 +78,8 @@ void CQuorixDlg::SetTouchOutputCaption() {
 
 void CQuorixDlg::OnDeviceChange(DeviceChangeEvent event, const std::string& interfacePath) {
   if (event == DeviceChangeEvent::Arrival) {
-    if (g_deviceOpen == 0) {
+    if (g_deviceOpen == 0 ||
+        ArrivalIsTheBetterPanelInterface(m_link, g_deviceIds, interfacePath, g_devicePath)) {
       OpenDevice();
     }
     if (SameInterfacePath(interfacePath, g_devicePath)) {
