@@ -14,6 +14,7 @@
 
 #include "app/dialog/dialog_state.h"
 #include "app/platform_interfaces.h"
+#include "calibration/target_run.h"
 #include "device/output_report.h"
 
 namespace quorix {
@@ -27,8 +28,6 @@ class ITouchFrameTrace {
                                  const TouchPoints& touch) = 0;
 };
 
-// Single-touch frames a target must be held before it is recorded (the 51st records).
-inline constexpr std::int32_t RECORD_HOLD_FRAMES = 50;
 // Height in pixels of the dialog's client area before it is resized at start-up: 318 dialog units
 // of the 8-point dialog font (13 pixels per 8 units), rounded.
 inline constexpr int DIALOG_CLIENT_HEIGHT = 517;
