@@ -63,6 +63,9 @@ class CQuorixDlg : private DialogState {
   void OnInitDialog();
   // Routes one command of the dialog (a button, a menu entry) to its handler.
   void OnCommand(int id);
+  // True for the commands that start or step a procedure: the nine-point run (Set System and its
+  // step), the fine tune, the shortcut runs and the LED parameter setup.
+  static bool StartsProcedure(int id);
   void OnDestroy();
   void OnCalibrate();
   void Quit();
@@ -119,18 +122,28 @@ class CQuorixDlg : private DialogState {
  private:
   friend class DialogTestPeer;
 
-  enum class Procedure { NinePoint, FineTune, Shortcut };
-  // Makes p the one procedure that collects touches; the others stop and forget their target.
+  enum class Procedure { None, NinePoint, FineTune, Shortcut };
+  // Makes p the one procedure that collects touches; the others go back to Idle and forget their
+  // target, and what the finger counted is forgotten.
   void SelectProcedure(Procedure p);
-  // No procedure collects touches any more, and none has a target.
+  // No procedure collects touches any more, and none has a target; a nine-point run is only
+  // interrupted.
   void StopCollecting();
+  // The procedure that touch frames go to (at most one runs), or None.
+  Procedure TouchProcedure() const;
+  // What a procedure does when the finger asks: record target i at p, end after its last target,
+  // go on to the next target.
+  void RecordTarget(Procedure p, std::int32_t i, const Point& at);
+  void FinishProcedure(Procedure p);
+  void StepProcedure(Procedure p);
   // After an accepted procedure start: the dialog's touch output state follows the panel's.
   void NoteTouchOutputOff();
   void ShortcutStep(int corners);
   void FinishNinePointRun();
   void FinishFineTune();
-  void RecordShortcutCorner(const Point& p);
   void CompleteShortcutRun();
+  void RecordLedCorner(int spansRight);
+  void NextLedCorner();
   void SetTouchOutputCaption();
   // Ends whatever procedure runs when the panel goes away.
   void AbandonProcedure();

@@ -118,6 +118,20 @@ void CQuorixDlg::OnCommand(int id) {
   }
 }
 
+bool CQuorixDlg::StartsProcedure(int id) {
+  switch (id) {
+    case IDC_SET_SYSTEM:
+    case IDC_NINE_POINT_STEP:
+    case IDC_FINE_TUNE:
+    case IDC_SHORTCUT8:
+    case IDC_SHORTCUT4:
+    case IDC_AUTO_SET_PARA:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void CQuorixDlg::OnCalibrate() {
   OpenDevice();
   const bool yes = m_host.Question(Text(TextId::AskCalibrateCaption, m_language),
@@ -159,14 +173,14 @@ bool CQuorixDlg::StoredCalibration(std::array<CoefficientSet, 4>& out) const {
 
 PaintState CQuorixDlg::SnapshotForPaint() const {
   PaintState s;
-  s.ninePointCollecting = m_ninePointCollecting;
-  s.pointIndex = m_pointIndex;
-  s.pointTaken = m_pointTaken;
-  s.fineTuneActive = m_fineTuneActive;
-  s.fineTuneIndex = m_fineTuneIndex;
-  s.ledStep = m_ledStep;
-  s.ledSpanCountLeft = m_ledSpanCountLeft;
-  s.ledSpanCountRight = m_ledSpanCountRight;
+  s.ninePointCollecting = m_ninePoint.state == NinePointState::Collecting ? 1 : 0;
+  s.pointIndex = m_ninePoint.target;
+  s.pointTaken = m_targets.Recorded() ? 1 : 0;
+  s.fineTuneActive = m_fineTune.state == FineTuneState::Collecting ? 1 : 0;
+  s.fineTuneIndex = m_fineTune.target;
+  s.ledStep = static_cast<std::int32_t>(m_led.step);
+  s.ledSpanCountLeft = m_led.spanCountLeft;
+  s.ledSpanCountRight = m_led.spanCountRight;
   s.drawOffsetY = m_drawOffsetY;
   s.calibrationTargets = g_calibrationTargets;
   s.fineTuneTargets = g_fineTuneTargets;

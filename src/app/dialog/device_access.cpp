@@ -78,12 +78,12 @@ void CQuorixDlg::AbandonProcedure() {
     return;
   }
   // The nine-point run and the fine tune show the full-screen target display.
-  const bool fullScreen = m_ninePointRunning || m_ninePointCollecting || m_fineTuneActive;
+  const bool fullScreen = m_ninePoint.Running() || m_fineTune.state == FineTuneState::Collecting;
   // The panel is gone: no touch can finish the procedure, so it ends here rather than leaving
   // the target display up for good. Nothing was stored; the user is told the panel was lost.
   StopCollecting();
-  m_ninePointRunning = 0;
-  m_ledStep = 4;
+  m_ninePoint.Reset();
+  m_led.step = LedStep::Off;
   m_frame.referenceCountLeft = 0;
   m_frame.referenceCountRight = 0;
   m_host.Message(MessageIcon::Error, Text(TextId::CommFail, m_language));

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <string>
 
+#include "app/dialog/procedure_states.h"
 #include "base/coefficient_set.h"
 #include "base/panel_parameters.h"
 #include "base/report_format.h"
 #include "base/sensor_frame.h"
 #include "base/shadow_list.h"
 #include "base/touch_points.h"
+#include "calibration/target_run.h"
 #include "device/panel_identity.h"
 #include "screen/target_layout.h"
 #include "sensing/fine_tune_search.h"
@@ -25,14 +27,8 @@ struct DialogState {
   PanelParameters g_panel;
   std::uint8_t g_osMode = 0;
   TriangulationState g_triangulation{};
-  std::array<Point, 9> g_measuredPoints{};
-  std::array<Point, 20> g_referenceTargets{};
   CalibrationTargets g_calibrationTargets{};
   FineTuneTargets g_fineTuneTargets{};
-  std::array<Point, FINE_TUNE_CAPTURES> g_fineTunePoints{};
-  std::array<ShadowList, FINE_TUNE_CAPTURES> g_fineTuneShadowLeft{};
-  std::array<ShadowList, FINE_TUNE_CAPTURES> g_fineTuneShadowRight{};
-  std::array<Point, 8> g_areaCorners{};
   DeviceIdentifiers g_deviceIds;
   std::int32_t g_deviceOpen = 0;
   std::string g_devicePath;
@@ -45,22 +41,16 @@ struct DialogState {
   ShadowList m_shadowRight{};
   TouchPoints m_touch{};
   std::int32_t m_touchCount = 0;
-  std::int32_t m_ledStep = 4;
-  std::int32_t m_ledSpanCountLeft = 0;
-  std::int32_t m_ledSpanCountRight = 0;
+
+  // The procedures (procedure_states.h) and the finger on their current target, which they share.
+  NinePointRun m_ninePoint;
+  FineTuneRun m_fineTune;
+  ShortcutRun m_shortcut;
+  LedSetup m_led;
+  TargetRun m_targets;
+
   std::int32_t m_touchOutputOn = 1;
   std::int32_t m_osChoice = 1;
-  std::int32_t m_pointIndex = -1;
-  std::int32_t m_ninePointCollecting = 0;
-  std::int32_t m_pointTaken = 0;
-  std::int32_t m_holdFrames = 0;
-  std::int32_t m_ninePointRunning = 0;
-  std::int32_t m_shortcutIndex = -1;
-  std::int32_t m_shortcutActive = 0;
-  std::int32_t m_shortcutCorners = 8;  // corners of the running shortcut run: 8, or 4
-  std::int32_t m_fineTuneActive = 0;
-  std::int32_t m_fineTuneIndex = -1;
-  std::int32_t m_fineTuneLimit = 1000;
   std::array<CoefficientSet, 4> m_quadCoef{};
   // The sets the panel holds from this program's last nine-point run; m_quadCoefStored is 1 when
   // it accepted all of them (0 before any, or after a run that it accepted only in part).

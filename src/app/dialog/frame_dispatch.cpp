@@ -25,7 +25,7 @@ void CQuorixDlg::OnInputReport(const std::uint8_t* data, std::size_t length) {
 
 void CQuorixDlg::FrameDispatch() {
   FindShadows(m_frame, m_shadowLeft, m_shadowRight);
-  if (m_ledStep >= 4) {
+  if (!m_led.Running()) {
     HandleTouchFrame();
   } else {
     LedProcedureStep();

@@ -17,14 +17,14 @@ void CQuorixDlg::NinePointStep() {
   LayoutCalibrationTargets();
   EnterFullScreen();
 
-  const std::int32_t i = m_pointIndex;
+  const std::int32_t i = m_ninePoint.target;
   if (i >= 0 && i <= 6) {
-    m_pointIndex = i + 1;
+    m_ninePoint.target = i + 1;
     m_host.SetCaption(IDC_NINE_POINT_STEP,
-                      FormatText(TextId::NinePointStep, m_language, m_pointIndex + 2));
+                      FormatText(TextId::NinePointStep, m_language, m_ninePoint.target + 2));
     m_host.RequestRepaint();
   } else if (i == 7) {
-    m_pointIndex = 8;
+    m_ninePoint.target = 8;
     m_host.SetCaption(IDC_NINE_POINT_STEP, Text(TextId::NinePointStart, m_language));
     m_host.RequestRepaint();
   } else if (i == 8 || i == -1) {
@@ -32,16 +32,14 @@ void CQuorixDlg::NinePointStep() {
     const int accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
     m_host.Pause(100);
     if (accepted) {
-      m_pointIndex = 0;
+      m_ninePoint.target = 0;
       m_host.SetCaption(IDC_NINE_POINT_STEP, Text(TextId::NinePointSecond, m_language));
       EnterFullScreen();
       m_host.RequestRepaint();
       NoteTouchOutputOff();
     } else {
       m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
-      m_ninePointCollecting = 0;
-      m_ninePointRunning = 0;
-      m_pointIndex = -1;
+      m_ninePoint.Reset();
       LeaveFullScreen();
     }
   }
@@ -66,13 +64,12 @@ void CQuorixDlg::OnSetSystem() {
 }
 
 void CQuorixDlg::FinishNinePointRun() {
-  const std::span<Point, NINE_POINTS> reference(g_referenceTargets.data(), NINE_POINTS);
+  const std::span<Point, NINE_POINTS> reference(m_ninePoint.reference.data(), NINE_POINTS);
   ScaleToReference(std::span<const Point, NINE_POINTS>(g_calibrationTargets.data(), NINE_POINTS),
                    ScreenSize{m_screenWidth, m_screenHeight}, reference);
   // Corners out of order or a singular system fail the run instead of sending the sets.
-  const bool failed = !SolveQuadrants(g_measuredPoints, reference, m_quadCoef);
-  m_ninePointRunning = 0;
-  m_ninePointCollecting = 0;
+  const bool failed = !SolveQuadrants(m_ninePoint.measured, reference, m_quadCoef);
+  m_ninePoint.state = NinePointState::Finished;
   LayoutCalibrationTargets();
 
   if (!failed) {
