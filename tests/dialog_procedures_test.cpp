@@ -460,7 +460,7 @@ TEST(DialogFineTune, RecordingCopiesBothListsWhole) {
   for (int frame = 0; frame < 51; ++frame) {
     h.st.m_shadowLeft = left;
     h.st.m_shadowRight = right;
-    h.dlg.HandleTouchFrame();
+    DialogTestPeer::HandleTouchFrame(h.dlg);
   }
   ASSERT_EQ(Picture(h).pointTaken, 1);
   EXPECT_EQ(h.st.m_fineTune.shadowLeft[0], h.st.m_shadowLeft);

@@ -31,7 +31,7 @@ void Frames(DialogHarness& h, const ShadowList& left, const ShadowList& right, i
   for (int k = 0; k < frames; ++k) {
     h.st.m_shadowLeft = left;
     h.st.m_shadowRight = right;
-    h.dlg.LedProcedureStep();
+    DialogTestPeer::LedProcedureStep(h.dlg);
   }
 }
 

@@ -8,10 +8,6 @@ namespace quorix {
 
 CQuorixDlg::CQuorixDlg(IHidLink& link, IDialogHost& host) : m_link(link), m_host(host) {}
 
-void CQuorixDlg::ChooseLanguage() {
-  m_language = static_cast<std::int8_t>(quorix::ChooseLanguage(m_host.SystemLanguageId()));
-}
-
 void CQuorixDlg::OnInitDialog() {
   if (const char* about = Text(TextId::AboutMenu, m_language); about[0] != '\0') {
     m_host.AddSystemMenuEntry(ABOUT_COMMAND_ID, about);
@@ -20,16 +16,15 @@ void CQuorixDlg::OnInitDialog() {
   m_screenHeight = m_host.ScreenHeight();
   m_drawOffsetY = m_screenHeight - DIALOG_CLIENT_HEIGHT;
   m_savedDrawOffsetY = m_drawOffsetY;
-  ChooseLanguage();
+  m_language = ChooseLanguage(m_host.SystemLanguageId());
   LayoutCalibrationTargets();
 
   // Device start-up: the identifiers are built in (g_deviceIds); the reader and the device
   // notifications are the platform's, which feeds OnInputReport and OnDeviceChange.
   OpenDevice();
 
-  m_caption = FormatTitle(m_language);
-  m_host.SetTitle(m_caption);
-  const bool english = m_language != 1 && m_language != 2;
+  m_host.SetTitle(FormatTitle(m_language));
+  const bool english = m_language == Language::English;
   struct InitialCaption {
     int id;
     TextId text;
@@ -145,14 +140,6 @@ void CQuorixDlg::OnCalibrate() {
   }
 }
 
-bool CQuorixDlg::OnSysCommand(unsigned id) {
-  if ((id & 0xFFF0u) == ABOUT_COMMAND_ID) {
-    m_host.ShowAboutBox(FormatAboutVersion());
-    return true;
-  }
-  return false;
-}
-
 void CQuorixDlg::Quit() {
   LeaveFullScreen();
   m_host.WindowHidden();
@@ -164,7 +151,7 @@ void CQuorixDlg::OnDestroy() {
 }
 
 bool CQuorixDlg::StoredCalibration(std::array<CoefficientSet, 4>& out) const {
-  if (m_quadCoefStored != 1) {
+  if (!m_quadCoefStored) {
     return false;
   }
   out = m_storedQuadCoef;
@@ -173,10 +160,10 @@ bool CQuorixDlg::StoredCalibration(std::array<CoefficientSet, 4>& out) const {
 
 PaintState CQuorixDlg::SnapshotForPaint() const {
   PaintState s;
-  s.ninePointCollecting = m_ninePoint.state == NinePointState::Collecting ? 1 : 0;
+  s.ninePointCollecting = m_ninePoint.state == NinePointState::Collecting;
   s.pointIndex = m_ninePoint.target;
-  s.pointTaken = m_targets.Recorded() ? 1 : 0;
-  s.fineTuneActive = m_fineTune.state == FineTuneState::Collecting ? 1 : 0;
+  s.pointTaken = m_targets.Recorded();
+  s.fineTuneActive = m_fineTune.state == FineTuneState::Collecting;
   s.fineTuneIndex = m_fineTune.target;
   s.ledStep = static_cast<std::int32_t>(m_led.step);
   s.ledSpanCountLeft = m_led.spanCountLeft;

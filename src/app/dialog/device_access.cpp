@@ -6,10 +6,9 @@
 namespace quorix {
 
 void CQuorixDlg::OpenDevice() {
-  g_deviceOpen = 0;
-  if (m_handlesOpen) {
+  if (g_deviceOpen) {
     m_link.Close();
-    m_handlesOpen = false;
+    g_deviceOpen = false;
   }
   for (const HidInterfaceInfo& info : m_link.Enumerate()) {
     g_devicePath = info.path;
@@ -17,28 +16,24 @@ void CQuorixDlg::OpenDevice() {
       continue;
     }
     // A panel that cannot be opened stays closed, and the user learns why and what to do.
-    m_handlesOpen = m_link.Open(info.path);
-    if (!m_handlesOpen) {
+    g_deviceOpen = m_link.Open(info.path);
+    if (!g_deviceOpen) {
       m_host.Message(MessageIcon::Error,
                      FormatOpenFailure(m_language, info.path, m_link.OpenError()));
-      break;
     }
-    g_deviceOpen = 1;
-    g_writePending = 0;
     break;
   }
-  if (g_deviceOpen == 1) {
+  if (g_deviceOpen) {
     m_host.DisableControl(IDC_OPEN_USB);
     m_host.EnableControl(IDC_CLOSE_USB);
   }
 }
 
 void CQuorixDlg::CloseDevice() {
-  if (m_handlesOpen) {
+  if (g_deviceOpen) {
     m_link.Close();
-    m_handlesOpen = false;
+    g_deviceOpen = false;
   }
-  g_deviceOpen = 0;
   m_host.EnableControl(IDC_OPEN_USB);
   m_host.DisableControl(IDC_CLOSE_USB);
 }
@@ -50,22 +45,21 @@ void CQuorixDlg::SetTouchOutputCaption() {
 
 void CQuorixDlg::OnDeviceChange(DeviceChangeEvent event, const std::string& interfacePath) {
   if (event == DeviceChangeEvent::Arrival) {
-    if (g_deviceOpen == 0) {
+    if (!g_deviceOpen) {
       OpenDevice();
     }
     if (SameInterfacePath(interfacePath, g_devicePath)) {
       OpenDevice();
-      if (m_touchOutputOn == 0) {
-        m_touchOutputOn = 1;
+      if (!m_touchOutputOn) {
+        m_touchOutputOn = true;
         SetTouchOutputCaption();
       }
     }
   } else if (event == DeviceChangeEvent::RemoveComplete) {
-    if (SameInterfacePath(interfacePath, g_devicePath) && g_deviceOpen == 1) {
-      g_deviceOpen = 0;
+    if (SameInterfacePath(interfacePath, g_devicePath) && g_deviceOpen) {
       CloseDevice();
-      if (m_touchOutputOn == 0) {
-        m_touchOutputOn = 1;
+      if (!m_touchOutputOn) {
+        m_touchOutputOn = true;
         SetTouchOutputCaption();
       }
       AbandonProcedure();

@@ -1,6 +1,7 @@
-// Everything the main dialog knows: plain members, named as the rest of the program knows them.
-// The dialog holds it privately; tests and the replay tool's dumps reach it through
-// DialogTestPeer (dialog_test_peer.h).
+// Everything the main dialog knows: the program-wide data, the frame and its touches, the
+// procedures' state machines (procedure_states.h) and the coefficient sets. The dialog holds it
+// privately; tests, benchmarks and the replay tool's dumps reach it through DialogTestPeer
+// (dialog_test_peer.h).
 #pragma once
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "app/dialog/procedure_states.h"
+#include "app/texts.h"
 #include "base/coefficient_set.h"
 #include "base/panel_parameters.h"
 #include "base/report_format.h"
@@ -30,10 +32,8 @@ struct DialogState {
   CalibrationTargets g_calibrationTargets{};
   FineTuneTargets g_fineTuneTargets{};
   DeviceIdentifiers g_deviceIds;
-  std::int32_t g_deviceOpen = 0;
+  bool g_deviceOpen = false;  // the link holds the panel's interface open
   std::string g_devicePath;
-  std::int32_t g_writePending = 0;
-  std::array<std::uint8_t, 100> g_outputReport{};
 
   // Dialog members.
   SensorFrame m_frame;
@@ -49,13 +49,13 @@ struct DialogState {
   LedSetup m_led;
   TargetRun m_targets;
 
-  std::int32_t m_touchOutputOn = 1;
-  std::int32_t m_osChoice = 1;
+  bool m_touchOutputOn = true;
+  std::int32_t m_osChoice = 1;  // 0 "WinXP", 1 "Win7+Android", -1 none chosen
   std::array<CoefficientSet, 4> m_quadCoef{};
-  // The sets the panel holds from this program's last nine-point run; m_quadCoefStored is 1 when
-  // it accepted all of them (0 before any, or after a run that it accepted only in part).
+  // The sets the panel holds from this program's last nine-point run; m_quadCoefStored when it
+  // accepted all of them (not before any, nor after a run that it accepted only in part).
   std::array<CoefficientSet, 4> m_storedQuadCoef{};
-  std::int32_t m_quadCoefStored = 0;
+  bool m_quadCoefStored = false;
   CoefficientSet m_quadCoefReserved{};
   std::array<CoefficientSet, 2> m_areaCoef{};
   CoefficientSet m_areaCoefReserved{};
@@ -63,9 +63,7 @@ struct DialogState {
   std::int32_t m_screenHeight = 0;
   std::int32_t m_drawOffsetY = 0;
   std::int32_t m_savedDrawOffsetY = 0;
-  std::int8_t m_language = 0;
-  std::string m_message;
-  std::string m_caption;
+  Language m_language = Language::English;
 };
 
 }  // namespace quorix

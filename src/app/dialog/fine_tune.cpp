@@ -33,7 +33,7 @@ void CQuorixDlg::FineTuneStep() {
     m_host.SetCaption(IDC_FINE_TUNE, Text(TextId::FineTuneStart, m_language));
     m_host.RequestRepaint();
   } else if (i == 11 || i == -1) {
-    const int accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
+    const bool accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
     LayoutFineTuneTargets();
     EnterFullScreen();
     if (accepted) {
@@ -58,11 +58,11 @@ void CQuorixDlg::FineTuneStep() {
   }
 }
 
-int CQuorixDlg::FineTuneEvaluate() {
+bool CQuorixDlg::FineTuneEvaluate() {
   const FineTuneOutcome outcome =
       FineTuneSearch(g_panel, m_fineTune.shadowLeft, m_fineTune.shadowRight, FINE_TUNE_LIMIT);
   if (!outcome.accepted) {
-    return 0;
+    return false;
   }
   std::string error;
   if (!AppendFineTuneLog(FINE_TUNE_LOG_NAME, g_panel.Nled_L, g_panel.Nled_R,
@@ -70,13 +70,13 @@ int CQuorixDlg::FineTuneEvaluate() {
     m_host.CaptionedMessage(Text(TextId::LogOpenFailCaption, m_language),
                             FormatLogOpenFailure(FINE_TUNE_LOG_NAME, error));
   }
-  return 1;
+  return true;
 }
 
 void CQuorixDlg::FinishFineTune() {
   m_fineTune.state = FineTuneState::Finished;
   if (FineTuneEvaluate()) {
-    const int stored = SendCommand(CMD_STORE_REFERENCE_PIXELS);
+    const bool stored = SendCommand(CMD_STORE_REFERENCE_PIXELS);
     LeaveFullScreen();
     m_host.Pause(100);
     if (stored) {

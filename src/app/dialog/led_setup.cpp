@@ -18,10 +18,6 @@ void CQuorixDlg::StartLedProcedure() {
   StartReferenceBuild(m_frame);
 }
 
-void CQuorixDlg::ComputeLedBases() {
-  quorix::ComputeLedBases(g_panel);
-}
-
 namespace {
 
 // Whether the sensors see the finger where the corner should be seen, from the spans each sees.
@@ -91,7 +87,7 @@ void CQuorixDlg::RecordLedCorner(int spansRight) {
   m_host.RequestRepaint();
   if (m_led.step == LedStep::RightTop) {
     ReadGeometryFile(GEOMETRY_FILE_NAME, g_panel);
-    ComputeLedBases();
+    ComputeLedBases(g_panel);
     // The geometry is sent whether or not the panel takes it; the rest stops at a refusal.
     m_host.Pause(100);
     SendCommand(CMD_STORE_PANEL_PARAMETERS);
@@ -112,8 +108,7 @@ void CQuorixDlg::NextLedCorner() {
 }
 
 void CQuorixDlg::ShowPanelParameters() {
-  m_message = FormatPanelParameters(g_panel);
-  m_host.Message(MessageIcon::None, m_message);
+  m_host.Message(MessageIcon::None, FormatPanelParameters(g_panel));
 }
 
 }  // namespace quorix

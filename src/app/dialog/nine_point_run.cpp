@@ -29,7 +29,7 @@ void CQuorixDlg::NinePointStep() {
     m_host.RequestRepaint();
   } else if (i == 8 || i == -1) {
     m_host.Pause(100);
-    const int accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
+    const bool accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
     m_host.Pause(100);
     if (accepted) {
       m_ninePoint.target = 0;
@@ -78,10 +78,10 @@ void CQuorixDlg::FinishNinePointRun() {
     const bool sent = accepted == 3;
     if (sent) {
       m_storedQuadCoef = m_quadCoef;
-      m_quadCoefStored = 1;
+      m_quadCoefStored = true;
       m_host.Pause(100);
     } else if (accepted > 0) {
-      m_quadCoefStored = 0;  // the panel holds a mixture of old and new sets
+      m_quadCoefStored = false;  // the panel holds a mixture of old and new sets
     }
     if (sent) {
       m_host.Message(MessageIcon::Information,
@@ -90,7 +90,7 @@ void CQuorixDlg::FinishNinePointRun() {
       // The mapping did not reach the panel: say so rather than report success.
       m_host.Message(MessageIcon::Error, Text(TextId::CommFail, m_language));
     }
-    if (m_touchOutputOn == 0) {
+    if (!m_touchOutputOn) {
       ToggleTouchOutput();
     }
   } else {

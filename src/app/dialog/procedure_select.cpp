@@ -52,7 +52,7 @@ bool CQuorixDlg::ProcedureRunning() const {
 }
 
 void CQuorixDlg::NoteTouchOutputOff() {
-  if (m_touchOutputOn == 1) {
+  if (m_touchOutputOn) {
     m_host.Pause(100);
     ToggleTouchOutput();
   }

@@ -3,10 +3,6 @@
 #include "app/quorix_dlg.h"
 
 namespace quorix {
-int CQuorixDlg::Triangulate(ShadowList& left, ShadowList& right, TouchPoints& touch) {
-  return quorix::Triangulate(g_triangulation, g_panel, left, right, touch);
-}
-
 void CQuorixDlg::HandleTouchFrame() {
   ShadowList tracedLeft;
   ShadowList tracedRight;
@@ -15,7 +11,7 @@ void CQuorixDlg::HandleTouchFrame() {
     tracedRight = m_shadowRight;
   }
   m_touch = TouchPoints{};
-  m_touchCount = Triangulate(m_shadowLeft, m_shadowRight, m_touch);
+  m_touchCount = Triangulate(g_triangulation, g_panel, m_shadowLeft, m_shadowRight, m_touch);
   if (m_touchCount > 0) {
     if (m_touch.x1 == 0)
       m_touch.x1 = 1;
