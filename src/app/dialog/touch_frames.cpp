@@ -3,6 +3,7 @@
 #include "app/quorix_dlg.h"
 
 namespace quorix {
+
 void CQuorixDlg::HandleTouchFrame() {
   ShadowList tracedLeft;
   ShadowList tracedRight;
