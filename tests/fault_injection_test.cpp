@@ -186,7 +186,8 @@ Log Messages(const Log& log) {
 // The checks every row must pass, whatever its fault.
 void CheckInvariants(const FaultRun& run, bool removed) {
   const DialogState& s = run.state;
-  EXPECT_FALSE(s.m_ninePoint.Running());  // neither collecting nor interrupted
+  EXPECT_NE(s.m_ninePoint.state, NinePointState::Collecting);
+  EXPECT_FALSE(s.m_ninePoint.Running());  // not interrupted either
   EXPECT_NE(s.m_fineTune.state, FineTuneState::Collecting);
   EXPECT_NE(s.m_shortcut.state, ShortcutState::Collecting);
   EXPECT_FALSE(s.m_led.Running());
