@@ -98,7 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const DialogState& state = DialogTestPeer::State(dlg);
   // At most one procedure collects touches at a time.
-  Check(state.m_ninePointCollecting + state.m_fineTuneActive + state.m_shortcutActive <= 1);
+  Check((state.m_ninePoint.state == NinePointState::Collecting ? 1 : 0) +
+            (state.m_fineTune.state == FineTuneState::Collecting ? 1 : 0) +
+            (state.m_shortcut.state == ShortcutState::Collecting ? 1 : 0) <=
+        1);
   Check(state.m_touchCount >= 0 && state.m_touchCount <= 2);
   dlg.OnDestroy();
   Check(!link.IsOpen());

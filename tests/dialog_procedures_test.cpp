@@ -17,6 +17,11 @@ using test_support::DialogHarness;
 using test_support::Log;
 using test_support::Near;
 
+// What the target display shows of the procedures.
+PaintState Picture(const DialogHarness& h) {
+  return h.dlg.SnapshotForPaint();
+}
+
 // Where the panel sees a screen target of a 1920 x 1080 screen (panel units).
 constexpr Point PanelPoint(int sx, int sy) {
   return {300 + sx * 4200 / 1920, 300 + sy * 2400 / 1080};
@@ -38,8 +43,8 @@ constexpr Point kUnset{-5, -5};
 // Starts the nine-point run through command 1025 and forgets what the start logged.
 void StartNinePoint(DialogHarness& h) {
   h.dlg.OnCommand(IDC_NINE_POINT_STEP);
-  ASSERT_EQ(h.st.m_pointIndex, 0);
-  ASSERT_EQ(h.st.m_ninePointCollecting, 1);
+  ASSERT_EQ(Picture(h).pointIndex, 0);
+  ASSERT_EQ(Picture(h).ninePointCollecting, 1);
   h.log.Clear();
 }
 
@@ -65,9 +70,9 @@ TEST(DialogNinePoint, SetSystemSendsTheModeAndSwitchesTheTouchOutputOffTwice) {
             (Log{"caption 1025 Calibrate-2/9", "caption 1011 TurnOn TP", "enable 1020"}));
   EXPECT_EQ(h.st.g_osMode, 0);
   EXPECT_EQ(h.st.m_touchOutputOn, 0);
-  EXPECT_EQ(h.st.m_pointIndex, 0);
-  EXPECT_EQ(h.st.m_ninePointCollecting, 1);
-  EXPECT_EQ(h.st.m_ninePointRunning, 1);
+  EXPECT_EQ(Picture(h).pointIndex, 0);
+  EXPECT_EQ(Picture(h).ninePointCollecting, 1);
+  EXPECT_TRUE(h.st.m_ninePoint.Running());
   EXPECT_EQ(h.st.m_drawOffsetY, 0);
 }
 
@@ -90,9 +95,9 @@ TEST(DialogNinePoint, SetSystemThatCannotStartChangesNothing) {
     h.dlg.OnCommand(IDC_SET_SYSTEM);
     EXPECT_EQ(h.Outcome(), c.outcome);
     EXPECT_TRUE(h.Entries({"hide", "caption"}).empty());
-    EXPECT_EQ(h.st.m_ninePointCollecting, 0);
-    EXPECT_EQ(h.st.m_ninePointRunning, 0);
-    EXPECT_EQ(h.st.m_pointIndex, -1);
+    EXPECT_EQ(Picture(h).ninePointCollecting, 0);
+    EXPECT_FALSE(h.st.m_ninePoint.Running());
+    EXPECT_EQ(Picture(h).pointIndex, -1);
     EXPECT_EQ(h.st.m_touchOutputOn, 1);
   }
 }
@@ -100,22 +105,22 @@ TEST(DialogNinePoint, SetSystemThatCannotStartChangesNothing) {
 TEST(DialogNinePoint, RefusedStartLeavesTheRunIdleInTheNormalWindow) {
   DialogHarness h;
   h.link.refuseAll = true;
-  h.st.g_measuredPoints[0] = kUnset;
+  h.st.m_ninePoint.measured[0] = kUnset;
   h.dlg.OnCommand(IDC_NINE_POINT_STEP);
 
   EXPECT_EQ(h.Outcome(),
             (Log{"fullscreen", "pause 100", "send 01 00 refused", "pause 100",
                  "message none TP communication fail!", "send 01 01 refused", "normal"}));
-  EXPECT_EQ(h.st.m_ninePointCollecting, 0);
-  EXPECT_EQ(h.st.m_ninePointRunning, 0);
-  EXPECT_EQ(h.st.m_pointIndex, -1);
+  EXPECT_EQ(Picture(h).ninePointCollecting, 0);
+  EXPECT_FALSE(h.st.m_ninePoint.Running());
+  EXPECT_EQ(Picture(h).pointIndex, -1);
   EXPECT_EQ(h.st.m_touchOutputOn, 1);
   EXPECT_EQ(h.st.m_drawOffsetY, h.st.m_savedDrawOffsetY);
 
   // Touches afterwards are not collected.
   h.Tap(kTouch);
-  EXPECT_EQ(h.st.m_holdFrames, 0);
-  EXPECT_EQ(h.st.g_measuredPoints[0], kUnset);
+  EXPECT_EQ(h.st.m_targets.HoldFrames(), 0);
+  EXPECT_EQ(h.st.m_ninePoint.measured[0], kUnset);
 }
 
 // --- Nine-point calibration: recording and release -----------------------------------------
@@ -137,26 +142,26 @@ TEST(DialogNinePoint, TargetIsRecordedOnTheFiftyFirstCountedSingleTouchFrame) {
     SCOPED_TRACE(c.name);
     DialogHarness h;
     StartNinePoint(h);
-    h.st.g_measuredPoints[0] = kUnset;
+    h.st.m_ninePoint.measured[0] = kUnset;
     h.Hold(kTouch, c.before);
     if (c.after > 0) {
       h.Lift(3);
-      EXPECT_EQ(h.st.m_pointIndex, 0);         // a lift without a recording does not advance
-      EXPECT_EQ(h.st.m_holdFrames, c.before);  // ... nor reset the count
+      EXPECT_EQ(Picture(h).pointIndex, 0);  // a lift without a recording does not advance
+      EXPECT_EQ(h.st.m_targets.HoldFrames(), c.before);  // ... nor reset the count
       h.Hold(kTouch, c.after);
     }
-    EXPECT_EQ(h.st.m_pointIndex, 0);
-    EXPECT_EQ(h.st.m_pointTaken, c.recorded ? 1 : 0);
-    EXPECT_EQ(h.st.m_holdFrames, c.recorded ? 0 : c.before + c.after);
+    EXPECT_EQ(Picture(h).pointIndex, 0);
+    EXPECT_EQ(Picture(h).pointTaken, c.recorded ? 1 : 0);
+    EXPECT_EQ(h.st.m_targets.HoldFrames(), c.recorded ? 0 : c.before + c.after);
     if (c.recorded) {
-      EXPECT_TRUE(Near(h.st.g_measuredPoints[0], kTouch));
+      EXPECT_TRUE(Near(h.st.m_ninePoint.measured[0], kTouch));
     } else {
-      EXPECT_EQ(h.st.g_measuredPoints[0], kUnset);
+      EXPECT_EQ(h.st.m_ninePoint.measured[0], kUnset);
     }
 
     // One touch-free frame moves a recorded run on by exactly one target.
     h.Lift(3);
-    EXPECT_EQ(h.st.m_pointIndex, c.recorded ? 1 : 0);
+    EXPECT_EQ(Picture(h).pointIndex, c.recorded ? 1 : 0);
     EXPECT_TRUE(h.Entries({"send", "message"}).empty());
   }
 }
@@ -165,39 +170,39 @@ TEST(DialogNinePoint, FingerHeldAfterARecordingIsRecordedAgainIntoTheSameTarget)
   DialogHarness h;
   StartNinePoint(h);
   h.Hold(kTouch, 51);
-  ASSERT_EQ(h.st.m_pointTaken, 1);
+  ASSERT_EQ(Picture(h).pointTaken, 1);
   h.Hold(kTouch, 50);
-  EXPECT_EQ(h.st.m_holdFrames, 50);
+  EXPECT_EQ(h.st.m_targets.HoldFrames(), 50);
   h.Hold(kTouch, 1);
-  EXPECT_EQ(h.st.m_holdFrames, 0);
-  EXPECT_EQ(h.st.m_pointIndex, 0);
+  EXPECT_EQ(h.st.m_targets.HoldFrames(), 0);
+  EXPECT_EQ(Picture(h).pointIndex, 0);
 }
 
 TEST(DialogNinePoint, TwoTouchFramesNeitherCountNorRelease) {
   DialogHarness h;
   StartNinePoint(h);
-  h.st.g_measuredPoints[0] = kUnset;
+  h.st.m_ninePoint.measured[0] = kUnset;
 
   h.HoldPair(kPairA, kPairB, 60);
   ASSERT_EQ(h.st.m_touchCount, 2);
-  EXPECT_EQ(h.st.m_holdFrames, 0);
+  EXPECT_EQ(h.st.m_targets.HoldFrames(), 0);
 
   h.Hold(kTouch, 30);
   h.HoldPair(kPairA, kPairB, 60);
-  EXPECT_EQ(h.st.m_holdFrames, 30);  // not reset either
+  EXPECT_EQ(h.st.m_targets.HoldFrames(), 30);  // not reset either
   h.Hold(kTouch, 20);
-  EXPECT_EQ(h.st.g_measuredPoints[0], kUnset);
+  EXPECT_EQ(h.st.m_ninePoint.measured[0], kUnset);
   h.Hold(kTouch, 1);
-  ASSERT_EQ(h.st.m_pointTaken, 1);
-  EXPECT_TRUE(Near(h.st.g_measuredPoints[0], kTouch));
+  ASSERT_EQ(Picture(h).pointTaken, 1);
+  EXPECT_TRUE(Near(h.st.m_ninePoint.measured[0], kTouch));
 
   // A second finger after the recording does not count as lifting.
   h.HoldPair(kPairA, kPairB, 10);
-  EXPECT_EQ(h.st.m_pointIndex, 0);
-  EXPECT_EQ(h.st.m_pointTaken, 1);
+  EXPECT_EQ(Picture(h).pointIndex, 0);
+  EXPECT_EQ(Picture(h).pointTaken, 1);
   h.Lift();
-  EXPECT_EQ(h.st.m_pointIndex, 1);
-  EXPECT_EQ(h.st.m_pointTaken, 0);
+  EXPECT_EQ(Picture(h).pointIndex, 1);
+  EXPECT_EQ(Picture(h).pointTaken, 0);
 }
 
 TEST(DialogNinePoint, NinthTargetFinishesWhileTheFingerIsDown) {
@@ -206,29 +211,29 @@ TEST(DialogNinePoint, NinthTargetFinishesWhileTheFingerIsDown) {
   for (int k = 0; k < 8; ++k) {
     h.Tap(kNineTargets[k]);
   }
-  ASSERT_EQ(h.st.m_pointIndex, 8);
+  ASSERT_EQ(Picture(h).pointIndex, 8);
   EXPECT_TRUE(h.Entries({"send", "message", "normal"}).empty());
 
   h.Hold(kNineTargets[8], 51);
   for (int k = 0; k < 9; ++k) {
-    EXPECT_TRUE(Near(h.st.g_measuredPoints[k], kNineTargets[k])) << "target " << k;
+    EXPECT_TRUE(Near(h.st.m_ninePoint.measured[k], kNineTargets[k])) << "target " << k;
   }
-  EXPECT_EQ(h.st.m_ninePointCollecting, 0);
-  EXPECT_EQ(h.st.m_ninePointRunning, 0);
-  EXPECT_EQ(h.st.m_pointIndex, 8);
-  EXPECT_EQ(h.st.m_pointTaken, 1);
+  EXPECT_EQ(Picture(h).ninePointCollecting, 0);
+  EXPECT_FALSE(h.st.m_ninePoint.Running());
+  EXPECT_EQ(Picture(h).pointIndex, 8);
+  EXPECT_EQ(Picture(h).pointTaken, 1);
   EXPECT_EQ(h.st.m_touchOutputOn, 1);
   // Reference targets: the screen targets scaled to 0 .. 1919 by 0 .. 1079.
-  EXPECT_EQ(h.st.g_referenceTargets[0], (Point{39, 39}));
-  EXPECT_EQ(h.st.g_referenceTargets[8], (Point{1879, 1039}));
+  EXPECT_EQ(h.st.m_ninePoint.reference[0], (Point{39, 39}));
+  EXPECT_EQ(h.st.m_ninePoint.reference[8], (Point{1879, 1039}));
 
   // The finger stays down, then lifts: nothing starts again.
   h.log.Clear();
   h.Hold(kNineTargets[8], 120);
   h.Lift(5);
   EXPECT_TRUE(h.Outcome().empty());
-  EXPECT_EQ(h.st.m_pointIndex, 8);
-  EXPECT_EQ(h.st.m_ninePointCollecting, 0);
+  EXPECT_EQ(Picture(h).pointIndex, 8);
+  EXPECT_EQ(Picture(h).ninePointCollecting, 0);
 }
 
 TEST(DialogNinePoint, EndOfTheRunSendsOrFailsAsTheMeasurementsAllow) {
@@ -285,31 +290,31 @@ TEST(DialogNinePoint, EndOfTheRunSendsOrFailsAsTheMeasurementsAllow) {
     h.Hold(c.points[8], 51);
     EXPECT_EQ(h.Outcome(), c.outcome);
     EXPECT_EQ(h.st.m_touchOutputOn, 1);
-    EXPECT_EQ(h.st.m_ninePointRunning, 0);
+    EXPECT_FALSE(h.st.m_ninePoint.Running());
   }
 }
 
 TEST(DialogNinePoint, SkippedTargetKeepsItsPreviousMeasuredPoint) {
   DialogHarness h;
   StartNinePoint(h);
-  h.st.g_measuredPoints[1] = kUnset;
+  h.st.m_ninePoint.measured[1] = kUnset;
 
   // Recorded with the finger still down, then skipped by the command: lifting afterwards does
   // not move on a second time.
   h.Hold(kNineTargets[0], 51);
   h.dlg.OnCommand(IDC_NINE_POINT_STEP);
-  EXPECT_EQ(h.st.m_pointIndex, 1);
-  EXPECT_EQ(h.st.m_pointTaken, 0);
+  EXPECT_EQ(Picture(h).pointIndex, 1);
+  EXPECT_EQ(Picture(h).pointTaken, 0);
   h.Lift(3);
-  EXPECT_EQ(h.st.m_pointIndex, 1);
+  EXPECT_EQ(Picture(h).pointIndex, 1);
 
   // Target 1 skipped while waiting for it.
   h.Hold(kTouch, 20);
   h.dlg.OnCommand(IDC_NINE_POINT_STEP);
-  EXPECT_EQ(h.st.m_pointIndex, 2);
-  EXPECT_EQ(h.st.m_holdFrames, 0);
-  EXPECT_EQ(h.st.g_measuredPoints[1], kUnset);
-  EXPECT_TRUE(Near(h.st.g_measuredPoints[0], kNineTargets[0]));
+  EXPECT_EQ(Picture(h).pointIndex, 2);
+  EXPECT_EQ(h.st.m_targets.HoldFrames(), 0);
+  EXPECT_EQ(h.st.m_ninePoint.measured[1], kUnset);
+  EXPECT_TRUE(Near(h.st.m_ninePoint.measured[0], kNineTargets[0]));
   EXPECT_TRUE(h.Entries({"send"}).empty());
 }
 
@@ -360,6 +365,21 @@ TEST(DialogProcedureSteps, CaptionNamesTheNextTargetAndWrapsToOne) {
   }
 }
 
+// --- Which commands start a procedure ----------------------------------------------------
+
+TEST(DialogProcedureSteps, StartsProcedureNamesTheCommandsThatSetAProcedureRunning) {
+  for (int id :
+       {IDC_CALIBRATE, IDC_AUTO_SET_PARA, IDC_OPEN_USB, IDC_CLOSE_USB, IDC_TOUCH_OUTPUT, IDC_QUIT,
+        IDC_DISPLAY_PARA, IDC_FINE_TUNE, IDC_NINE_POINT_STEP, IDC_SHORTCUT8, IDC_CLEAR_SHORTCUT,
+        IDC_SHORTCUT4, IDC_SET_SYSTEM, IDM_TRAY_CALIBRATE, IDM_TRAY_ABOUT}) {
+    SCOPED_TRACE(id);
+    DialogHarness h;
+    ASSERT_FALSE(h.dlg.ProcedureRunning());
+    h.dlg.OnCommand(id);
+    EXPECT_EQ(CQuorixDlg::StartsProcedure(id), h.dlg.ProcedureRunning());
+  }
+}
+
 // --- Touch output --------------------------------------------------------------------------
 
 TEST(DialogTouchOutput, TogglingTwiceSwitchesOffThenOn) {
@@ -389,10 +409,10 @@ TEST(DialogTouchOutput, RefusedToggleChangesNothing) {
 
 // Fills every value of all twelve captures of both sides with v.
 void FillCaptures(CQuorixDlg& dlg, std::int32_t v) {
-  for (ShadowList& list : DialogTestPeer::State(dlg).g_fineTuneShadowLeft) {
+  for (ShadowList& list : DialogTestPeer::State(dlg).m_fineTune.shadowLeft) {
     list.fill(v);
   }
-  for (ShadowList& list : DialogTestPeer::State(dlg).g_fineTuneShadowRight) {
+  for (ShadowList& list : DialogTestPeer::State(dlg).m_fineTune.shadowRight) {
     list.fill(v);
   }
 }
@@ -409,36 +429,36 @@ TEST(DialogFineTune, StartClearsOnlyTheFirstNineCaptures) {
       l.fill(k < 9 ? 0 : 7);
       return l;
     }();
-    EXPECT_EQ(h.st.g_fineTuneShadowLeft[k], expected);
-    EXPECT_EQ(h.st.g_fineTuneShadowRight[k], expected);
+    EXPECT_EQ(h.st.m_fineTune.shadowLeft[k], expected);
+    EXPECT_EQ(h.st.m_fineTune.shadowRight[k], expected);
   }
   // The start's command goes out without a pause; the toggle follows after one.
   EXPECT_EQ(h.Outcome(),
             (Log{"send 01 00 ok", "fullscreen", "pause 100", "send 01 00 ok", "pause 100"}));
-  EXPECT_EQ(h.st.m_fineTuneActive, 1);
-  EXPECT_EQ(h.st.m_fineTuneIndex, 0);
+  EXPECT_EQ(Picture(h).fineTuneActive, 1);
+  EXPECT_EQ(Picture(h).fineTuneIndex, 0);
   EXPECT_EQ(h.st.m_touchOutputOn, 0);
 }
 
 TEST(DialogFineTune, RefusedStartReturnsToTheNormalWindowInactive) {
   DialogHarness h;
   FillCaptures(h.dlg, 7);
-  h.st.g_fineTunePoints[0] = kUnset;
+  h.st.m_fineTune.points[0] = kUnset;
   h.link.refuseAll = true;
   h.dlg.OnCommand(IDC_FINE_TUNE);
 
   EXPECT_EQ(h.Outcome(),
             (Log{"send 01 00 refused", "fullscreen", "message none TP communication fail!",
                  "send 01 01 refused", "normal"}));
-  EXPECT_EQ(h.st.m_fineTuneActive, 0);
-  EXPECT_EQ(h.st.m_fineTuneIndex, -1);
+  EXPECT_EQ(Picture(h).fineTuneActive, 0);
+  EXPECT_EQ(Picture(h).fineTuneIndex, -1);
   EXPECT_EQ(h.st.m_drawOffsetY, h.st.m_savedDrawOffsetY);
   EXPECT_GT(h.st.m_drawOffsetY, 0);
-  EXPECT_EQ(h.st.g_fineTuneShadowLeft[0][0], 7);
+  EXPECT_EQ(h.st.m_fineTune.shadowLeft[0][0], 7);
 
   h.Tap(kTouch);
-  EXPECT_EQ(h.st.g_fineTunePoints[0], kUnset);
-  EXPECT_EQ(h.st.m_holdFrames, 0);
+  EXPECT_EQ(h.st.m_fineTune.points[0], kUnset);
+  EXPECT_EQ(h.st.m_targets.HoldFrames(), 0);
 }
 
 TEST(DialogFineTune, RecordingCopiesBothListsWhole) {
@@ -456,18 +476,18 @@ TEST(DialogFineTune, RecordingCopiesBothListsWhole) {
   for (int frame = 0; frame < 51; ++frame) {
     h.st.m_shadowLeft = left;
     h.st.m_shadowRight = right;
-    h.dlg.HandleTouchFrame();
+    DialogTestPeer::HandleTouchFrame(h.dlg);
   }
-  ASSERT_EQ(h.st.m_pointTaken, 1);
-  EXPECT_EQ(h.st.g_fineTuneShadowLeft[0], h.st.m_shadowLeft);
-  EXPECT_EQ(h.st.g_fineTuneShadowRight[0], h.st.m_shadowRight);
+  ASSERT_EQ(Picture(h).pointTaken, 1);
+  EXPECT_EQ(h.st.m_fineTune.shadowLeft[0], h.st.m_shadowLeft);
+  EXPECT_EQ(h.st.m_fineTune.shadowRight[0], h.st.m_shadowRight);
   for (std::size_t k = 8; k < 16; ++k) {
-    EXPECT_EQ(h.st.g_fineTuneShadowLeft[0][k], left[k]);
-    EXPECT_EQ(h.st.g_fineTuneShadowRight[0][k], right[k]);
+    EXPECT_EQ(h.st.m_fineTune.shadowLeft[0][k], left[k]);
+    EXPECT_EQ(h.st.m_fineTune.shadowRight[0][k], right[k]);
   }
-  EXPECT_EQ(h.st.g_fineTunePoints[0], (Point{h.st.m_touch.x1, h.st.m_touch.y1}));
-  EXPECT_TRUE(Near(h.st.g_fineTunePoints[0], kTouch));
-  EXPECT_EQ(h.st.g_fineTuneShadowLeft[1], ShadowList{});
+  EXPECT_EQ(h.st.m_fineTune.points[0], (Point{h.st.m_touch.x1, h.st.m_touch.y1}));
+  EXPECT_TRUE(Near(h.st.m_fineTune.points[0], kTouch));
+  EXPECT_EQ(h.st.m_fineTune.shadowLeft[1], ShadowList{});
 }
 
 TEST(DialogFineTune, TwelfthTargetEndsTheTuneAsTheEvaluationAndThePanelDecide) {
@@ -511,18 +531,18 @@ TEST(DialogFineTune, TwelfthTargetEndsTheTuneAsTheEvaluationAndThePanelDecide) {
     for (int k = 0; k < 11; ++k) {
       h.Tap(c.points[static_cast<std::size_t>(k)]);
     }
-    ASSERT_EQ(h.st.m_fineTuneIndex, 11);
+    ASSERT_EQ(Picture(h).fineTuneIndex, 11);
     h.log.Clear();
     h.Hold(c.points[11], 51);
     EXPECT_EQ(h.Outcome(), c.outcome);
-    EXPECT_EQ(h.st.m_fineTuneActive, 0);
-    EXPECT_EQ(h.st.m_fineTuneIndex, 11);
+    EXPECT_EQ(Picture(h).fineTuneActive, 0);
+    EXPECT_EQ(Picture(h).fineTuneIndex, 11);
 
     // Lifting the finger afterwards starts nothing.
     h.log.Clear();
     h.Lift(3);
     EXPECT_TRUE(h.Outcome().empty());
-    EXPECT_EQ(h.st.m_fineTuneIndex, 11);
+    EXPECT_EQ(Picture(h).fineTuneIndex, 11);
   }
 }
 

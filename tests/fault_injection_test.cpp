@@ -186,11 +186,11 @@ Log Messages(const Log& log) {
 // The checks every row must pass, whatever its fault.
 void CheckInvariants(const FaultRun& run, bool removed) {
   const DialogState& s = run.state;
-  EXPECT_EQ(s.m_ninePointRunning, 0);
-  EXPECT_EQ(s.m_ninePointCollecting, 0);
-  EXPECT_EQ(s.m_fineTuneActive, 0);
-  EXPECT_EQ(s.m_shortcutActive, 0);
-  EXPECT_GE(s.m_ledStep, 4);
+  EXPECT_NE(s.m_ninePoint.state, NinePointState::Collecting);
+  EXPECT_FALSE(s.m_ninePoint.Running());  // not interrupted either
+  EXPECT_NE(s.m_fineTune.state, FineTuneState::Collecting);
+  EXPECT_NE(s.m_shortcut.state, ShortcutState::Collecting);
+  EXPECT_FALSE(s.m_led.Running());
   std::string lastWindow = "normal";
   bool gone = false;
   std::string lastSend;

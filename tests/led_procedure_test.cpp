@@ -19,6 +19,11 @@ using test_support::DialogHarness;
 using test_support::Log;
 using test_support::ScratchDirectory;
 
+// What the target display shows of the procedures.
+PaintState Picture(const DialogHarness& h) {
+  return h.dlg.SnapshotForPaint();
+}
+
 constexpr ShadowList kNone{};
 
 // `frames` procedure frames in which the sensors see `left` and `right`.
@@ -26,7 +31,7 @@ void Frames(DialogHarness& h, const ShadowList& left, const ShadowList& right, i
   for (int k = 0; k < frames; ++k) {
     h.st.m_shadowLeft = left;
     h.st.m_shadowRight = right;
-    h.dlg.LedProcedureStep();
+    DialogTestPeer::LedProcedureStep(h.dlg);
   }
 }
 
@@ -37,8 +42,8 @@ TEST(DialogLedProcedure, AcceptedStartWaitsAtTheLeftTopCornerWithFreshReferences
   h.dlg.OnCommand(IDC_AUTO_SET_PARA);
 
   EXPECT_EQ(h.log.Lines(), (Log{"send 02 00 ok"}));
-  EXPECT_EQ(h.st.m_ledStep, 0);
-  EXPECT_EQ(h.st.m_pointTaken, 0);
+  EXPECT_EQ(Picture(h).ledStep, 0);
+  EXPECT_EQ(Picture(h).pointTaken, 0);
   EXPECT_EQ(h.st.m_frame.referenceCountLeft, 5);
   EXPECT_EQ(h.st.m_frame.referenceCountRight, 5);
   for (std::size_t k = 0; k < 1000; ++k) {
@@ -59,15 +64,15 @@ TEST(DialogLedProcedure, RefusedStartStopsTheOtherProceduresAllTheSame) {
 
     h.dlg.OnCommand(IDC_AUTO_SET_PARA);
     EXPECT_EQ(h.log.Lines(), (Log{"send 02 00 refused"}));  // and no message
-    EXPECT_EQ(h.st.m_ledStep, 4);
+    EXPECT_EQ(Picture(h).ledStep, 4);
     EXPECT_TRUE(h.st.m_frame == before);
-    EXPECT_EQ(h.st.m_ninePointCollecting, 0);
-    EXPECT_EQ(h.st.m_pointIndex, -1);
-    EXPECT_EQ(h.st.m_shortcutActive, 0);
-    EXPECT_EQ(h.st.m_shortcutIndex, -1);
-    EXPECT_EQ(h.st.m_fineTuneActive, 0);
-    EXPECT_EQ(h.st.m_fineTuneIndex, -1);
-    EXPECT_EQ(h.st.m_holdFrames, 0);
+    EXPECT_EQ(Picture(h).ninePointCollecting, 0);
+    EXPECT_EQ(Picture(h).pointIndex, -1);
+    EXPECT_EQ(h.st.m_shortcut.state, ShortcutState::Idle);
+    EXPECT_EQ(h.st.m_shortcut.corner, -1);
+    EXPECT_EQ(Picture(h).fineTuneActive, 0);
+    EXPECT_EQ(Picture(h).fineTuneIndex, -1);
+    EXPECT_EQ(h.st.m_targets.HoldFrames(), 0);
   }
 }
 
@@ -81,36 +86,36 @@ TEST(DialogLedProcedure, CornerFramesCountOnlyWhenTheCornerIsSeen) {
 
   // Two right spans at the left top corner: neither counted nor recorded.
   Frames(h, left, twoRight, 60);
-  EXPECT_EQ(h.st.m_ledSpanCountLeft, 1);
-  EXPECT_EQ(h.st.m_ledSpanCountRight, 2);
-  EXPECT_EQ(h.st.m_holdFrames, 0);
-  EXPECT_EQ(h.st.m_pointTaken, 0);
+  EXPECT_EQ(Picture(h).ledSpanCountLeft, 1);
+  EXPECT_EQ(Picture(h).ledSpanCountRight, 2);
+  EXPECT_EQ(h.st.m_targets.HoldFrames(), 0);
+  EXPECT_EQ(Picture(h).pointTaken, 0);
   EXPECT_EQ(h.st.g_panel.R_end, initialEnd);
   // The right sensor then sees nothing: nothing was recorded, so the step stays.
   Frames(h, left, kNone, 5);
-  EXPECT_EQ(h.st.m_ledStep, 0);
+  EXPECT_EQ(Picture(h).ledStep, 0);
 
   // Counted frames add up across frames that fail the condition and across a lift.
   Frames(h, left, oneRight, 30);
   Frames(h, left, twoRight, 10);
   Frames(h, kNone, kNone, 3);
-  EXPECT_EQ(h.st.m_holdFrames, 30);
-  EXPECT_EQ(h.st.m_ledStep, 0);
+  EXPECT_EQ(h.st.m_targets.HoldFrames(), 30);
+  EXPECT_EQ(Picture(h).ledStep, 0);
   Frames(h, left, oneRight, 20);
-  EXPECT_EQ(h.st.m_pointTaken, 0);
+  EXPECT_EQ(Picture(h).pointTaken, 0);
   EXPECT_EQ(h.st.g_panel.R_end, initialEnd);
   Frames(h, left, oneRight, 1);
-  EXPECT_EQ(h.st.m_pointTaken, 1);
-  EXPECT_EQ(h.st.m_holdFrames, 0);
+  EXPECT_EQ(Picture(h).pointTaken, 1);
+  EXPECT_EQ(h.st.m_targets.HoldFrames(), 0);
   EXPECT_EQ(h.st.g_panel.R_end, 300);
 
   // Recorded, but both sensors still see something: no advance yet.
   Frames(h, left, twoRight, 5);
-  EXPECT_EQ(h.st.m_ledStep, 0);
+  EXPECT_EQ(Picture(h).ledStep, 0);
   Frames(h, left, kNone, 1);
-  EXPECT_EQ(h.st.m_ledStep, 1);
-  EXPECT_EQ(h.st.m_pointTaken, 0);
-  EXPECT_EQ(h.st.m_holdFrames, 0);
+  EXPECT_EQ(Picture(h).ledStep, 1);
+  EXPECT_EQ(Picture(h).pointTaken, 0);
+  EXPECT_EQ(h.st.m_targets.HoldFrames(), 0);
   EXPECT_EQ(h.Entries({"send", "message"}), (Log{"send 02 00 ok"}));
 }
 
@@ -118,31 +123,39 @@ TEST(DialogLedProcedure, EachCornerRecordsItsEdgeOfTheSortedSpans) {
   using Field = std::int32_t PanelParameters::*;
   struct Case {
     const char* name;
-    std::int32_t step;
+    LedStep step;
     ShadowList left;
     ShadowList right;
     std::vector<std::pair<Field, std::int32_t>> recorded;
   };
   const Case cases[] = {
       {"left top: lower edge and centre of the right span",
-       0,
+       LedStep::LeftTop,
        kNone,
        {300, 310},
        {{&PanelParameters::R_end, 300}, {&PanelParameters::refPixel_R, 305}}},
       {"left bottom, two spans: lower edge of the higher one",
-       1,
+       LedStep::LeftBottom,
        {700, 760, 600, 640},
        kNone,
        {{&PanelParameters::L_end, 700}}},
-      {"left bottom, one span", 1, {600, 640}, kNone, {{&PanelParameters::L_end, 600}}},
+      {"left bottom, one span",
+       LedStep::LeftBottom,
+       {600, 640},
+       kNone,
+       {{&PanelParameters::L_end, 600}}},
       {"right bottom, two spans: upper edge of the lower one",
-       2,
+       LedStep::RightBottom,
        kNone,
        {60, 80, 30, 45},
        {{&PanelParameters::R_start, 45}}},
-      {"right bottom, one span", 2, kNone, {60, 80}, {{&PanelParameters::R_start, 80}}},
+      {"right bottom, one span",
+       LedStep::RightBottom,
+       kNone,
+       {60, 80},
+       {{&PanelParameters::R_start, 80}}},
       {"right top: upper edge and centre of the left span",
-       3,
+       LedStep::RightTop,
        {500, 520},
        {300, 310, 200, 210},
        {{&PanelParameters::L_start, 520}, {&PanelParameters::refPixel_L, 510}}},
@@ -152,17 +165,17 @@ TEST(DialogLedProcedure, EachCornerRecordsItsEdgeOfTheSortedSpans) {
     ScratchDirectory scratch;  // the right top corner reads para1.txt: there is none here
     CurrentDirectory cwd(scratch.Path());
     DialogHarness h;
-    h.st.m_ledStep = c.step;
+    h.st.m_led.step = c.step;
     const PanelParameters before = h.st.g_panel;
 
     Frames(h, c.left, c.right, 50);
-    EXPECT_EQ(h.st.m_pointTaken, 0);
+    EXPECT_EQ(Picture(h).pointTaken, 0);
     for (const auto& [field, value] : c.recorded) {
       EXPECT_EQ(h.st.g_panel.*field, before.*field);
     }
     Frames(h, c.left, c.right, 1);
-    EXPECT_EQ(h.st.m_pointTaken, 1);
-    EXPECT_EQ(h.st.m_ledStep, c.step);
+    EXPECT_EQ(Picture(h).pointTaken, 1);
+    EXPECT_EQ(Picture(h).ledStep, static_cast<std::int32_t>(c.step));
     for (const auto& [field, value] : c.recorded) {
       EXPECT_EQ(h.st.g_panel.*field, value);
     }
@@ -196,7 +209,7 @@ TEST(DialogLedProcedure, RightTopCornerReadsTheGeometryAndSendsTheParameters) {
     for (const auto& [code, type] : c.refused) {
       h.link.Refuse(code, type);
     }
-    h.st.m_ledStep = 3;
+    h.st.m_led.step = LedStep::RightTop;
     h.st.g_panel.L1 = 1000;
     h.st.g_panel.H1 = 1000;
     h.st.g_panel.refPixel_R = 150;
@@ -214,7 +227,7 @@ TEST(DialogLedProcedure, RightTopCornerReadsTheGeometryAndSendsTheParameters) {
     h.log.Clear();
     Frames(h, {500, 520}, kNone, 51);
     EXPECT_EQ(h.Outcome(), c.outcome);
-    EXPECT_EQ(h.st.m_ledStep, 3);
+    EXPECT_EQ(Picture(h).ledStep, 3);
   }
 }
 
@@ -224,15 +237,15 @@ TEST(DialogLedProcedure, LiftAfterTheLastCornerEndsTheProcedure) {
     ScratchDirectory scratch;
     CurrentDirectory cwd(scratch.Path());
     DialogHarness h;
-    h.st.m_ledStep = 3;
+    h.st.m_led.step = LedStep::RightTop;
     h.st.m_touchOutputOn = outputOn;
     Frames(h, {500, 520}, kNone, 51);
     h.log.Clear();
 
     Frames(h, kNone, kNone, 1);
-    EXPECT_EQ(h.st.m_ledStep, 4);
-    EXPECT_EQ(h.st.m_pointTaken, 0);
-    EXPECT_EQ(h.st.m_pointIndex, -1);
+    EXPECT_EQ(Picture(h).ledStep, 4);
+    EXPECT_EQ(Picture(h).pointTaken, 0);
+    EXPECT_EQ(Picture(h).pointIndex, -1);
     EXPECT_EQ(h.st.m_touchOutputOn, 0);
     EXPECT_EQ(h.Outcome(), outputOn ? (Log{"pause 100", "send 01 00 ok", "pause 100"}) : (Log{}));
   }

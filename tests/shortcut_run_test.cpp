@@ -14,6 +14,11 @@ using test_support::DialogHarness;
 using test_support::Log;
 using test_support::Near;
 
+// What the target display shows of the procedures.
+PaintState Picture(const DialogHarness& h) {
+  return h.dlg.SnapshotForPaint();
+}
+
 using Corners = std::array<Point, 4>;
 
 constexpr Corners kArea1{{{1000, 500}, {2000, 500}, {2000, 1000}, {1000, 1000}}};
@@ -30,22 +35,22 @@ void Press(DialogHarness& h, int id, int times) {
 
 TEST(DialogShortcutRun, CommandSkipsACornerWhichKeepsItsValue) {
   DialogHarness h;
-  h.st.g_areaCorners[1] = {77, 88};
+  h.st.m_shortcut.points[1] = {77, 88};
   Press(h, IDC_SHORTCUT8, 2);
-  EXPECT_EQ(h.st.m_shortcutIndex, 1);
-  EXPECT_EQ(h.st.g_areaCorners[0], (Point{0, 0}));  // nothing before any run
+  EXPECT_EQ(h.st.m_shortcut.corner, 1);
+  EXPECT_EQ(h.st.m_shortcut.points[0], (Point{0, 0}));  // nothing before any run
 
   // Corner 1 recorded with the finger still down, then skipped past: the lift adds nothing.
   h.Hold(kArea1[1], 51);
-  ASSERT_EQ(h.st.m_pointTaken, 1);
-  EXPECT_TRUE(Near(h.st.g_areaCorners[1], kArea1[1]));
+  ASSERT_EQ(Picture(h).pointTaken, 1);
+  EXPECT_TRUE(Near(h.st.m_shortcut.points[1], kArea1[1]));
   h.dlg.OnCommand(IDC_SHORTCUT8);
   h.Lift(3);
-  EXPECT_EQ(h.st.m_shortcutIndex, 2);
+  EXPECT_EQ(h.st.m_shortcut.corner, 2);
 
   h.dlg.OnCommand(IDC_SHORTCUT8);
-  EXPECT_EQ(h.st.m_shortcutIndex, 3);
-  EXPECT_EQ(h.st.g_areaCorners[2], (Point{0, 0}));
+  EXPECT_EQ(h.st.m_shortcut.corner, 3);
+  EXPECT_EQ(h.st.m_shortcut.points[2], (Point{0, 0}));
   EXPECT_EQ(h.Entries({"send"}), (Log{"send 01 00 ok", "send 01 00 ok"}));  // the start only
 }
 
@@ -54,18 +59,19 @@ TEST(DialogShortcutRun, RefusedStartRecordsNothing) {
     SCOPED_TRACE(pressesBefore);
     DialogHarness h;
     Press(h, IDC_SHORTCUT8, pressesBefore);
-    const std::int32_t index = h.st.m_shortcutIndex;
-    const auto corners = h.st.g_areaCorners;
+    const std::int32_t index = h.st.m_shortcut.corner;
+    const auto corners = h.st.m_shortcut.points;
     h.link.refuseAll = true;
     h.log.Clear();
 
     h.dlg.OnCommand(IDC_SHORTCUT8);
     EXPECT_EQ(h.Outcome(), (Log{"send 01 00 refused", "message none TP communication fail!"}));
-    EXPECT_EQ(h.st.m_shortcutActive, 0);
-    EXPECT_EQ(h.st.m_shortcutIndex, index);
+    EXPECT_EQ(h.st.m_shortcut.state,
+              pressesBefore == 0 ? ShortcutState::Idle : ShortcutState::Stopped);
+    EXPECT_EQ(h.st.m_shortcut.corner, index);
     h.Tap(kArea1[0]);
-    EXPECT_EQ(h.st.g_areaCorners, corners);
-    EXPECT_EQ(h.st.m_holdFrames, 0);
+    EXPECT_EQ(h.st.m_shortcut.points, corners);
+    EXPECT_EQ(h.st.m_targets.HoldFrames(), 0);
   }
 }
 
@@ -105,7 +111,7 @@ TEST(DialogShortcutRun, EighthCornerComputesBothAreasAndSendsThem) {
     h.dlg.OnCommand(IDC_SHORTCUT8);
     if (c.skipArea1) {
       for (std::size_t k = 0; k < 4; ++k) {
-        h.st.g_areaCorners[k] = c.area1[k];
+        h.st.m_shortcut.points[k] = c.area1[k];
       }
       Press(h, IDC_SHORTCUT8, 4);
     } else {
@@ -113,7 +119,7 @@ TEST(DialogShortcutRun, EighthCornerComputesBothAreasAndSendsThem) {
         h.Tap(p);
       }
     }
-    ASSERT_EQ(h.st.m_shortcutIndex, 4);
+    ASSERT_EQ(h.st.m_shortcut.corner, 4);
     for (std::size_t k = 0; k < 3; ++k) {
       h.Tap(c.area2[k]);
     }
@@ -121,11 +127,11 @@ TEST(DialogShortcutRun, EighthCornerComputesBothAreasAndSendsThem) {
     h.Hold(c.area2[3], 51);
 
     EXPECT_EQ(h.Outcome(), c.outcome);  // and no message
-    EXPECT_EQ(h.st.m_shortcutActive, 0);
-    EXPECT_EQ(h.st.m_shortcutIndex, 7);
+    EXPECT_EQ(h.st.m_shortcut.state, ShortcutState::Stopped);
+    EXPECT_EQ(h.st.m_shortcut.corner, 7);
     EXPECT_EQ(h.st.m_touchOutputOn, 0);  // not switched back on
     for (std::size_t k = 0; k < 4; ++k) {
-      EXPECT_TRUE(Near(h.st.g_areaCorners[4 + k], c.area2[k])) << "corner " << 4 + k;
+      EXPECT_TRUE(Near(h.st.m_shortcut.points[4 + k], c.area2[k])) << "corner " << 4 + k;
     }
     for (std::size_t area = 0; area < 2; ++area) {
       if (static_cast<int>(area) == c.singularArea) {
@@ -147,8 +153,8 @@ TEST(DialogShortcutRun, EighthCornerComputesBothAreasAndSendsThem) {
     EXPECT_TRUE(h.log.Lines().empty());
     h.dlg.OnCommand(IDC_SHORTCUT8);
     EXPECT_EQ(h.Entries({"send"}), (Log{"send 01 00 ok"}));
-    EXPECT_EQ(h.st.m_shortcutIndex, 0);
-    EXPECT_EQ(h.st.m_shortcutActive, 1);
+    EXPECT_EQ(h.st.m_shortcut.corner, 0);
+    EXPECT_EQ(h.st.m_shortcut.state, ShortcutState::Collecting);
   }
 }
 
@@ -160,13 +166,13 @@ TEST(DialogShortcutRun, FourCornerRunEndsAtItsFourthCornerAndStoresAreaOne) {
   for (std::size_t k = 0; k < 3; ++k) {
     h.Tap(kArea1[k]);
   }
-  ASSERT_EQ(h.st.m_shortcutIndex, 3);
+  ASSERT_EQ(h.st.m_shortcut.corner, 3);
   h.log.Clear();
   h.Hold(kArea1[3], 51);
 
   EXPECT_EQ(h.Outcome(), (Log{"pause 100", "send f0 14 ok", "pause 100"}));
-  EXPECT_EQ(h.st.m_shortcutActive, 0);
-  EXPECT_EQ(h.st.m_shortcutIndex, 3);
+  EXPECT_EQ(h.st.m_shortcut.state, ShortcutState::Stopped);
+  EXPECT_EQ(h.st.m_shortcut.corner, 3);
   EXPECT_NE(h.st.m_areaCoef[0], kUntouched);
   EXPECT_EQ(h.st.m_areaCoef[1], kUntouched);
   h.log.Clear();
@@ -177,16 +183,16 @@ TEST(DialogShortcutRun, FourCornerRunEndsAtItsFourthCornerAndStoresAreaOne) {
 TEST(DialogShortcutRun, FourCornerCommandLeavesAnEightCornerRunPastItsFourthCorner) {
   DialogHarness h;
   Press(h, IDC_SHORTCUT8, 6);
-  ASSERT_EQ(h.st.m_shortcutIndex, 5);
+  ASSERT_EQ(h.st.m_shortcut.corner, 5);
   h.log.Clear();
   h.dlg.OnCommand(IDC_SHORTCUT4);
   EXPECT_TRUE(h.log.Lines().empty());
-  EXPECT_EQ(h.st.m_shortcutIndex, 5);
-  EXPECT_EQ(h.st.m_shortcutActive, 1);
+  EXPECT_EQ(h.st.m_shortcut.corner, 5);
+  EXPECT_EQ(h.st.m_shortcut.state, ShortcutState::Collecting);
 
   // The eight-corner run goes on: a recorded corner and a lift move to the next one.
   h.Tap(kArea2[1]);
-  EXPECT_EQ(h.st.m_shortcutIndex, 6);
+  EXPECT_EQ(h.st.m_shortcut.corner, 6);
   EXPECT_EQ(h.Entries({"caption"}), (Log{"caption 1026 Shortcut-8/8"}));
 }
 
@@ -199,15 +205,15 @@ namespace {
 TEST(DialogShortcutRun, FourCornerCommandAfterACompletedEightCornerRunStartsAFourCornerRun) {
   DialogHarness h;
   Press(h, IDC_SHORTCUT8, 8);  // start, then skip to the eighth corner
-  ASSERT_EQ(h.st.m_shortcutIndex, 7);
+  ASSERT_EQ(h.st.m_shortcut.corner, 7);
   h.Hold(kArea2[3], 51);  // completes the run
-  ASSERT_EQ(h.st.m_shortcutActive, 0);
+  ASSERT_EQ(h.st.m_shortcut.state, ShortcutState::Stopped);
   h.log.Clear();
   h.dlg.OnCommand(IDC_SHORTCUT4);
   EXPECT_EQ(h.Entries({"send", "caption 1026"}),
             (Log{"send 01 00 ok", "caption 1026 Shortcut-2/4"}));
-  EXPECT_EQ(h.st.m_shortcutIndex, 0);
-  EXPECT_EQ(h.st.m_shortcutCorners, 4);
+  EXPECT_EQ(h.st.m_shortcut.corner, 0);
+  EXPECT_EQ(h.st.m_shortcut.corners, 4);
 }
 
 }  // namespace

@@ -93,35 +93,40 @@ TEST(TextsTest, EveryTextInEveryLanguage) {
                 "one expected row per text");
   for (const Expected& e : EXPECTED) {
     const int id = static_cast<int>(e.id);
-    EXPECT_STREQ(Text(e.id, LANGUAGE_ENGLISH), e.english) << "id " << id;
-    EXPECT_STREQ(Text(e.id, LANGUAGE_SIMPLIFIED_CHINESE), e.simplified) << "id " << id;
-    EXPECT_STREQ(Text(e.id, LANGUAGE_TRADITIONAL_CHINESE), e.traditional) << "id " << id;
+    EXPECT_STREQ(Text(e.id, Language::English), e.english) << "id " << id;
+    EXPECT_STREQ(Text(e.id, Language::SimplifiedChinese), e.simplified) << "id " << id;
+    EXPECT_STREQ(Text(e.id, Language::TraditionalChinese), e.traditional) << "id " << id;
     // Any other language value reads as English.
     for (int other : {3, -1, 127, -128}) {
-      EXPECT_STREQ(Text(e.id, other), e.english) << "id " << id << " language " << other;
+      EXPECT_STREQ(Text(e.id, static_cast<Language>(other)), e.english)
+          << "id " << id << " language " << other;
     }
   }
 }
 
 TEST(TextsTest, BytesOfWideCharactersAndLineBreaks) {
   // Pinned as bytes so a change of the compiler's character set cannot slip through.
-  EXPECT_STREQ(Text(TextId::Calibrate, 1), "\xE5\xB1\x8F\xE5\xB9\x95\xE6\xA0\xA1\xE5\x87\x86");
-  EXPECT_STREQ(Text(TextId::CommFail, 1),
+  EXPECT_STREQ(Text(TextId::Calibrate, Language::SimplifiedChinese),
+               "\xE5\xB1\x8F\xE5\xB9\x95\xE6\xA0\xA1\xE5\x87\x86");
+  EXPECT_STREQ(Text(TextId::CommFail, Language::SimplifiedChinese),
                "\xE8\xA7\xA6\xE6\x8E\xA7\xE5\xB1\x8F\xE9\x80\x9A\xE4\xBF\xA1\xE5\xA4\xB1\xE8\xB4"
                "\xA5\xEF\xBC\x81");
   // The Traditional step format uses 鍵, its first and second captions the simplified 键.
-  EXPECT_STREQ(Text(TextId::Shortcut8Step, 2), "\xE5\xBF\xAB\xE6\x8D\xB7\xE9\x8D\xB5-%d/8");
-  EXPECT_STREQ(Text(TextId::Shortcut8First, 2), "\xE5\xBF\xAB\xE6\x8D\xB7\xE9\x94\xAE-1/8");
-  const std::string ask = Text(TextId::AskCalibrateText, 2);
+  EXPECT_STREQ(Text(TextId::Shortcut8Step, Language::TraditionalChinese),
+               "\xE5\xBF\xAB\xE6\x8D\xB7\xE9\x8D\xB5-%d/8");
+  EXPECT_STREQ(Text(TextId::Shortcut8First, Language::TraditionalChinese),
+               "\xE5\xBF\xAB\xE6\x8D\xB7\xE9\x94\xAE-1/8");
+  const std::string ask = Text(TextId::AskCalibrateText, Language::TraditionalChinese);
   EXPECT_EQ(ask.substr(ask.size() - 3), "\xEF\xBC\x9F");
-  EXPECT_NE(std::string(Text(TextId::SingleInstance, 0)).find("! \r\nPlease"), std::string::npos);
-  EXPECT_NE(std::string(Text(TextId::PanelParameters, 0)).find("%4d\n\rR_start"),
+  EXPECT_NE(std::string(Text(TextId::SingleInstance, Language::English)).find("! \r\nPlease"),
+            std::string::npos);
+  EXPECT_NE(std::string(Text(TextId::PanelParameters, Language::English)).find("%4d\n\rR_start"),
             std::string::npos);
 }
 
 TEST(TextsTest, UnknownIdGivesEmptyText) {
-  EXPECT_STREQ(Text(static_cast<TextId>(TEXT_ID_COUNT), 0), "");
-  EXPECT_STREQ(Text(static_cast<TextId>(-1), 1), "");
+  EXPECT_STREQ(Text(static_cast<TextId>(TEXT_ID_COUNT), Language::English), "");
+  EXPECT_STREQ(Text(static_cast<TextId>(-1), Language::SimplifiedChinese), "");
 }
 
 TEST(TextsTest, ChooseLanguage) {
@@ -133,31 +138,34 @@ TEST(TextsTest, ChooseLanguage) {
       {0x0000, 0}, {0x0004, 0}, {0x7C04, 0}, {0x0C09, 0}, {0xFFFF, 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ChooseLanguage(c.id), c.language) << std::hex << c.id;
+    EXPECT_EQ(static_cast<int>(ChooseLanguage(c.id)), c.language) << std::hex << c.id;
   }
 }
 
 TEST(TextsTest, TitleAndAboutCarryTheVersionWithTwoDecimals) {
-  EXPECT_EQ(FormatTitle(0), "Norvane - Calibration Software V2.07");
-  EXPECT_EQ(FormatTitle(1), "Norvane - 屏幕校正程序V2.07");
-  EXPECT_EQ(FormatTitle(2), "Norvane - 屏幕校準程序V2.07");
-  EXPECT_EQ(FormatTitle(9), "Norvane - Calibration Software V2.07");
+  EXPECT_EQ(FormatTitle(Language::English), "Norvane - Calibration Software V2.07");
+  EXPECT_EQ(FormatTitle(Language::SimplifiedChinese), "Norvane - 屏幕校正程序V2.07");
+  EXPECT_EQ(FormatTitle(Language::TraditionalChinese), "Norvane - 屏幕校準程序V2.07");
+  EXPECT_EQ(FormatTitle(static_cast<Language>(9)), "Norvane - Calibration Software V2.07");
   EXPECT_EQ(FormatAboutVersion(), "Calibration Software Ver2.07");
 }
 
 TEST(TextsTest, StepCaptions) {
-  EXPECT_EQ(FormatText(TextId::NinePointStep, 0, 3), "Calibrate-3/9");
-  EXPECT_EQ(FormatText(TextId::NinePointStep, 2, 9), "屏幕校準-9/9");
-  EXPECT_EQ(FormatText(TextId::FineTuneStep, 1, 12), "基准精校-12/12");
-  EXPECT_EQ(FormatText(TextId::Shortcut8Step, 2, 5), "快捷鍵-5/8");
-  EXPECT_EQ(FormatText(TextId::Shortcut4Step, 1, 4), "快捷键-4/4");
-  EXPECT_EQ(FormatText(TextId::Shortcut4Step, 0, -7), "Shortcut--7/4");
-  EXPECT_EQ(FormatText(TextId::FineTuneStep, 0, INT_MIN), "Fine Turn--2147483648/12");
-  EXPECT_EQ(FormatText(TextId::NinePointStep, 0, INT_MAX), "Calibrate-2147483647/9");
+  EXPECT_EQ(FormatText(TextId::NinePointStep, Language::English, 3), "Calibrate-3/9");
+  EXPECT_EQ(FormatText(TextId::NinePointStep, Language::TraditionalChinese, 9), "屏幕校準-9/9");
+  EXPECT_EQ(FormatText(TextId::FineTuneStep, Language::SimplifiedChinese, 12), "基准精校-12/12");
+  EXPECT_EQ(FormatText(TextId::Shortcut8Step, Language::TraditionalChinese, 5), "快捷鍵-5/8");
+  EXPECT_EQ(FormatText(TextId::Shortcut4Step, Language::SimplifiedChinese, 4), "快捷键-4/4");
+  EXPECT_EQ(FormatText(TextId::Shortcut4Step, Language::English, -7), "Shortcut--7/4");
+  EXPECT_EQ(FormatText(TextId::FineTuneStep, Language::English, INT_MIN),
+            "Fine Turn--2147483648/12");
+  EXPECT_EQ(FormatText(TextId::NinePointStep, Language::English, INT_MAX),
+            "Calibrate-2147483647/9");
   // Texts without a step number come back unchanged, their other formats untouched.
-  EXPECT_EQ(FormatText(TextId::Title, 0, 5), "Norvane - Calibration Software V%0.2f");
-  EXPECT_EQ(FormatText(TextId::PanelParameters, 0, 5), PARAMETERS);
-  EXPECT_EQ(FormatText(TextId::CalDoneXp, 1, 5), "WinXP屏幕校正完成");
+  EXPECT_EQ(FormatText(TextId::Title, Language::English, 5),
+            "Norvane - Calibration Software V%0.2f");
+  EXPECT_EQ(FormatText(TextId::PanelParameters, Language::English, 5), PARAMETERS);
+  EXPECT_EQ(FormatText(TextId::CalDoneXp, Language::SimplifiedChinese, 5), "WinXP屏幕校正完成");
 }
 
 TEST(TextsTest, PanelParametersAtProgramStart) {
@@ -182,19 +190,19 @@ TEST(TextsTest, PanelParametersOfExtremeValuesAreWrittenWhole) {
 }
 
 TEST(TextsTest, OpenFailureNamesPathReasonAndRemedy) {
-  for (int language :
-       {LANGUAGE_ENGLISH, LANGUAGE_SIMPLIFIED_CHINESE, LANGUAGE_TRADITIONAL_CHINESE}) {
-    SCOPED_TRACE(language);
+  for (Language language :
+       {Language::English, Language::SimplifiedChinese, Language::TraditionalChinese}) {
+    SCOPED_TRACE(static_cast<int>(language));
     const std::string text = FormatOpenFailure(language, "/dev/hidraw3", "Permission denied");
     EXPECT_NE(text.find("/dev/hidraw3"), std::string::npos);
     EXPECT_NE(text.find("Permission denied"), std::string::npos);
     EXPECT_NE(text.find("70-quorix-panel.rules"), std::string::npos);
     EXPECT_NE(text.find("root"), std::string::npos);
   }
-  EXPECT_NE(FormatOpenFailure(LANGUAGE_SIMPLIFIED_CHINESE, "p", "r"),
-            FormatOpenFailure(LANGUAGE_TRADITIONAL_CHINESE, "p", "r"));
+  EXPECT_NE(FormatOpenFailure(Language::SimplifiedChinese, "p", "r"),
+            FormatOpenFailure(Language::TraditionalChinese, "p", "r"));
   // A path holding printf directives ("%s", "%n") is printed as it is.
-  EXPECT_NE(FormatOpenFailure(LANGUAGE_ENGLISH, "/dev/%s%n", "").find("/dev/%s%n"),
+  EXPECT_NE(FormatOpenFailure(Language::English, "/dev/%s%n", "").find("/dev/%s%n"),
             std::string::npos);
 }
 

@@ -24,15 +24,6 @@ DialogWorker::~DialogWorker() {
   }
 }
 
-bool SamePicture(const PaintState& a, const PaintState& b) {
-  return a.ninePointCollecting == b.ninePointCollecting && a.pointIndex == b.pointIndex &&
-         a.pointTaken == b.pointTaken && a.fineTuneActive == b.fineTuneActive &&
-         a.fineTuneIndex == b.fineTuneIndex && a.ledStep == b.ledStep &&
-         a.ledSpanCountLeft == b.ledSpanCountLeft && a.ledSpanCountRight == b.ledSpanCountRight &&
-         a.drawOffsetY == b.drawOffsetY && a.calibrationTargets == b.calibrationTargets &&
-         a.fineTuneTargets == b.fineTuneTargets;
-}
-
 void DialogWorker::SetPublishedCallback(std::function<void()> published) {
   m_publishedCallback = std::move(published);
 }
@@ -175,7 +166,7 @@ void DialogWorker::Publish(bool always) {
   bool changed = always;
   {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (!SamePicture(state, m_published)) {
+    if (state != m_published) {
       m_published = state;
       changed = true;
     }

@@ -24,9 +24,6 @@
 
 namespace quorix {
 
-// True when both states give the same picture on any client (every input of the paint equal).
-bool SamePicture(const PaintState& a, const PaintState& b);
-
 class DialogWorker {
  public:
   // Reports that may wait while the worker is held up by a pause or a message box: as many as

@@ -60,7 +60,8 @@ class IDialogHost {
   virtual std::uint16_t SystemLanguageId() = 0;
   // The radio group "WinXP" / "Win7+Android": 0, 1, or -1 when none is chosen.
   virtual int ReadOsChoice() = 0;
-  // Appends an entry to the window's system menu; choosing it comes back as OnSysCommand(id).
+  // Appends an entry to the window's system menu; the platform hands a choice of it to the
+  // dialog as the About command (IDM_TRAY_ABOUT).
   virtual void AddSystemMenuEntry(int id, const std::string& text) = 0;
   // Shows the About box modally with its version line.
   virtual void ShowAboutBox(const std::string& versionLine) = 0;

@@ -14,6 +14,7 @@
 
 #include "app/dialog/dialog_state.h"
 #include "app/platform_interfaces.h"
+#include "calibration/target_run.h"
 #include "device/output_report.h"
 
 namespace quorix {
@@ -27,8 +28,6 @@ class ITouchFrameTrace {
                                  const TouchPoints& touch) = 0;
 };
 
-// Single-touch frames a target must be held before it is recorded (the 51st records).
-inline constexpr std::int32_t RECORD_HOLD_FRAMES = 50;
 // Height in pixels of the dialog's client area before it is resized at start-up: 318 dialog units
 // of the 8-point dialog font (13 pixels per 8 units), rounded.
 inline constexpr int DIALOG_CLIENT_HEIGHT = 517;
@@ -41,17 +40,20 @@ enum class DeviceChangeEvent { Arrival, RemoveComplete, Other };
 
 // What the target display paints, read in one piece by the painter.
 struct PaintState {
-  std::int32_t ninePointCollecting = 0;
+  bool ninePointCollecting = false;
   std::int32_t pointIndex = -1;
-  std::int32_t pointTaken = 0;
-  std::int32_t fineTuneActive = 0;
+  bool pointTaken = false;  // the current target is recorded and the finger still down
+  bool fineTuneActive = false;
   std::int32_t fineTuneIndex = -1;
-  std::int32_t ledStep = 4;
+  std::int32_t ledStep = 4;  // the LED setup's corner 0 .. 3; 4 while none runs
   std::int32_t ledSpanCountLeft = 0;
   std::int32_t ledSpanCountRight = 0;
   std::int32_t drawOffsetY = 0;
   CalibrationTargets calibrationTargets{};
   FineTuneTargets fineTuneTargets{};
+
+  // Equal states paint the same picture: every input of the paint takes part.
+  friend bool operator==(const PaintState&, const PaintState&) = default;
 };
 
 class CQuorixDlg : private DialogState {
@@ -60,49 +62,22 @@ class CQuorixDlg : private DialogState {
   CQuorixDlg(const CQuorixDlg&) = delete;
   CQuorixDlg& operator=(const CQuorixDlg&) = delete;
 
-  // --- Start, commands, end ---
+  // --- What the platform hands it ---
   void OnInitDialog();
   // Routes one command of the dialog (a button, a menu entry) to its handler.
   void OnCommand(int id);
+  // True for the commands that start or step a procedure: the nine-point run (Set System and its
+  // step), the fine tune, the shortcut runs and the LED parameter setup.
+  static bool StartsProcedure(int id);
   void OnDestroy();
-  void OnCalibrate();
-  void Quit();
-  // A system-menu command; returns false when it is left to the platform's default handling.
-  bool OnSysCommand(unsigned id);
-
-  // --- Device link ---
-  void OpenDevice();
-  void CloseDevice();
   void OnDeviceChange(DeviceChangeEvent event, const std::string& interfacePath);
   // One read from the panel: data holds length bytes (65 for a complete report).
   void OnInputReport(const std::uint8_t* data, std::size_t length);
-  void FrameDispatch();
-  int SendCommand(std::uint8_t code, std::uint8_t type);
-  int SendCommand(OutputCommand command) { return SendCommand(command.code, command.type); }
-  bool DeviceOpen() const { return g_deviceOpen == 1; }
-
-  // --- Touch handling and procedures ---
-  void HandleTouchFrame();
-  int Triangulate(ShadowList& left, ShadowList& right, TouchPoints& touch);
-  void NinePointStep();
-  void FineTuneStep();
-  void OnSetSystem();
-  void ToggleTouchOutput();
-  void EnterFullScreen();
-  void LeaveFullScreen();
-  void LayoutCalibrationTargets();
-  void LayoutFineTuneTargets();
-  int FineTuneEvaluate();
-  void StartLedProcedure();
-  void LedProcedureStep();
-  void ComputeLedBases();
-  void ShowPanelParameters();
-  void ShortcutStep8();
-  void ShortcutStep4();
-  void OnClearShortcut();
-  void ChooseLanguage();
 
   // --- For the sensor view, which leaves the procedures alone ---
+  // Builds and writes one output report; true when the panel accepted it.
+  bool SendCommand(OutputCommand command);
+  bool DeviceOpen() const { return g_deviceOpen; }
   // True while a procedure runs: the nine-point run, the fine tune, a shortcut run or the LED
   // parameter setup (its reference build included).
   bool ProcedureRunning() const;
@@ -112,37 +87,80 @@ class CQuorixDlg : private DialogState {
   // The quadrant sets of the last nine-point run that the panel stored; false when none was
   // stored since the program started.
   bool StoredCalibration(std::array<CoefficientSet, 4>& out) const;
-  int Language() const { return m_language; }
 
+  // --- For the painter and the replay tool ---
   PaintState SnapshotForPaint() const;
   void SetFrameTrace(ITouchFrameTrace* trace) { m_trace = trace; }
 
  private:
   friend class DialogTestPeer;
 
-  enum class Procedure { NinePoint, FineTune, Shortcut };
-  // Makes p the one procedure that collects touches; the others stop and forget their target.
-  void SelectProcedure(Procedure p);
-  // No procedure collects touches any more, and none has a target.
-  void StopCollecting();
-  // After an accepted procedure start: the dialog's touch output state follows the panel's.
-  void NoteTouchOutputOff();
-  void ShortcutStep(int corners);
-  void FinishNinePointRun();
-  void FinishFineTune();
-  void RecordShortcutCorner(const Point& p);
-  void CompleteShortcutRun();
-  void SetTouchOutputCaption();
+  // --- Commands ---
+  void OnCalibrate();
+  void OnSetSystem();
+  void Quit();
+  void ShowPanelParameters();
+  void OnClearShortcut();
+
+  // --- Device link ---
+  void OpenDevice();
+  void CloseDevice();
   // Ends whatever procedure runs when the panel goes away.
   void AbandonProcedure();
+  void FrameDispatch();
   // Sends the commands in order, pausing 100 ms before each, and stops at the first refusal.
   // Returns how many were accepted.
   int SendSequence(std::initializer_list<OutputCommand> commands);
 
+  // --- Window modes and the touch output ---
+  void EnterFullScreen();
+  void LeaveFullScreen();
+  void ToggleTouchOutput();
+  void SetTouchOutputCaption();
+  // After an accepted procedure start: the dialog's touch output state follows the panel's.
+  void NoteTouchOutputOff();
+
+  // --- The procedures: their steps, the frames that drive them, their ends ---
+  enum class Procedure { None, NinePoint, FineTune, Shortcut };
+  // Makes p the one procedure that collects touches; the others go back to Idle and forget their
+  // target, and what the finger counted is forgotten.
+  void SelectProcedure(Procedure p);
+  // No procedure collects touches any more, and none has a target; a nine-point run is only
+  // interrupted.
+  void StopCollecting();
+  // The procedure that touch frames go to (at most one runs), or None.
+  Procedure TouchProcedure() const;
+  void HandleTouchFrame();
+  // What a procedure does when the finger asks: record target i at p, end after its last target,
+  // go on to the next target.
+  void RecordTarget(Procedure p, std::int32_t i, const Point& at);
+  void FinishProcedure(Procedure p);
+  void StepProcedure(Procedure p);
+
+  void LayoutCalibrationTargets();
+  void NinePointStep();
+  void FinishNinePointRun();
+
+  void LayoutFineTuneTargets();
+  void FineTuneStep();
+  // Searches the offsets from the twelve captures and logs an accepted result; true when
+  // accepted.
+  bool FineTuneEvaluate();
+  void FinishFineTune();
+
+  void ShortcutStep8();
+  void ShortcutStep4();
+  void ShortcutStep(int corners);
+  void CompleteShortcutRun();
+
+  void StartLedProcedure();
+  void LedProcedureStep();
+  void RecordLedCorner(int spansRight);
+  void NextLedCorner();
+
   IHidLink& m_link;
   IDialogHost& m_host;
   ITouchFrameTrace* m_trace = nullptr;
-  bool m_handlesOpen = false;  // the link holds an open interface
   std::mutex m_sendLock;
 };
 

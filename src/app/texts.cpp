@@ -131,64 +131,66 @@ std::string Format(const char* format, Args... args) {
 
 }  // namespace
 
-const char* Text(TextId id, int language) {
+const char* Text(TextId id, Language language) {
   const auto index = static_cast<std::size_t>(id);
   if (index >= TEXTS.size()) {
     return "";
   }
   const TextEntry& entry = TEXTS[index];
   switch (language) {
-    case LANGUAGE_SIMPLIFIED_CHINESE:
+    case Language::SimplifiedChinese:
       return entry.simplified;
-    case LANGUAGE_TRADITIONAL_CHINESE:
+    case Language::TraditionalChinese:
       return entry.traditional;
-    default:
-      return entry.english;
+    case Language::English:
+      break;
   }
+  return entry.english;
 }
 
-std::string FormatText(TextId id, int language, int value) {
+std::string FormatText(TextId id, Language language, int value) {
   if (!TakesStepNumber(id)) {
     return Text(id, language);
   }
   return Format(Text(id, language), value);
 }
 
-std::string FormatTitle(int language) {
+std::string FormatTitle(Language language) {
   return Format(Text(TextId::Title, language), static_cast<double>(APP_VERSION));
 }
 
 std::string FormatAboutVersion() {
-  return Format(Text(TextId::AboutVersion, LANGUAGE_ENGLISH), static_cast<double>(APP_VERSION));
+  return Format(Text(TextId::AboutVersion, Language::English), static_cast<double>(APP_VERSION));
 }
 
 std::string FormatPanelParameters(const PanelParameters& p) {
-  return Format(Text(TextId::PanelParameters, LANGUAGE_ENGLISH), static_cast<int>(p.L_start),
+  return Format(Text(TextId::PanelParameters, Language::English), static_cast<int>(p.L_start),
                 static_cast<int>(p.L_end), static_cast<int>(p.R_start), static_cast<int>(p.R_end),
                 static_cast<int>(p.L1), static_cast<int>(p.H1), static_cast<int>(p.Nled_L),
                 static_cast<int>(p.Nled_R));
 }
 
 std::string FormatLogOpenFailure(const std::string& fileName, const std::string& errorText) {
-  return Format(Text(TextId::LogOpenFailText, LANGUAGE_ENGLISH), fileName.c_str(),
+  return Format(Text(TextId::LogOpenFailText, Language::English), fileName.c_str(),
                 errorText.c_str());
 }
 
-std::string FormatOpenFailure(int language, const std::string& path, const std::string& reason) {
+std::string FormatOpenFailure(Language language, const std::string& path,
+                              const std::string& reason) {
   const std::string why = reason.empty() ? std::string("unknown error") : reason;
   return Format(Text(TextId::OpenFailed, language), path.c_str(), why.c_str());
 }
 
-int ChooseLanguage(std::uint16_t systemLanguageId) {
+Language ChooseLanguage(std::uint16_t systemLanguageId) {
   switch (systemLanguageId) {
     case 0x0804:
     case 0x1004:
-      return LANGUAGE_SIMPLIFIED_CHINESE;
+      return Language::SimplifiedChinese;
     case 0x0404:
     case 0x0C04:
-      return LANGUAGE_TRADITIONAL_CHINESE;
+      return Language::TraditionalChinese;
     default:
-      return LANGUAGE_ENGLISH;
+      return Language::English;
   }
 }
 

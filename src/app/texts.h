@@ -11,10 +11,9 @@
 
 namespace quorix {
 
-// User-interface languages; any other value reads as English.
-inline constexpr int LANGUAGE_ENGLISH = 0;
-inline constexpr int LANGUAGE_SIMPLIFIED_CHINESE = 1;
-inline constexpr int LANGUAGE_TRADITIONAL_CHINESE = 2;
+// The user interface's languages. The platform passes them on as their numbers (0, 1, 2); any
+// other value reads as English.
+enum class Language : std::int8_t { English = 0, SimplifiedChinese = 1, TraditionalChinese = 2 };
 
 enum class TextId {
   // Main dialog and start-up.
@@ -86,14 +85,14 @@ enum class TextId {
 inline constexpr std::size_t TEXT_ID_COUNT = static_cast<std::size_t>(TextId::OpenFailed) + 1;
 
 // The text (or format) of id in the language; an unknown id gives "".
-const char* Text(TextId id, int language);
+const char* Text(TextId id, Language language);
 
 // Fills the one "%d" of NinePointStep, FineTuneStep, Shortcut8Step and Shortcut4Step with value;
 // any other id gives its text unchanged.
-std::string FormatText(TextId id, int language, int value);
+std::string FormatText(TextId id, Language language, int value);
 
 // The window title with the version, e.g. "Norvane - Calibration Software V2.07".
-std::string FormatTitle(int language);
+std::string FormatTitle(Language language);
 
 // The About box's version line, "Calibration Software Ver2.07".
 std::string FormatAboutVersion();
@@ -106,10 +105,11 @@ std::string FormatLogOpenFailure(const std::string& fileName, const std::string&
 
 // The message shown when the panel was found at path but could not be opened, with the system's
 // reason and what to do about it.
-std::string FormatOpenFailure(int language, const std::string& path, const std::string& reason);
+std::string FormatOpenFailure(Language language, const std::string& path,
+                              const std::string& reason);
 
 // The language for the system's default language ID: 0x0804 and 0x1004 give Simplified
 // Chinese, 0x0404 and 0x0C04 Traditional Chinese, anything else English.
-int ChooseLanguage(std::uint16_t systemLanguageId);
+Language ChooseLanguage(std::uint16_t systemLanguageId);
 
 }  // namespace quorix

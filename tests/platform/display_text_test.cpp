@@ -13,12 +13,12 @@ TEST(DisplayTextTest, LineBreaksAndUtf8) {
     QString out;
   };
   const Case cases[] = {
-      {Text(TextId::SingleInstance, 0),
+      {Text(TextId::SingleInstance, Language::English),
        QStringLiteral("Already opened a program! \nPlease close the old one and restart!")},
       {"a\n\rb\n\rc", QStringLiteral("a\nb\nc")},
       {"a\rb", QStringLiteral("a\nb")},
       {"a\n\nb", QStringLiteral("a\n\nb")},
-      {Text(TextId::Calibrate, LANGUAGE_SIMPLIFIED_CHINESE), QStringLiteral("屏幕校准")},
+      {Text(TextId::Calibrate, Language::SimplifiedChinese), QStringLiteral("屏幕校准")},
       {"", QString()},
   };
   for (const Case& c : cases) {

@@ -212,9 +212,9 @@ TEST(TargetPainterTest, TargetsOutsideTheClientAreClipped) {
   EXPECT_EQ(img.pixel(299, 199), kDark);
 }
 
-TEST(TargetPainterTest, SamePictureComparesEveryInput) {
+TEST(TargetPainterTest, PaintStatesCompareEveryInput) {
   const PaintState base = NinePoint(2, false);
-  EXPECT_TRUE(SamePicture(base, base));
+  EXPECT_TRUE(base == base);
   const std::vector<void (*)(PaintState&)> changes = {
       [](PaintState& s) { s.ninePointCollecting = 0; },
       [](PaintState& s) { s.pointIndex = 3; },
@@ -231,7 +231,7 @@ TEST(TargetPainterTest, SamePictureComparesEveryInput) {
   for (std::size_t i = 0; i < changes.size(); ++i) {
     PaintState changed = base;
     changes[i](changed);
-    EXPECT_FALSE(SamePicture(base, changed)) << "change " << i;
+    EXPECT_FALSE(base == changed) << "change " << i;
   }
 }
 

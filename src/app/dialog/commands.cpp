@@ -8,10 +8,6 @@ namespace quorix {
 
 CQuorixDlg::CQuorixDlg(IHidLink& link, IDialogHost& host) : m_link(link), m_host(host) {}
 
-void CQuorixDlg::ChooseLanguage() {
-  m_language = static_cast<std::int8_t>(quorix::ChooseLanguage(m_host.SystemLanguageId()));
-}
-
 void CQuorixDlg::OnInitDialog() {
   if (const char* about = Text(TextId::AboutMenu, m_language); about[0] != '\0') {
     m_host.AddSystemMenuEntry(ABOUT_COMMAND_ID, about);
@@ -20,16 +16,15 @@ void CQuorixDlg::OnInitDialog() {
   m_screenHeight = m_host.ScreenHeight();
   m_drawOffsetY = m_screenHeight - DIALOG_CLIENT_HEIGHT;
   m_savedDrawOffsetY = m_drawOffsetY;
-  ChooseLanguage();
+  m_language = ChooseLanguage(m_host.SystemLanguageId());
   LayoutCalibrationTargets();
 
   // Device start-up: the identifiers are built in (g_deviceIds); the reader and the device
   // notifications are the platform's, which feeds OnInputReport and OnDeviceChange.
   OpenDevice();
 
-  m_caption = FormatTitle(m_language);
-  m_host.SetTitle(m_caption);
-  const bool english = m_language != 1 && m_language != 2;
+  m_host.SetTitle(FormatTitle(m_language));
+  const bool english = m_language == Language::English;
   struct InitialCaption {
     int id;
     TextId text;
@@ -118,6 +113,20 @@ void CQuorixDlg::OnCommand(int id) {
   }
 }
 
+bool CQuorixDlg::StartsProcedure(int id) {
+  switch (id) {
+    case IDC_SET_SYSTEM:
+    case IDC_NINE_POINT_STEP:
+    case IDC_FINE_TUNE:
+    case IDC_SHORTCUT8:
+    case IDC_SHORTCUT4:
+    case IDC_AUTO_SET_PARA:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void CQuorixDlg::OnCalibrate() {
   OpenDevice();
   const bool yes = m_host.Question(Text(TextId::AskCalibrateCaption, m_language),
@@ -131,14 +140,6 @@ void CQuorixDlg::OnCalibrate() {
   }
 }
 
-bool CQuorixDlg::OnSysCommand(unsigned id) {
-  if ((id & 0xFFF0u) == ABOUT_COMMAND_ID) {
-    m_host.ShowAboutBox(FormatAboutVersion());
-    return true;
-  }
-  return false;
-}
-
 void CQuorixDlg::Quit() {
   LeaveFullScreen();
   m_host.WindowHidden();
@@ -150,7 +151,7 @@ void CQuorixDlg::OnDestroy() {
 }
 
 bool CQuorixDlg::StoredCalibration(std::array<CoefficientSet, 4>& out) const {
-  if (m_quadCoefStored != 1) {
+  if (!m_quadCoefStored) {
     return false;
   }
   out = m_storedQuadCoef;
@@ -159,14 +160,14 @@ bool CQuorixDlg::StoredCalibration(std::array<CoefficientSet, 4>& out) const {
 
 PaintState CQuorixDlg::SnapshotForPaint() const {
   PaintState s;
-  s.ninePointCollecting = m_ninePointCollecting;
-  s.pointIndex = m_pointIndex;
-  s.pointTaken = m_pointTaken;
-  s.fineTuneActive = m_fineTuneActive;
-  s.fineTuneIndex = m_fineTuneIndex;
-  s.ledStep = m_ledStep;
-  s.ledSpanCountLeft = m_ledSpanCountLeft;
-  s.ledSpanCountRight = m_ledSpanCountRight;
+  s.ninePointCollecting = m_ninePoint.state == NinePointState::Collecting;
+  s.pointIndex = m_ninePoint.target;
+  s.pointTaken = m_targets.Recorded();
+  s.fineTuneActive = m_fineTune.state == FineTuneState::Collecting;
+  s.fineTuneIndex = m_fineTune.target;
+  s.ledStep = static_cast<std::int32_t>(m_led.step);
+  s.ledSpanCountLeft = m_led.spanCountLeft;
+  s.ledSpanCountRight = m_led.spanCountRight;
   s.drawOffsetY = m_drawOffsetY;
   s.calibrationTargets = g_calibrationTargets;
   s.fineTuneTargets = g_fineTuneTargets;

@@ -30,10 +30,9 @@ bool ArrivalIsTheBetterPanelInterface(IHidLink& link, const DeviceIdentifiers& i
 }  // namespace
 
 void CQuorixDlg::OpenDevice() {
-  g_deviceOpen = 0;
-  if (m_handlesOpen) {
+  if (g_deviceOpen) {
     m_link.Close();
-    m_handlesOpen = false;
+    g_deviceOpen = false;
   }
   // Of a panel's interfaces, its vendor interface; every interface is examined up to it.
   const std::vector<HidInterfaceInfo> interfaces = m_link.Enumerate();
@@ -45,28 +44,24 @@ void CQuorixDlg::OpenDevice() {
       continue;
     }
     // A panel that cannot be opened stays closed, and the user learns why and what to do.
-    m_handlesOpen = m_link.Open(info.path);
-    if (!m_handlesOpen) {
+    g_deviceOpen = m_link.Open(info.path);
+    if (!g_deviceOpen) {
       m_host.Message(MessageIcon::Error,
                      FormatOpenFailure(m_language, info.path, m_link.OpenError()));
-      break;
     }
-    g_deviceOpen = 1;
-    g_writePending = 0;
     break;
   }
-  if (g_deviceOpen == 1) {
+  if (g_deviceOpen) {
     m_host.DisableControl(IDC_OPEN_USB);
     m_host.EnableControl(IDC_CLOSE_USB);
   }
 }
 
 void CQuorixDlg::CloseDevice() {
-  if (m_handlesOpen) {
+  if (g_deviceOpen) {
     m_link.Close();
-    m_handlesOpen = false;
+    g_deviceOpen = false;
   }
-  g_deviceOpen = 0;
   m_host.EnableControl(IDC_OPEN_USB);
   m_host.DisableControl(IDC_CLOSE_USB);
 }
@@ -78,23 +73,22 @@ void CQuorixDlg::SetTouchOutputCaption() {
 
 void CQuorixDlg::OnDeviceChange(DeviceChangeEvent event, const std::string& interfacePath) {
   if (event == DeviceChangeEvent::Arrival) {
-    if (g_deviceOpen == 0 ||
+    if (!g_deviceOpen ||
         ArrivalIsTheBetterPanelInterface(m_link, g_deviceIds, interfacePath, g_devicePath)) {
       OpenDevice();
     }
     if (SameInterfacePath(interfacePath, g_devicePath)) {
       OpenDevice();
-      if (m_touchOutputOn == 0) {
-        m_touchOutputOn = 1;
+      if (!m_touchOutputOn) {
+        m_touchOutputOn = true;
         SetTouchOutputCaption();
       }
     }
   } else if (event == DeviceChangeEvent::RemoveComplete) {
-    if (SameInterfacePath(interfacePath, g_devicePath) && g_deviceOpen == 1) {
-      g_deviceOpen = 0;
+    if (SameInterfacePath(interfacePath, g_devicePath) && g_deviceOpen) {
       CloseDevice();
-      if (m_touchOutputOn == 0) {
-        m_touchOutputOn = 1;
+      if (!m_touchOutputOn) {
+        m_touchOutputOn = true;
         SetTouchOutputCaption();
       }
       AbandonProcedure();
@@ -107,12 +101,12 @@ void CQuorixDlg::AbandonProcedure() {
     return;
   }
   // The nine-point run and the fine tune show the full-screen target display.
-  const bool fullScreen = m_ninePointRunning || m_ninePointCollecting || m_fineTuneActive;
+  const bool fullScreen = m_ninePoint.Running() || m_fineTune.state == FineTuneState::Collecting;
   // The panel is gone: no touch can finish the procedure, so it ends here rather than leaving
   // the target display up for good. Nothing was stored; the user is told the panel was lost.
   StopCollecting();
-  m_ninePointRunning = 0;
-  m_ledStep = 4;
+  m_ninePoint.Reset();
+  m_led.step = LedStep::Off;
   m_frame.referenceCountLeft = 0;
   m_frame.referenceCountRight = 0;
   m_host.Message(MessageIcon::Error, Text(TextId::CommFail, m_language));

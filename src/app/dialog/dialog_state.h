@@ -1,18 +1,22 @@
-// Everything the main dialog knows: plain members, named as the rest of the program knows them.
-// The dialog holds it privately; tests and the replay tool's dumps reach it through
-// DialogTestPeer (dialog_test_peer.h).
+// Everything the main dialog knows: the program-wide data, the frame and its touches, the
+// procedures' state machines (procedure_states.h) and the coefficient sets. The dialog holds it
+// privately; tests, benchmarks and the replay tool's dumps reach it through DialogTestPeer
+// (dialog_test_peer.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "app/dialog/procedure_states.h"
+#include "app/texts.h"
 #include "base/coefficient_set.h"
 #include "base/panel_parameters.h"
 #include "base/report_format.h"
 #include "base/sensor_frame.h"
 #include "base/shadow_list.h"
 #include "base/touch_points.h"
+#include "calibration/target_run.h"
 #include "device/panel_identity.h"
 #include "screen/target_layout.h"
 #include "sensing/fine_tune_search.h"
@@ -25,19 +29,11 @@ struct DialogState {
   PanelParameters g_panel;
   std::uint8_t g_osMode = 0;
   TriangulationState g_triangulation{};
-  std::array<Point, 9> g_measuredPoints{};
-  std::array<Point, 20> g_referenceTargets{};
   CalibrationTargets g_calibrationTargets{};
   FineTuneTargets g_fineTuneTargets{};
-  std::array<Point, FINE_TUNE_CAPTURES> g_fineTunePoints{};
-  std::array<ShadowList, FINE_TUNE_CAPTURES> g_fineTuneShadowLeft{};
-  std::array<ShadowList, FINE_TUNE_CAPTURES> g_fineTuneShadowRight{};
-  std::array<Point, 8> g_areaCorners{};
   DeviceIdentifiers g_deviceIds;
-  std::int32_t g_deviceOpen = 0;
+  bool g_deviceOpen = false;  // the link holds the panel's interface open
   std::string g_devicePath;
-  std::int32_t g_writePending = 0;
-  std::array<std::uint8_t, 100> g_outputReport{};
 
   // Dialog members.
   SensorFrame m_frame;
@@ -45,27 +41,21 @@ struct DialogState {
   ShadowList m_shadowRight{};
   TouchPoints m_touch{};
   std::int32_t m_touchCount = 0;
-  std::int32_t m_ledStep = 4;
-  std::int32_t m_ledSpanCountLeft = 0;
-  std::int32_t m_ledSpanCountRight = 0;
-  std::int32_t m_touchOutputOn = 1;
-  std::int32_t m_osChoice = 1;
-  std::int32_t m_pointIndex = -1;
-  std::int32_t m_ninePointCollecting = 0;
-  std::int32_t m_pointTaken = 0;
-  std::int32_t m_holdFrames = 0;
-  std::int32_t m_ninePointRunning = 0;
-  std::int32_t m_shortcutIndex = -1;
-  std::int32_t m_shortcutActive = 0;
-  std::int32_t m_shortcutCorners = 8;  // corners of the running shortcut run: 8, or 4
-  std::int32_t m_fineTuneActive = 0;
-  std::int32_t m_fineTuneIndex = -1;
-  std::int32_t m_fineTuneLimit = 1000;
+
+  // The procedures (procedure_states.h) and the finger on their current target, which they share.
+  NinePointRun m_ninePoint;
+  FineTuneRun m_fineTune;
+  ShortcutRun m_shortcut;
+  LedSetup m_led;
+  TargetRun m_targets;
+
+  bool m_touchOutputOn = true;
+  std::int32_t m_osChoice = 1;  // 0 "WinXP", 1 "Win7+Android", -1 none chosen
   std::array<CoefficientSet, 4> m_quadCoef{};
-  // The sets the panel holds from this program's last nine-point run; m_quadCoefStored is 1 when
-  // it accepted all of them (0 before any, or after a run that it accepted only in part).
+  // The sets the panel holds from this program's last nine-point run; m_quadCoefStored when it
+  // accepted all of them (not before any, nor after a run that it accepted only in part).
   std::array<CoefficientSet, 4> m_storedQuadCoef{};
-  std::int32_t m_quadCoefStored = 0;
+  bool m_quadCoefStored = false;
   CoefficientSet m_quadCoefReserved{};
   std::array<CoefficientSet, 2> m_areaCoef{};
   CoefficientSet m_areaCoefReserved{};
@@ -73,9 +63,7 @@ struct DialogState {
   std::int32_t m_screenHeight = 0;
   std::int32_t m_drawOffsetY = 0;
   std::int32_t m_savedDrawOffsetY = 0;
-  std::int8_t m_language = 0;
-  std::string m_message;
-  std::string m_caption;
+  Language m_language = Language::English;
 };
 
 }  // namespace quorix

@@ -6,6 +6,12 @@
 #include "sensing/fine_tune_search.h"
 
 namespace quorix {
+namespace {
+
+// An evaluation is accepted when the spread at the offsets found is at most four times this.
+constexpr std::int32_t FINE_TUNE_LIMIT = 1000;
+
+}  // namespace
 
 void CQuorixDlg::LayoutFineTuneTargets() {
   m_screenWidth = m_host.ScreenWidth();
@@ -16,46 +22,47 @@ void CQuorixDlg::LayoutFineTuneTargets() {
 void CQuorixDlg::FineTuneStep() {
   SelectProcedure(Procedure::FineTune);
 
-  const std::int32_t i = m_fineTuneIndex;
+  const std::int32_t i = m_fineTune.target;
   if (i >= 0 && i <= 9) {
-    m_fineTuneIndex = i + 1;
+    m_fineTune.target = i + 1;
     m_host.SetCaption(IDC_FINE_TUNE,
-                      FormatText(TextId::FineTuneStep, m_language, m_fineTuneIndex + 2));
+                      FormatText(TextId::FineTuneStep, m_language, m_fineTune.target + 2));
     m_host.RequestRepaint();
   } else if (i == 10) {
-    m_fineTuneIndex = 11;
+    m_fineTune.target = 11;
     m_host.SetCaption(IDC_FINE_TUNE, Text(TextId::FineTuneStart, m_language));
     m_host.RequestRepaint();
   } else if (i == 11 || i == -1) {
-    const int accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
+    const bool accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
     LayoutFineTuneTargets();
     EnterFullScreen();
     if (accepted) {
       // Only the first nine captures are cleared; the last three keep the previous run's lists
       // until they are recorded again.
-      for (int k = 0; k < 9; ++k) {
-        g_fineTuneShadowLeft[k].fill(0);
-        g_fineTuneShadowRight[k].fill(0);
+      for (std::size_t k = 0; k < 9; ++k) {
+        m_fineTune.shadowLeft[k].fill(0);
+        m_fineTune.shadowRight[k].fill(0);
       }
-      m_fineTuneIndex = 0;
+      m_fineTune.target = 0;
       m_host.SetCaption(IDC_FINE_TUNE, Text(TextId::FineTuneSecond, m_language));
       m_host.RequestRepaint();
       NoteTouchOutputOff();
     } else {
       m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
-      m_fineTuneActive = 0;
-      // Back to the normal window, as a refused nine-point start does: no target display is left
-      // up without a procedure behind it.
+      // Back to where it was (idle, or finished at its last target), and back to the normal
+      // window, as a refused nine-point start does: no target display is left up without a
+      // procedure behind it.
+      m_fineTune.state = i < 0 ? FineTuneState::Idle : FineTuneState::Finished;
       LeaveFullScreen();
     }
   }
 }
 
-int CQuorixDlg::FineTuneEvaluate() {
+bool CQuorixDlg::FineTuneEvaluate() {
   const FineTuneOutcome outcome =
-      FineTuneSearch(g_panel, g_fineTuneShadowLeft, g_fineTuneShadowRight, m_fineTuneLimit);
+      FineTuneSearch(g_panel, m_fineTune.shadowLeft, m_fineTune.shadowRight, FINE_TUNE_LIMIT);
   if (!outcome.accepted) {
-    return 0;
+    return false;
   }
   std::string error;
   if (!AppendFineTuneLog(FINE_TUNE_LOG_NAME, g_panel.Nled_L, g_panel.Nled_R,
@@ -63,13 +70,13 @@ int CQuorixDlg::FineTuneEvaluate() {
     m_host.CaptionedMessage(Text(TextId::LogOpenFailCaption, m_language),
                             FormatLogOpenFailure(FINE_TUNE_LOG_NAME, error));
   }
-  return 1;
+  return true;
 }
 
 void CQuorixDlg::FinishFineTune() {
-  m_fineTuneActive = 0;
+  m_fineTune.state = FineTuneState::Finished;
   if (FineTuneEvaluate()) {
-    const int stored = SendCommand(CMD_STORE_REFERENCE_PIXELS);
+    const bool stored = SendCommand(CMD_STORE_REFERENCE_PIXELS);
     LeaveFullScreen();
     m_host.Pause(100);
     if (stored) {

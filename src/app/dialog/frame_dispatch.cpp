@@ -7,7 +7,7 @@ namespace quorix {
 
 void CQuorixDlg::OnInputReport(const std::uint8_t* data, std::size_t length) {
   // While the panel is closed (or its interface could not be opened) nothing is read.
-  if (g_deviceOpen != 1 || !m_handlesOpen) {
+  if (!g_deviceOpen) {
     return;
   }
   switch (AssembleInputReport(m_frame, data, length, m_shadowLeft, m_shadowRight, g_panel)) {
@@ -25,7 +25,7 @@ void CQuorixDlg::OnInputReport(const std::uint8_t* data, std::size_t length) {
 
 void CQuorixDlg::FrameDispatch() {
   FindShadows(m_frame, m_shadowLeft, m_shadowRight);
-  if (m_ledStep >= 4) {
+  if (!m_led.Running()) {
     HandleTouchFrame();
   } else {
     LedProcedureStep();

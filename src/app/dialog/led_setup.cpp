@@ -13,97 +13,102 @@ void CQuorixDlg::StartLedProcedure() {
   if (!SendCommand(CMD_PARAMETER_MODE_ON)) {
     return;
   }
-  m_ledStep = 0;
-  m_pointTaken = 0;
+  m_led.step = LedStep::LeftTop;
+  m_targets.Release();
   StartReferenceBuild(m_frame);
 }
 
-void CQuorixDlg::ComputeLedBases() {
-  quorix::ComputeLedBases(g_panel);
+namespace {
+
+// Whether the sensors see the finger where the corner should be seen, from the spans each sees.
+bool CornerSeen(LedStep step, int nL, int nR) {
+  switch (step) {
+    case LedStep::LeftTop:
+      return nR == 1;
+    case LedStep::LeftBottom:
+      return nL >= 1 && nL <= 2;
+    case LedStep::RightBottom:
+      return nR >= 1 && nR <= 2;
+    case LedStep::RightTop:
+      return nL == 1;
+    case LedStep::Off:
+      break;
+  }
+  return false;
 }
+
+}  // namespace
 
 void CQuorixDlg::LedProcedureStep() {
   const int nL = CountShadowSpans(m_shadowLeft);
   const int nR = CountShadowSpans(m_shadowRight);
-  m_ledSpanCountLeft = nL;
-  m_ledSpanCountRight = nR;
+  m_led.spanCountLeft = nL;
+  m_led.spanCountRight = nR;
   SortShadowList(m_shadowLeft, nL, SortOrder::Descending);
   SortShadowList(m_shadowRight, nR, SortOrder::Descending);
+
+  // The corner seen counts as the finger on the target; a sensor that sees nothing as the finger
+  // lifted. A lift after the last corner ends the setup, so no corner counts as the last.
+  const int touches = CornerSeen(m_led.step, nL, nR) ? 1 : (nL == 0 || nR == 0) ? 0 : 2;
+  switch (m_targets.Frame(touches, false)) {
+    case TargetRun::Step::Recorded:
+      RecordLedCorner(nR);
+      break;
+    case TargetRun::Step::Advance:
+      NextLedCorner();
+      break;
+    case TargetRun::Step::Done:
+    case TargetRun::Step::None:
+      break;
+  }
+}
+
+void CQuorixDlg::RecordLedCorner(int spansRight) {
   const ShadowList& l = m_shadowLeft;
   const ShadowList& r = m_shadowRight;
-
-  bool seen = false;
-  switch (m_ledStep) {
-    case 0:
-      seen = nR == 1;
+  switch (m_led.step) {
+    case LedStep::LeftTop:
+      g_panel.R_end = r[1];
+      g_panel.refPixel_R = WrapAdd(r[0], r[1]) / 2;
       break;
-    case 1:
-      seen = nL >= 1 && nL <= 2;
+    case LedStep::LeftBottom:
+      g_panel.L_end = l[1];
       break;
-    case 2:
-      seen = nR >= 1 && nR <= 2;
+    case LedStep::RightBottom:
+      g_panel.R_start = spansRight == 1 ? r[0] : r[2];
       break;
-    case 3:
-      seen = nL == 1;
+    case LedStep::RightTop:
+      g_panel.L_start = l[0];
+      g_panel.refPixel_L = WrapAdd(l[0], l[1]) / 2;
       break;
-    default:
+    case LedStep::Off:
       break;
   }
-
-  if (seen) {
-    if (m_holdFrames != RECORD_HOLD_FRAMES) {
-      ++m_holdFrames;
-      return;
-    }
-    switch (m_ledStep) {
-      case 0:
-        g_panel.R_end = r[1];
-        g_panel.refPixel_R = WrapAdd(r[0], r[1]) / 2;
-        break;
-      case 1:
-        g_panel.L_end = l[1];
-        break;
-      case 2:
-        g_panel.R_start = nR == 1 ? r[0] : r[2];
-        break;
-      case 3:
-        g_panel.L_start = l[0];
-        g_panel.refPixel_L = WrapAdd(l[0], l[1]) / 2;
-        break;
-      default:
-        break;
-    }
-    m_pointTaken = 1;
-    m_holdFrames = 0;
-    m_host.RequestRepaint();
-    if (m_ledStep == 3) {
-      ReadGeometryFile(GEOMETRY_FILE_NAME, g_panel);
-      ComputeLedBases();
-      // The geometry is sent whether or not the panel takes it; the rest stops at a refusal.
-      m_host.Pause(100);
-      SendCommand(CMD_STORE_PANEL_PARAMETERS);
-      SendSequence({CMD_STORE_REFERENCE_PIXELS, CMD_PARAMETER_MODE_OFF});
-    }
-    return;
+  m_host.RequestRepaint();
+  if (m_led.step == LedStep::RightTop) {
+    ReadGeometryFile(GEOMETRY_FILE_NAME, g_panel);
+    ComputeLedBases(g_panel);
+    // The geometry is sent whether or not the panel takes it; the rest stops at a refusal.
+    m_host.Pause(100);
+    SendCommand(CMD_STORE_PANEL_PARAMETERS);
+    SendSequence({CMD_STORE_REFERENCE_PIXELS, CMD_PARAMETER_MODE_OFF});
   }
+}
 
-  if ((nL == 0 || nR == 0) && m_pointTaken == 1) {
-    m_pointTaken = 0;
-    m_holdFrames = 0;
-    ++m_ledStep;
-    if (m_ledStep == 4) {
-      if (m_touchOutputOn == 1) {
-        m_host.Pause(100);
-        ToggleTouchOutput();
-      }
-      m_pointIndex = -1;
+void CQuorixDlg::NextLedCorner() {
+  m_led.step = static_cast<LedStep>(static_cast<int>(m_led.step) + 1);
+  if (m_led.step == LedStep::Off) {
+    NoteTouchOutputOff();
+    // The nine-point run forgets its target; a finished one is idle again.
+    m_ninePoint.target = -1;
+    if (m_ninePoint.state == NinePointState::Finished) {
+      m_ninePoint.state = NinePointState::Idle;
     }
   }
 }
 
 void CQuorixDlg::ShowPanelParameters() {
-  m_message = FormatPanelParameters(g_panel);
-  m_host.Message(MessageIcon::None, m_message);
+  m_host.Message(MessageIcon::None, FormatPanelParameters(g_panel));
 }
 
 }  // namespace quorix

@@ -17,31 +17,29 @@ void CQuorixDlg::NinePointStep() {
   LayoutCalibrationTargets();
   EnterFullScreen();
 
-  const std::int32_t i = m_pointIndex;
+  const std::int32_t i = m_ninePoint.target;
   if (i >= 0 && i <= 6) {
-    m_pointIndex = i + 1;
+    m_ninePoint.target = i + 1;
     m_host.SetCaption(IDC_NINE_POINT_STEP,
-                      FormatText(TextId::NinePointStep, m_language, m_pointIndex + 2));
+                      FormatText(TextId::NinePointStep, m_language, m_ninePoint.target + 2));
     m_host.RequestRepaint();
   } else if (i == 7) {
-    m_pointIndex = 8;
+    m_ninePoint.target = 8;
     m_host.SetCaption(IDC_NINE_POINT_STEP, Text(TextId::NinePointStart, m_language));
     m_host.RequestRepaint();
   } else if (i == 8 || i == -1) {
     m_host.Pause(100);
-    const int accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
+    const bool accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
     m_host.Pause(100);
     if (accepted) {
-      m_pointIndex = 0;
+      m_ninePoint.target = 0;
       m_host.SetCaption(IDC_NINE_POINT_STEP, Text(TextId::NinePointSecond, m_language));
       EnterFullScreen();
       m_host.RequestRepaint();
       NoteTouchOutputOff();
     } else {
       m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
-      m_ninePointCollecting = 0;
-      m_ninePointRunning = 0;
-      m_pointIndex = -1;
+      m_ninePoint.Reset();
       LeaveFullScreen();
     }
   }
@@ -66,13 +64,12 @@ void CQuorixDlg::OnSetSystem() {
 }
 
 void CQuorixDlg::FinishNinePointRun() {
-  const std::span<Point, NINE_POINTS> reference(g_referenceTargets.data(), NINE_POINTS);
+  const std::span<Point, NINE_POINTS> reference(m_ninePoint.reference.data(), NINE_POINTS);
   ScaleToReference(std::span<const Point, NINE_POINTS>(g_calibrationTargets.data(), NINE_POINTS),
                    ScreenSize{m_screenWidth, m_screenHeight}, reference);
   // Corners out of order or a singular system fail the run instead of sending the sets.
-  const bool failed = !SolveQuadrants(g_measuredPoints, reference, m_quadCoef);
-  m_ninePointRunning = 0;
-  m_ninePointCollecting = 0;
+  const bool failed = !SolveQuadrants(m_ninePoint.measured, reference, m_quadCoef);
+  m_ninePoint.state = NinePointState::Finished;
   LayoutCalibrationTargets();
 
   if (!failed) {
@@ -81,10 +78,10 @@ void CQuorixDlg::FinishNinePointRun() {
     const bool sent = accepted == 3;
     if (sent) {
       m_storedQuadCoef = m_quadCoef;
-      m_quadCoefStored = 1;
+      m_quadCoefStored = true;
       m_host.Pause(100);
     } else if (accepted > 0) {
-      m_quadCoefStored = 0;  // the panel holds a mixture of old and new sets
+      m_quadCoefStored = false;  // the panel holds a mixture of old and new sets
     }
     if (sent) {
       m_host.Message(MessageIcon::Information,
@@ -93,7 +90,7 @@ void CQuorixDlg::FinishNinePointRun() {
       // The mapping did not reach the panel: say so rather than report success.
       m_host.Message(MessageIcon::Error, Text(TextId::CommFail, m_language));
     }
-    if (m_touchOutputOn == 0) {
+    if (!m_touchOutputOn) {
       ToggleTouchOutput();
     }
   } else {

@@ -4,47 +4,58 @@
 namespace quorix {
 
 void CQuorixDlg::SelectProcedure(Procedure p) {
-  const std::int32_t ninePoint = p == Procedure::NinePoint ? 1 : 0;
-  const std::int32_t fineTune = p == Procedure::FineTune ? 1 : 0;
-  const std::int32_t shortcut = p == Procedure::Shortcut ? 1 : 0;
-  m_ninePointCollecting = ninePoint;
-  m_ninePointRunning = ninePoint;
-  if (!ninePoint) {
-    m_pointIndex = -1;
+  if (p == Procedure::NinePoint) {
+    m_ninePoint.state = NinePointState::Collecting;
+  } else {
+    m_ninePoint.Reset();
   }
-  m_shortcutActive = shortcut;
-  if (!shortcut) {
-    m_shortcutIndex = -1;
+  if (p == Procedure::Shortcut) {
+    m_shortcut.state = ShortcutState::Collecting;
+  } else {
+    m_shortcut.Reset();
   }
-  m_fineTuneActive = fineTune;
-  if (!fineTune) {
-    m_fineTuneIndex = -1;
+  if (p == Procedure::FineTune) {
+    m_fineTune.state = FineTuneState::Collecting;
+  } else {
+    m_fineTune.Reset();
   }
-  m_pointTaken = 0;
-  m_holdFrames = 0;
-}
-
-bool CQuorixDlg::ProcedureRunning() const {
-  return m_ninePointRunning || m_ninePointCollecting || m_fineTuneActive || m_shortcutActive ||
-         m_ledStep < 4 || m_frame.referenceCountLeft > 0 || m_frame.referenceCountRight > 0;
-}
-
-void CQuorixDlg::NoteTouchOutputOff() {
-  if (m_touchOutputOn == 1) {
-    m_host.Pause(100);
-    ToggleTouchOutput();
-  }
+  m_targets.Release();
 }
 
 void CQuorixDlg::StopCollecting() {
-  m_ninePointCollecting = 0;
-  m_pointIndex = -1;
-  m_shortcutActive = 0;
-  m_shortcutIndex = -1;
-  m_fineTuneActive = 0;
-  m_fineTuneIndex = -1;
-  m_pointTaken = 0;
-  m_holdFrames = 0;
+  const bool running = m_ninePoint.Running();
+  m_ninePoint.Reset();
+  if (running) {
+    m_ninePoint.state = NinePointState::Interrupted;
+  }
+  m_shortcut.Reset();
+  m_fineTune.Reset();
+  m_targets.Release();
+}
+
+CQuorixDlg::Procedure CQuorixDlg::TouchProcedure() const {
+  if (m_ninePoint.Running()) {
+    return Procedure::NinePoint;
+  }
+  if (m_shortcut.state == ShortcutState::Collecting) {
+    return Procedure::Shortcut;
+  }
+  if (m_fineTune.state == FineTuneState::Collecting) {
+    return Procedure::FineTune;
+  }
+  return Procedure::None;
+}
+
+bool CQuorixDlg::ProcedureRunning() const {
+  return TouchProcedure() != Procedure::None || m_led.Running() || m_frame.referenceCountLeft > 0 ||
+         m_frame.referenceCountRight > 0;
+}
+
+void CQuorixDlg::NoteTouchOutputOff() {
+  if (m_touchOutputOn) {
+    m_host.Pause(100);
+    ToggleTouchOutput();
+  }
 }
 
 }  // namespace quorix

@@ -24,55 +24,42 @@ void CQuorixDlg::ShortcutStep4() {
 void CQuorixDlg::ShortcutStep(int corners) {
   // After a completed run (its last corner recorded) either command starts a new run of its own
   // kind, from the touch-output-off start, rather than going on from the earlier run's corners.
-  const bool completed = m_shortcutActive == 0 && m_shortcutIndex == m_shortcutCorners - 1;
+  const bool completed = m_shortcut.Completed();
   SelectProcedure(Procedure::Shortcut);
-  const std::int32_t i = completed ? -1 : m_shortcutIndex;
+  const std::int32_t i = completed ? -1 : m_shortcut.corner;
   if (i < -1 || (i > corners - 1 && i != 7)) {
     // The fifth to seventh corner of an eight-corner run for command 1028: that run goes on.
     return;
   }
-  m_shortcutCorners = corners;
+  m_shortcut.corners = corners;
   const bool eight = corners == 8;
   if (i >= 0 && i <= corners - 3) {
-    m_shortcutIndex = i + 1;
+    m_shortcut.corner = i + 1;
     m_host.SetCaption(IDC_SHORTCUT8,
                       FormatText(eight ? TextId::Shortcut8Step : TextId::Shortcut4Step, m_language,
-                                 m_shortcutIndex + 2));
+                                 m_shortcut.corner + 2));
   } else if (i == corners - 2) {
-    m_shortcutIndex = corners - 1;
+    m_shortcut.corner = corners - 1;
     m_host.SetCaption(IDC_SHORTCUT8,
                       Text(eight ? TextId::Shortcut8First : TextId::Shortcut4First, m_language));
   } else if (SendCommand(CMD_TOUCH_OUTPUT_OFF)) {
-    m_shortcutIndex = 0;
+    m_shortcut.corner = 0;
     m_host.SetCaption(IDC_SHORTCUT8,
                       Text(eight ? TextId::Shortcut8Second : TextId::Shortcut4Second, m_language));
     NoteTouchOutputOff();
   } else {
     m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
-    m_shortcutActive = 0;
+    // No corner is recorded until a start is accepted; the run keeps the corner it had.
+    m_shortcut.state = m_shortcut.corner < 0 ? ShortcutState::Idle : ShortcutState::Stopped;
   }
   m_host.RequestRepaint();
-}
-
-void CQuorixDlg::RecordShortcutCorner(const Point& p) {
-  const std::int32_t i = m_shortcutIndex;
-  if (i >= 0 && i < static_cast<std::int32_t>(g_areaCorners.size())) {
-    g_areaCorners[i] = p;
-  }
-  m_touch.x1 = p.x;
-  m_touch.y1 = p.y;
-  m_pointTaken = 1;
-  m_host.RequestRepaint();
-  if (i == m_shortcutCorners - 1) {
-    CompleteShortcutRun();
-  }
 }
 
 void CQuorixDlg::CompleteShortcutRun() {
-  const int areas = m_shortcutCorners == 4 ? 1 : 2;
+  const int areas = m_shortcut.corners == 4 ? 1 : 2;
   // A singular system leaves its set as it was; nothing is then sent.
-  const bool solved = SolveShortcutAreas(g_areaCorners, areas, m_areaCoef);
-  m_shortcutActive = 0;
+  const bool solved = SolveShortcutAreas(m_shortcut.points, areas, m_areaCoef);
+  m_shortcut.state = ShortcutState::Stopped;
   if (!solved) {
     return;
   }

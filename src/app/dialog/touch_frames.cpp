@@ -1,10 +1,8 @@
-// The per-frame engine of the guided procedures: triangulate, record, release, finish.
+// The per-frame engine of the guided procedures: triangulate, then let the finger record, finish
+// or advance the procedure that collects.
 #include "app/quorix_dlg.h"
 
 namespace quorix {
-int CQuorixDlg::Triangulate(ShadowList& left, ShadowList& right, TouchPoints& touch) {
-  return quorix::Triangulate(g_triangulation, g_panel, left, right, touch);
-}
 
 void CQuorixDlg::HandleTouchFrame() {
   ShadowList tracedLeft;
@@ -14,7 +12,7 @@ void CQuorixDlg::HandleTouchFrame() {
     tracedRight = m_shadowRight;
   }
   m_touch = TouchPoints{};
-  m_touchCount = Triangulate(m_shadowLeft, m_shadowRight, m_touch);
+  m_touchCount = Triangulate(g_triangulation, g_panel, m_shadowLeft, m_shadowRight, m_touch);
   if (m_touchCount > 0) {
     if (m_touch.x1 == 0)
       m_touch.x1 = 1;
@@ -27,70 +25,97 @@ void CQuorixDlg::HandleTouchFrame() {
     if (m_touch.y2 == 0)
       m_touch.y2 = 1;
   }
-  const Point p{m_touch.x1, m_touch.y1};
 
-  if (m_touchCount == 1) {
-    const bool ready = m_holdFrames >= RECORD_HOLD_FRAMES && p.x != 0 && p.y != 0;
-    if (m_ninePointCollecting) {
-      if (ready) {
-        const std::int32_t i = m_pointIndex;
-        if (i >= 0 && i < 9) {
-          g_measuredPoints[i] = p;
-        }
-        m_pointTaken = 1;
-        m_host.RequestRepaint();
-        if (i == 8) {
-          FinishNinePointRun();
-        }
-        m_holdFrames = 0;
-      } else {
-        ++m_holdFrames;
-      }
+  const Procedure procedure = TouchProcedure();
+  // An interrupted nine-point run records nothing, but a touch-free frame still moves it on.
+  const bool counts = m_touchCount != 1 || procedure != Procedure::NinePoint ||
+                      m_ninePoint.state == NinePointState::Collecting;
+  if (procedure != Procedure::None && counts) {
+    std::int32_t target = m_ninePoint.target;
+    std::int32_t targets = NINE_POINTS;
+    if (procedure == Procedure::FineTune) {
+      target = m_fineTune.target;
+      targets = FINE_TUNE_CAPTURES;
+    } else if (procedure == Procedure::Shortcut) {
+      target = m_shortcut.corner;
+      targets = m_shortcut.corners;
     }
-    if (m_shortcutActive) {
-      if (ready) {
-        RecordShortcutCorner(p);
-        m_holdFrames = 0;
-      } else {
-        ++m_holdFrames;
-      }
-    }
-    if (m_fineTuneActive) {
-      if (ready) {
-        const std::int32_t i = m_fineTuneIndex;
-        if (i >= 0 && i < FINE_TUNE_CAPTURES) {
-          g_fineTunePoints[i] = p;
-          g_fineTuneShadowLeft[i] = m_shadowLeft;
-          g_fineTuneShadowRight[i] = m_shadowRight;
-        }
-        m_pointTaken = 1;
-        m_host.RequestRepaint();
-        if (i == FINE_TUNE_CAPTURES - 1) {
-          FinishFineTune();
-        }
-        m_holdFrames = 0;
-      } else {
-        ++m_holdFrames;
-      }
-    }
-  } else if (m_touchCount == 0) {
-    if (m_ninePointRunning && m_pointTaken && m_pointIndex != 8) {
-      NinePointStep();
-    }
-    if (m_shortcutActive && m_pointTaken && m_shortcutIndex != m_shortcutCorners - 1) {
-      if (m_shortcutCorners == 4) {
-        ShortcutStep4();
-      } else {
-        ShortcutStep8();
-      }
-    }
-    if (m_fineTuneActive && m_pointTaken && m_fineTuneIndex != FINE_TUNE_CAPTURES - 1) {
-      FineTuneStep();
+    switch (m_targets.Frame(m_touchCount, target == targets - 1)) {
+      case TargetRun::Step::Recorded:
+        RecordTarget(procedure, target, Point{m_touch.x1, m_touch.y1});
+        break;
+      case TargetRun::Step::Done:
+        RecordTarget(procedure, target, Point{m_touch.x1, m_touch.y1});
+        FinishProcedure(procedure);
+        break;
+      case TargetRun::Step::Advance:
+        StepProcedure(procedure);
+        break;
+      case TargetRun::Step::None:
+        break;
     }
   }
 
   if (m_trace != nullptr) {
     m_trace->TouchFrameHandled(tracedLeft, tracedRight, m_touchCount, m_touch);
+  }
+}
+
+void CQuorixDlg::RecordTarget(Procedure p, std::int32_t i, const Point& at) {
+  switch (p) {
+    case Procedure::NinePoint:
+      if (i >= 0 && i < static_cast<std::int32_t>(NINE_POINTS)) {
+        m_ninePoint.measured[static_cast<std::size_t>(i)] = at;
+      }
+      break;
+    case Procedure::FineTune:
+      if (i >= 0 && i < FINE_TUNE_CAPTURES) {
+        const auto k = static_cast<std::size_t>(i);
+        m_fineTune.points[k] = at;
+        m_fineTune.shadowLeft[k] = m_shadowLeft;
+        m_fineTune.shadowRight[k] = m_shadowRight;
+      }
+      break;
+    case Procedure::Shortcut:
+      if (i >= 0 && i < static_cast<std::int32_t>(m_shortcut.points.size())) {
+        m_shortcut.points[static_cast<std::size_t>(i)] = at;
+      }
+      break;
+    case Procedure::None:
+      break;
+  }
+  m_host.RequestRepaint();
+}
+
+void CQuorixDlg::FinishProcedure(Procedure p) {
+  switch (p) {
+    case Procedure::NinePoint:
+      FinishNinePointRun();
+      break;
+    case Procedure::FineTune:
+      FinishFineTune();
+      break;
+    case Procedure::Shortcut:
+      CompleteShortcutRun();
+      break;
+    case Procedure::None:
+      break;
+  }
+}
+
+void CQuorixDlg::StepProcedure(Procedure p) {
+  switch (p) {
+    case Procedure::NinePoint:
+      NinePointStep();
+      break;
+    case Procedure::FineTune:
+      FineTuneStep();
+      break;
+    case Procedure::Shortcut:
+      ShortcutStep(m_shortcut.corners);
+      break;
+    case Procedure::None:
+      break;
   }
 }
 

@@ -17,7 +17,7 @@ void CQuorixDlg::EnterFullScreen() {
 void CQuorixDlg::LeaveFullScreen() {
   m_host.ShowControl(IDC_CALIBRATE);
   if (SendCommand(CMD_TOUCH_OUTPUT_ON)) {
-    m_touchOutputOn = 1;
+    m_touchOutputOn = true;
     m_host.SetCaption(IDC_TOUCH_OUTPUT, Text(TextId::TouchOff, m_language));
   }
   m_host.WindowNormal();
@@ -25,16 +25,16 @@ void CQuorixDlg::LeaveFullScreen() {
 }
 
 void CQuorixDlg::ToggleTouchOutput() {
-  if (m_touchOutputOn != 0) {
+  if (m_touchOutputOn) {
     if (SendCommand(CMD_TOUCH_OUTPUT_OFF)) {
       m_host.Pause(100);
-      m_touchOutputOn = 0;
+      m_touchOutputOn = false;
       m_host.SetCaption(IDC_TOUCH_OUTPUT, Text(TextId::TouchOn, m_language));
       m_host.EnableControl(IDC_DISPLAY_PARA);
     }
   } else {
     if (SendCommand(CMD_TOUCH_OUTPUT_ON)) {
-      m_touchOutputOn = 1;
+      m_touchOutputOn = true;
       m_host.SetCaption(IDC_TOUCH_OUTPUT, Text(TextId::TouchOff, m_language));
       m_host.DisableControl(IDC_DISPLAY_PARA);
     }

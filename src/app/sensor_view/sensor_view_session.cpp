@@ -1,25 +1,6 @@
 #include "app/sensor_view/sensor_view_session.h"
 
-#include "app/control_ids.h"
-
 namespace quorix {
-namespace {
-
-bool StartsProcedure(int id) {
-  switch (id) {
-    case IDC_AUTO_SET_PARA:
-    case IDC_FINE_TUNE:
-    case IDC_NINE_POINT_STEP:
-    case IDC_SET_SYSTEM:
-    case IDC_SHORTCUT8:
-    case IDC_SHORTCUT4:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 SensorViewNotice SensorViewSession::Notice(SensorViewNoticeKind kind) const {
   SensorViewNotice n;
@@ -73,7 +54,7 @@ SensorViewNotice SensorViewSession::Handle(SensorViewRequest request) {
 }
 
 bool SensorViewSession::BeforeCommand(int id, SensorViewNotice& notice) {
-  if (!m_open || !StartsProcedure(id)) {
+  if (!m_open || !CQuorixDlg::StartsProcedure(id)) {
     return false;
   }
   m_open = false;

@@ -136,7 +136,8 @@ int main(int argc, char** argv) {
   quorix::SingleInstanceGuard instance;
   if (!instance.Acquire()) {
     QMessageBox::warning(nullptr, QApplication::applicationDisplayName(),
-                         quorix::ToDisplayText(quorix::Text(quorix::TextId::SingleInstance, 0)));
+                         quorix::ToDisplayText(quorix::Text(quorix::TextId::SingleInstance,
+                                                            quorix::Language::English)));
     return 0;
   }
 

@@ -47,7 +47,7 @@ void QtDialogHost::AttachWindow(MainWindow* window) {
 }
 
 int QtDialogHost::Language() const {
-  return ChooseLanguage(m_languageId);
+  return static_cast<int>(ChooseLanguage(m_languageId));
 }
 
 void QtDialogHost::AnswerAutomatically(bool yes) {

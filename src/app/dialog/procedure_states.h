@@ -1,0 +1,108 @@
+// The dialog's procedures as state machines: one state enum and one struct of its own data each.
+// docs/design.md draws them. The finger they share is the dialog's TargetRun: at most one of the
+// nine-point run, the fine tune and the shortcut run collects touches at a time, and each step
+// that starts or advances one of them sets the others back to Idle.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "base/touch_points.h"
+#include "calibration/quadrant_solve.h"
+#include "screen/target_layout.h"
+#include "sensing/fine_tune_search.h"
+
+namespace quorix {
+
+enum class NinePointState : std::uint8_t {
+  Idle,        // not started, a start was refused, or another procedure took over
+  Collecting,  // full screen: single-touch frames record the targets
+  // An LED setup started during the run: the window stays full screen and nothing is recorded;
+  // a touch-free frame after a recorded LED corner starts the run over.
+  Interrupted,
+  Finished,  // the ninth target was recorded and the run ended (its target stays 8)
+};
+
+struct NinePointRun {
+  NinePointState state = NinePointState::Idle;
+  std::int32_t target = -1;  // the current target, 0 .. 8; -1 before a start
+  // Where the panel saw each target, in panel coordinates.
+  std::array<Point, NINE_POINTS> measured{};
+  // The screen targets carried into the reference space 0 .. 1919 by 0 .. 1079.
+  CalibrationTargets reference{};
+
+  // From an accepted start until the run finishes: lifting a finger from a recorded target moves
+  // it on.
+  bool Running() const {
+    return state == NinePointState::Collecting || state == NinePointState::Interrupted;
+  }
+  void Reset() {
+    state = NinePointState::Idle;
+    target = -1;
+  }
+  friend bool operator==(const NinePointRun&, const NinePointRun&) = default;
+};
+
+enum class FineTuneState : std::uint8_t {
+  Idle,        // not started, or another procedure took over
+  Collecting,  // single-touch frames record the twelve targets
+  // The twelfth target was recorded and the captures evaluated, or a new start was refused while
+  // the twelfth target was expected; the target stays 11.
+  Finished,
+};
+
+struct FineTuneRun {
+  FineTuneState state = FineTuneState::Idle;
+  std::int32_t target = -1;  // the current target, 0 .. 11; -1 before a start
+  // The touch recorded at each target (panel coordinates) and the span lists it was seen with.
+  std::array<Point, FINE_TUNE_CAPTURES> points{};
+  FineTuneCaptures shadowLeft{};
+  FineTuneCaptures shadowRight{};
+
+  void Reset() {
+    state = FineTuneState::Idle;
+    target = -1;
+  }
+  friend bool operator==(const FineTuneRun&, const FineTuneRun&) = default;
+};
+
+enum class ShortcutState : std::uint8_t {
+  Idle,        // not started, or another procedure took over
+  Collecting,  // single-touch frames record the corners
+  // Collects nothing and keeps its corner: the last corner was recorded (the run completed), or a
+  // new start was refused.
+  Stopped,
+};
+
+struct ShortcutRun {
+  ShortcutState state = ShortcutState::Idle;
+  std::int32_t corner = -1;  // the corner expected, 0 .. corners - 1; -1 before a start
+  std::int32_t corners = 8;  // 8 for areas 1 and 2, 4 for area 1 alone
+  // The touched corners in panel coordinates: 0 .. 3 of area 1, 4 .. 7 of area 2.
+  std::array<Point, 8> points{};
+
+  // Its last corner recorded: a command starts a new run rather than going on.
+  bool Completed() const { return state == ShortcutState::Stopped && corner == corners - 1; }
+  void Reset() {
+    state = ShortcutState::Idle;
+    corner = -1;
+  }
+  friend bool operator==(const ShortcutRun&, const ShortcutRun&) = default;
+};
+
+// The corner the LED parameter setup expects, in the order the user touches them; Off while no
+// setup runs (also after one has ended).
+enum class LedStep : std::uint8_t { LeftTop, LeftBottom, RightBottom, RightTop, Off };
+
+struct LedSetup {
+  LedStep step = LedStep::Off;
+  // The spans each sensor saw in the setup's last frame; the arrow at the corner turns green when
+  // they meet the corner's condition.
+  std::int32_t spanCountLeft = 0;
+  std::int32_t spanCountRight = 0;
+
+  bool Running() const { return step != LedStep::Off; }
+  friend bool operator==(const LedSetup&, const LedSetup&) = default;
+};
+
+}  // namespace quorix
