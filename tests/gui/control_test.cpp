@@ -50,6 +50,8 @@ TEST(ControlMessageTest, RequestsNameACommandOrGiveItsId) {
       {"open-usb", IDC_OPEN_USB},
       {"close-usb", IDC_CLOSE_USB},
       {"about", IDM_TRAY_ABOUT},
+      {"show", IDC_SHOW_WINDOW},
+      {"service\n", IDC_SERVICE_MODE},
       {"quit", IDC_QUIT},
       {"close", IDC_CANCEL},
       {"1007", 1007},

@@ -1,5 +1,5 @@
-// Quorix on the desktop: one instance, the panel (or the virtual panel), the dialog's worker, its
-// window, and the control socket of quorix-ctl.
+// Quorix on the desktop: one instance per user, the panel (or the virtual panel), the dialog's
+// worker, its window, and the control socket of quorix-ctl.
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
@@ -113,6 +113,29 @@ void ScheduleTouch(const quorix::LaunchOptions& options, quorix::MainWindow& win
   });
 }
 
+// Takes the user's single-instance lock. When another copy of the user runs, hands this start's
+// options to it (its window comes to the front) and returns false; only when that copy cannot
+// be reached, says so first. A lock that cannot be used at all does not keep the program from
+// starting.
+bool StartsAsOnlyInstance(quorix::SingleInstanceGuard& instance,
+                          const quorix::LaunchOptions& options, const std::string& directory) {
+  switch (instance.Acquire()) {
+    case quorix::InstanceLock::Acquired:
+      return true;
+    case quorix::InstanceLock::Unavailable:
+      std::fprintf(stderr, "quorix: starting without the single-instance lock: %s\n",
+                   instance.Problem().c_str());
+      return true;
+    case quorix::InstanceLock::HeldByAnother:
+      break;
+  }
+  if (!quorix::HandOver(directory, quorix::HandOverRequests(options.service, options.commands))) {
+    QMessageBox::warning(nullptr, QApplication::applicationDisplayName(),
+                         quorix::ToDisplayText(quorix::Text(quorix::TextId::SingleInstance, 0)));
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,10 +156,9 @@ int main(int argc, char** argv) {
     return ShowRecording(options, host.Language());
   }
 
-  quorix::SingleInstanceGuard instance;
-  if (!instance.Acquire()) {
-    QMessageBox::warning(nullptr, QApplication::applicationDisplayName(),
-                         quorix::ToDisplayText(quorix::Text(quorix::TextId::SingleInstance, 0)));
+  const std::string controlDirectory = quorix::ControlDirectory();
+  quorix::SingleInstanceGuard instance(controlDirectory);
+  if (!StartsAsOnlyInstance(instance, options, controlDirectory)) {
     return 0;
   }
 
@@ -156,7 +178,7 @@ int main(int argc, char** argv) {
   }
   quorix::ControlServer control;
   const std::string controlProblem =
-      quorix::ServeControlRequests(control, window, quorix::ControlDirectory());
+      quorix::ServeControlRequests(control, window, controlDirectory);
   if (!controlProblem.empty()) {
     std::fprintf(stderr, "quorix: no control socket for quorix-ctl: %s\n", controlProblem.c_str());
   }
