@@ -17,6 +17,7 @@
 #include "app/texts.h"
 #include "platform/control/control_socket.h"
 #include "platform/qt/app_setup.h"
+#include "platform/qt/compositor_frames.h"
 #include "platform/qt/control_bridge.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/launch_options.h"
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
   // ("diff=236.000000", "V2.07").
   std::setlocale(LC_NUMERIC, "C");
   quorix::SetUpApplication();
+  quorix::LeaveFramesToTheCompositor();
   const quorix::LaunchOptions options = quorix::ParseLaunchOptions(QApplication::arguments());
   quorix::QtDialogHost host;
   const auto qtTranslation = quorix::InstallQtTranslation(host.Language());
