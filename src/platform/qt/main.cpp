@@ -27,6 +27,7 @@
 #include "platform/qt/sensor_view_texts.h"
 #include "platform/qt/sensor_view_window.h"
 #include "platform/qt/single_instance.h"
+#include "platform/qt/window_frame.h"
 #include "sim/virtual_link.h"
 
 namespace {
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   quorix::SetUpApplication();
   quorix::LeaveFramesToTheCompositor();
+  quorix::FitDialogTitles();
   const quorix::LaunchOptions options = quorix::ParseLaunchOptions(QApplication::arguments());
   quorix::QtDialogHost host;
   const auto qtTranslation = quorix::InstallQtTranslation(host.Language());

@@ -1,9 +1,16 @@
 #include "platform/qt/window_frame.h"
 
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMargins>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSpacerItem>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +27,52 @@ constexpr int TITLE_RIGHT_ROOM = 8 + 3 * 18 + 2 * 5 + 5 + 4;
 bool OnWayland() {
   return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
+
+void FitDialog(QDialog& dialog) {
+  const QWindow* handle = dialog.windowHandle();
+  if (handle == nullptr || !dialog.isVisible()) {
+    return;
+  }
+  const int width = TitleFitWidth(*handle, dialog.windowTitle(), dialog.width());
+  if (width <= dialog.width()) {
+    return;
+  }
+  // A message box sizes itself to its layout whenever that changes: a spacer across its grid
+  // makes the layout as wide as the title needs.
+  auto* box = qobject_cast<QMessageBox*>(&dialog);
+  auto* grid = box != nullptr ? qobject_cast<QGridLayout*>(box->layout()) : nullptr;
+  if (grid != nullptr) {
+    const QMargins margins = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(width - margins.left() - margins.right(), 0), grid->rowCount(), 0,
+                  1, grid->columnCount());
+  } else {
+    dialog.setMinimumWidth(width);
+  }
+}
+
+// Sees every event of the application; acts after a dialog's own handling of its showing (the
+// frame exists only then).
+class DialogTitleFitter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange) {
+      if (auto* dialog = qobject_cast<QDialog*>(watched); dialog != nullptr && dialog->isWindow()) {
+        QMetaObject::invokeMethod(
+            this,
+            [shown = QPointer<QDialog>(dialog)] {
+              if (shown != nullptr) {
+                FitDialog(*shown);
+              }
+            },
+            Qt::QueuedConnection);
+      }
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -40,6 +93,13 @@ int TitleFitWidth(const QWindow& window, const QString& title, int clientWidth) 
   // frame's right edge.
   const int frameWidth = static_cast<int>(std::ceil(2 * shown - measured + 2 * TITLE_RIGHT_ROOM));
   return std::max(clientWidth, frameWidth - frame.left() - frame.right());
+}
+
+void FitDialogTitles() {
+  if (OnWayland()) {
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(new DialogTitleFitter(app));
+  }
 }
 
 }  // namespace quorix

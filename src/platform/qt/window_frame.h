@@ -20,4 +20,10 @@ bool PlatformPlacesWindows();
 // cut "Norvane - Calibration Software V2.07" to "... V2.0".
 int TitleFitWidth(const QWindow& window, const QString& title, int clientWidth);
 
+// On Wayland, widens every dialog of the application (message and question boxes, the About box)
+// that Qt frames itself, once shown and whenever its title changes, until its whole title shows
+// ("Optical TP 9pt calibrate" over a short question). Nothing elsewhere. Call once, after the
+// application object exists.
+void FitDialogTitles();
+
 }  // namespace quorix
