@@ -38,15 +38,9 @@ measure() {
 
 x11=$(measure x11 QT_QPA_PLATFORM=xcb)
 
-weston --backend=headless-backend.so --socket=quorix-measure --width=1280 --height=720 \
-  --idle-time=0 --no-config >/dev/null 2>&1 &
-session_pids+=($!)
-for _ in $(seq 100); do
-  [ -S "$XDG_RUNTIME_DIR/quorix-measure" ] && break
-  sleep 0.05
-done
-wayland=$(measure wayland QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=quorix-measure DISPLAY=)
-frameless=$(measure frameless QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=quorix-measure DISPLAY= \
+source "$root/scripts/weston-session.sh"
+wayland=$(measure wayland QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$session_wayland" DISPLAY=)
+frameless=$(measure frameless QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$session_wayland" DISPLAY= \
   QT_WAYLAND_DISABLE_WINDOWDECORATION=1)
 
 echo "idle resident memory after $seconds s (VmRSS):"

@@ -10,29 +10,13 @@ set -euo pipefail
 quorix=$(realpath "$1")
 ctl=$(realpath "$2")
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/tests/desktop/checks.sh"
 for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "$tool is not installed"
-    [ "${CI:-}" = true ] && exit 1
-    exit 77
-  fi
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 source "$root/scripts/xvfb-session.sh"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-# Waits up to 15 s for a command to succeed.
-wait_for() {
-  for _ in $(seq 150); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
 visible_window() { xdotool search --onlyvisible --name '^Norvane - ' >/dev/null 2>&1; }
 hidden_window() { ! visible_window; }
 

@@ -10,80 +10,59 @@
 set -euo pipefail
 quorix=$(realpath "$1")
 ctl=$(realpath "$2")
-skip() {
-  echo "$*"
-  [ "${CI:-}" = true ] && exit 1
-  exit 77
-}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/tests/desktop/checks.sh"
 command -v weston >/dev/null || skip "weston is not installed"
 plugin_dir=$(pkg-config --variable=libdir Qt6Core 2>/dev/null || echo /usr/lib/x86_64-linux-gnu)
 compgen -G "$plugin_dir/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
   compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
   skip "Qt's Wayland platform plugin (qt6-wayland) is not installed"
 
-session_dir=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$session_dir"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- quorix's standard error:"
-  cat "$session_dir/quorix.err" 2>/dev/null || true
-  exit 1
-}
-# Waits up to 15 s for a command to succeed.
-wait_for() {
-  for _ in $(seq 150); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-export XDG_RUNTIME_DIR=$session_dir/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset DISPLAY
-export WAYLAND_DISPLAY=quorix-test
 width=1280
 height=800
-weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --width=$width --height=$height \
-  --idle-time=0 --no-config --log="$session_dir/weston.log" >/dev/null 2>&1 &
-pids+=($!)
-wait_for test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || fail "weston did not start"
+unset DISPLAY
+SESSION_WIDTH=$width SESSION_HEIGHT=$height source "$root/scripts/weston-session.sh" ||
+  fail "weston did not start"
+export WAYLAND_DISPLAY=$session_wayland
+fail_log=$session_dir/quorix.err
+log=$fail_log
 
-configured() {  # what the compositor's configure events asked for, in order
-  sed -n 's/.*Applied pending xdg_toplevel configure event: //p' "$session_dir/quorix.err"
+
+mark() { wc -l <"$log"; }  # where the log is now, for `since`
+since() { tail -n "+$(($1 + 1))" "$log"; }
+# The compositor configured the window (size and state) with $2 after log line $1.
+configured_since() { since "$1" | grep -F 'Applied pending xdg_toplevel configure event' | grep -qF "$2"; }
+# The window was made anew (get_toplevel) and taken away again (destroy) after log line $1.
+hidden_since() {
+  since "$1" | grep -E 'get_toplevel|xdg_toplevel@[0-9]+\.destroy' | tail -2 | tr '\n' ' ' |
+    grep -q 'get_toplevel.*destroy'
 }
-configured_with() { configured | grep -qF "$1"; }
-normal_after_full_screen() { configured | sed -n '/WindowFullScreen/,$p' | grep -q WindowNoState; }
 window_sizes() {  # the sizes of the window (its frame included) that quorix asked for, in order
   sed -n 's/.*xdg_surface@[0-9]*\.set_window_geometry(0, 0, \([0-9]*\), \([0-9]*\))/\1x\2/p' \
-    "$session_dir/quorix.err"
+    "$log"
 }
 export QT_QPA_PLATFORM=wayland
 export QT_MESSAGE_PATTERN='%{type} %{category}: %{message}'
 export QT_LOGGING_RULES='qt.qpa.wayland.debug=true'
-(cd "$session_dir" && WAYLAND_DEBUG=client exec "$quorix" --virtual-panel) 2>"$session_dir/quorix.err" &
+(cd "$session_dir" && WAYLAND_DEBUG=client exec "$quorix" --virtual-panel) 2>"$log" &
 quorix_pid=$!
-pids+=("$quorix_pid")
+session_pids+=("$quorix_pid")
 
 wait_for "$ctl" show || fail "quorix does not answer quorix-ctl"
-wait_for configured_with WindowNoState || fail "the window was not shown"
+wait_for configured_since 0 WindowNoState || fail "the window was not shown"
 echo "the window is shown"
+at=$(mark)
 "$ctl" calibrate-step
-wait_for configured_with "QSize($width, $height) QFlags<Qt::WindowState>(WindowFullScreen)" ||
+wait_for configured_since "$at" "QSize($width, $height) QFlags<Qt::WindowState>(WindowFullScreen)" ||
   fail "no full-screen target display"
 echo "the full-screen target display covers the output"
-"$ctl" quit
 # QUIT leaves the target display and hides the window; a second start brings it back.
-sleep 1
+at=$(mark)
+"$ctl" quit
+wait_for hidden_since "$at" || fail "QUIT did not hide the window"
+at=$(mark)
 timeout 20 "$quorix" --virtual-panel 2>>"$session_dir/second.err" || fail "the second start failed"
-wait_for normal_after_full_screen || fail "the window did not come back"
+wait_for configured_since "$at" WindowNoState || fail "the window did not come back"
 sizes=$(window_sizes)
 normal=$(head -1 <<<"$sizes")
 [ "$(tail -1 <<<"$sizes")" = "$normal" ] ||
@@ -95,7 +74,7 @@ wait "$quorix_pid" || status=$?
 [ "$status" -eq 0 ] || fail "quorix ended with $status"
 
 # Nothing but the debug lines asked for above: no warning of Qt or of quorix itself.
-if grep -Ev '^(debug |\[ *[0-9]+\.[0-9]+\] )' "$session_dir/quorix.err" "$session_dir/second.err"; then
+if grep -Ev '^(debug |\[ *[0-9]+\.[0-9]+\] )' "$log" "$session_dir/second.err"; then
   fail "warnings on standard error"
 fi
 echo "quorix ended with 0, no warning on standard error"
