@@ -64,7 +64,7 @@ at=$(mark)
 timeout 20 "$quorix" --virtual-panel 2>>"$session_dir/second.err" || fail "the second start failed"
 wait_for configured_since "$at" WindowNoState || fail "the window did not come back"
 sizes=$(window_sizes)
-normal=$(head -1 <<<"$sizes")
+normal=$(sed -n "/^${width}x${height}\$/q;p" <<<"$sizes" | tail -1)  # the last before full screen
 [ "$(tail -1 <<<"$sizes")" = "$normal" ] ||
   fail "the window came back at another size: $(tr '\n' ' ' <<<"$sizes")"
 echo "back to the window after the target display, at its size ($normal with its frame)"
