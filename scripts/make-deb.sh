@@ -30,6 +30,11 @@ echo "depends: $depends"
 for d in libqt6widgets6 libhidapi-hidraw0 libudev1 fonts-wqy-microhei; do
   grep -q "$d" <<<"$depends" || { echo "not a dependency: $d"; missing=1; }
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "recommends: $recommends"
+for r in qt6-translations-l10n qt6-wayland; do
+  grep -q "$r" <<<"$recommends" || { echo "not recommended: $r"; missing=1; }
+done
 [ "$missing" -eq 0 ]
 
 # Errors fail the check; warnings are printed.

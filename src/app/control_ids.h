@@ -30,6 +30,10 @@ inline constexpr int IDC_OS_TEXT = 1045;
 // The sensor view's button (--service); the window opens the view itself, the dialog never
 // sees this id.
 inline constexpr int IDC_SENSOR_VIEW = 1050;
+// Window requests of quorix-ctl and of a second start, handled by the window alone: show the
+// window and bring it to the front (also after QUIT hid it); show the maintenance buttons.
+inline constexpr int IDC_SHOW_WINDOW = 1051;
+inline constexpr int IDC_SERVICE_MODE = 1052;
 // Entries of the notification-area menu.
 inline constexpr int IDM_TRAY_CALIBRATE = 10000;
 inline constexpr int IDM_TRAY_ABOUT = 10010;

@@ -1,20 +1,24 @@
 // quorix-ctl's side of the program: the request lines, the private control directory, and the
-// socket served for a running window (round trip, unknown command, no program, another user).
+// socket served for a running window (round trip, unknown command, no program, another user,
+// a second start of the program).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QPushButton>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/control_ids.h"
 #include "dialog_session.h"
 #include "platform/control/control_message.h"
 #include "platform/control/control_socket.h"
 #include "platform/qt/control_bridge.h"
+#include "platform/qt/single_instance.h"
 #include "support/fake_link.h"
 #include "support/scratch_directory.h"
 
@@ -51,6 +55,8 @@ TEST(ControlMessageTest, RequestsNameACommandOrGiveItsId) {
       {"open-usb", IDC_OPEN_USB},
       {"close-usb", IDC_CLOSE_USB},
       {"about", IDM_TRAY_ABOUT},
+      {"show", IDC_SHOW_WINDOW},
+      {"service\n", IDC_SERVICE_MODE},
       {"quit", IDC_QUIT},
       {"close", IDC_CANCEL},
       {"1007", 1007},
@@ -175,6 +181,61 @@ TEST_F(ControlSocketTest, NoProgramOrAnUnsafeDirectoryIsReported) {
   EXPECT_EQ(SendControlRequest(Directory(), "calibrate", reply), ControlResult::NoInstance);
   ASSERT_EQ(chmod(Directory().c_str(), 0755), 0);
   EXPECT_EQ(SendControlRequest(Directory(), "calibrate", reply), ControlResult::Unsafe);
+}
+
+// A second start while the program runs finds the user's lock held and hands its options over
+// the socket: the window that QUIT hid comes back.
+TEST_F(ControlSocketTest, ASecondStartBringsBackTheWindowThatQuitHid) {
+  FakeLink link;
+  Session s(link, true);
+  SingleInstanceGuard running(Directory());
+  ASSERT_EQ(running.Acquire(), InstanceLock::Acquired);
+  ControlServer server;
+  ASSERT_EQ(ServeControlRequests(server, s.window, Directory()), "");
+  s.window.RunCommand(IDC_QUIT);
+  ASSERT_TRUE(WaitUntil([&] { return !s.window.isVisible(); }));
+
+  SingleInstanceGuard second(Directory());
+  ASSERT_EQ(second.Acquire(), InstanceLock::HeldByAnother);
+  // Sent from another thread, as the second process would, while the GUI thread runs.
+  std::atomic<bool> done{false};
+  bool handed = false;
+  std::thread start([&] {
+    handed = HandOver(Directory(), HandOverRequests(true, {}));
+    done = true;
+  });
+  ASSERT_TRUE(WaitUntil([&] { return done.load() && s.window.isVisible(); }));
+  start.join();
+  EXPECT_TRUE(handed);
+  EXPECT_FALSE(s.window.IsFullScreenMode());
+  EXPECT_TRUE(s.Visible(IDC_FINE_TUNE));  // its --service reached the running window
+  EXPECT_TRUE(s.Visible(IDC_CALIBRATE));
+}
+
+// A copy that has only just started does not serve yet: a second start waits for it a moment,
+// then gives up (and says so).
+TEST_F(ControlSocketTest, ASecondStartWaitsForACopyThatHasNotBegunServing) {
+  EXPECT_FALSE(HandOver(Directory(), {"show"}, 200));
+
+  std::atomic<int> shown{0};
+  std::atomic<bool> done{false};
+  bool handed = false;
+  std::thread start([&] {
+    handed = HandOver(Directory(), {"show"}, 5000);
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ControlServer server;
+  ASSERT_EQ(server.Start(Directory(),
+                         [&](int id) {
+                           if (id == IDC_SHOW_WINDOW) {
+                             ++shown;
+                           }
+                         }),
+            "");
+  start.join();
+  EXPECT_TRUE(handed);
+  EXPECT_EQ(shown.load(), 1);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ constexpr ControlCommand kCommands[] = {
     {"close-usb", IDC_CLOSE_USB, "close the panel"},
     {"sensor-view", IDC_SENSOR_VIEW, "open the sensor view (what each sensor sees, the touches)"},
     {"about", IDM_TRAY_ABOUT, "show the About box"},
+    {"show", IDC_SHOW_WINDOW, "show the window and bring it to the front (also after quit)"},
+    {"service", IDC_SERVICE_MODE, "show the maintenance buttons, as --service does"},
     {"quit", IDC_QUIT, "leave the target display and hide the window (it keeps running)"},
     {"close", IDC_CANCEL, "close the window and end the program"},
 };

@@ -1,5 +1,5 @@
-// Quorix on the desktop: one instance, the panel (or the virtual panel), the dialog's worker, its
-// window, and the control socket of quorix-ctl.
+// Quorix on the desktop: one instance per user, the panel (or the virtual panel), the dialog's
+// worker, its window, and the control socket of quorix-ctl.
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
@@ -18,6 +18,7 @@
 #include "platform/control/control_socket.h"
 #include "platform/panel_connection.h"
 #include "platform/qt/app_setup.h"
+#include "platform/qt/compositor_frames.h"
 #include "platform/qt/control_bridge.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/launch_options.h"
@@ -26,6 +27,7 @@
 #include "platform/qt/sensor_view/sensor_view_texts.h"
 #include "platform/qt/sensor_view/sensor_view_window.h"
 #include "platform/qt/single_instance.h"
+#include "platform/qt/window_frame.h"
 #include "sim/virtual_link.h"
 
 namespace {
@@ -113,6 +115,30 @@ void ScheduleTouch(const quorix::LaunchOptions& options, quorix::MainWindow& win
   });
 }
 
+// Takes the user's single-instance lock. When another copy of the user runs, hands this start's
+// options to it (its window comes to the front) and returns false; only when that copy cannot
+// be reached, says so first. A lock that cannot be used at all does not keep the program from
+// starting.
+bool StartsAsOnlyInstance(quorix::SingleInstanceGuard& instance,
+                          const quorix::LaunchOptions& options, const std::string& directory) {
+  switch (instance.Acquire()) {
+    case quorix::InstanceLock::Acquired:
+      return true;
+    case quorix::InstanceLock::Unavailable:
+      std::fprintf(stderr, "quorix: starting without the single-instance lock: %s\n",
+                   instance.Problem().c_str());
+      return true;
+    case quorix::InstanceLock::HeldByAnother:
+      break;
+  }
+  if (!quorix::HandOver(directory, quorix::HandOverRequests(options.service, options.commands))) {
+    QMessageBox::warning(nullptr, QApplication::applicationDisplayName(),
+                         quorix::ToDisplayText(quorix::Text(quorix::TextId::SingleInstance,
+                                                            quorix::Language::English)));
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,6 +152,8 @@ int main(int argc, char** argv) {
   // ("diff=236.000000", "V2.07").
   std::setlocale(LC_NUMERIC, "C");
   quorix::SetUpApplication();
+  quorix::LeaveFramesToTheCompositor();
+  quorix::FitDialogTitles();
   const quorix::LaunchOptions options = quorix::ParseLaunchOptions(QApplication::arguments());
   quorix::QtDialogHost host;
   const auto qtTranslation = quorix::InstallQtTranslation(host.Language());
@@ -133,11 +161,9 @@ int main(int argc, char** argv) {
     return ShowRecording(options, host.Language());
   }
 
-  quorix::SingleInstanceGuard instance;
-  if (!instance.Acquire()) {
-    QMessageBox::warning(nullptr, QApplication::applicationDisplayName(),
-                         quorix::ToDisplayText(quorix::Text(quorix::TextId::SingleInstance,
-                                                            quorix::Language::English)));
+  const std::string controlDirectory = quorix::ControlDirectory();
+  quorix::SingleInstanceGuard instance(controlDirectory);
+  if (!StartsAsOnlyInstance(instance, options, controlDirectory)) {
     return 0;
   }
 
@@ -157,7 +183,7 @@ int main(int argc, char** argv) {
   }
   quorix::ControlServer control;
   const std::string controlProblem =
-      quorix::ServeControlRequests(control, window, quorix::ControlDirectory());
+      quorix::ServeControlRequests(control, window, controlDirectory);
   if (!controlProblem.empty()) {
     std::fprintf(stderr, "quorix: no control socket for quorix-ctl: %s\n", controlProblem.c_str());
   }

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <utility>
 
 #include "app/control_ids.h"
@@ -25,6 +26,7 @@
 #include "platform/qt/status_texts.h"
 #include "platform/qt/target_painter.h"
 #include "platform/qt/virtual_touch.h"
+#include "platform/qt/window_frame.h"
 #include "sim/virtual_link.h"
 
 namespace quorix {
@@ -114,7 +116,9 @@ void MainWindow::PlaceCentred() {
 
 void MainWindow::SetLanguage(int language) {
   m_language = language;
-  SetSensorViewButton(*static_cast<QPushButton*>(m_controls.at(IDC_SENSOR_VIEW)), language);
+  QWidget* sensorView = m_controls.at(IDC_SENSOR_VIEW);
+  SetSensorViewButton(*static_cast<QPushButton*>(sensorView), language);
+  sensorView->move(sensorView->x() + m_controlShift, sensorView->y());
   UpdateStatusLine();
 }
 
@@ -186,6 +190,7 @@ void MainWindow::ShowFullScreenMode() {
       m_normalGeometry = geometry();
     }
     m_fullScreen = true;
+    ShiftControls(0);
     m_status->hide();
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -204,10 +209,52 @@ void MainWindow::ShowNormalMode() {
     setWindowFlags(NORMAL_WINDOW_FLAGS | Qt::WindowMaximizeButtonHint);
     setWindowState(Qt::WindowNoState);
     setFixedSize(m_normalGeometry.size());
-    setGeometry(m_normalGeometry);
+    if (PlatformPlacesWindows()) {
+      setGeometry(m_normalGeometry);
+    }
+    ShiftControls((m_normalGeometry.width() - NORMAL_WINDOW_WIDTH) / 2);
     m_status->show();
   }
   showNormal();
+  FitTitle();
+}
+
+void MainWindow::FitTitle() {
+  const QWindow* handle = windowHandle();
+  if (m_fullScreen || handle == nullptr) {
+    return;
+  }
+  const int width = TitleFitWidth(*handle, windowTitle(), NORMAL_WINDOW_WIDTH);
+  if (width != this->width()) {
+    setFixedSize(width, NORMAL_WINDOW_HEIGHT);
+    m_normalGeometry.setSize(size());
+    ShiftControls((width - NORMAL_WINDOW_WIDTH) / 2);
+  }
+}
+
+void MainWindow::ShiftControls(int shift) {
+  const int by = shift - std::exchange(m_controlShift, shift);
+  if (by == 0) {
+    return;
+  }
+  for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!child->isWindow()) {
+      child->move(child->x() + by, child->y());
+    }
+  }
+}
+
+void MainWindow::Present() {
+  // Hidden by QUIT, minimised, or behind other windows: back in the mode it is in, in front.
+  if (m_fullScreen) {
+    showFullScreen();
+  } else if (isMinimized()) {
+    showNormal();
+  } else {
+    show();
+  }
+  raise();
+  activateWindow();
 }
 
 void MainWindow::AddMenuEntry(int id, const QString& text) {
@@ -231,6 +278,14 @@ void MainWindow::RunCommand(int id) {
   }
   if (id == IDC_SENSOR_VIEW) {
     OpenSensorView();
+    return;
+  }
+  if (id == IDC_SHOW_WINDOW) {
+    Present();
+    return;
+  }
+  if (id == IDC_SERVICE_MODE) {
+    EnableServiceMode();
     return;
   }
   if (id == IDC_SET_SYSTEM) {
@@ -303,6 +358,20 @@ void MainWindow::paintEvent(QPaintEvent*) {
     m_paintedOnce = true;
     emit FirstPaint();
   }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowTitleChange) {
+    FitTitle();
+  }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The frame is made once the window is visible: measured after this event.
+  QMetaObject::invokeMethod(
+      this, [this] { FitTitle(); }, Qt::QueuedConnection);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

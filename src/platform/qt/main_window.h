@@ -92,8 +92,11 @@ class MainWindow : public QWidget {
   // Runs a menu entry as choosing it would.
   void TriggerMenuEntry(int id);
   // Runs a command as clicking its button would: Set System first takes the radio choice,
-  // Cancel (2) closes the window and the sensor view's id opens (or raises) the sensor view.
+  // Cancel (2) closes the window and the sensor view's id opens (or raises) the sensor view;
+  // IDC_SHOW_WINDOW presents the window, IDC_SERVICE_MODE enables the service mode.
   void RunCommand(int id);
+  // Shows the window (also after QUIT hid it) in its current mode and brings it to the front.
+  void Present();
 
  signals:
   // The dialog has been destroyed and the worker stopped; the application is told to quit.
@@ -103,6 +106,8 @@ class MainWindow : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -110,6 +115,11 @@ class MainWindow : public QWidget {
  private:
   void CreateControls();
   void PlaceCentred();
+  // Widens the normal window until the title bar that Qt draws itself (Wayland) shows the whole
+  // title, the controls centred in the wider client.
+  void FitTitle();
+  // Moves every control so that they lie `shift` pixels right of their template places.
+  void ShiftControls(int shift);
   void BeginClose();
   void FinishClose();
   // The worker has published a new picture (the first one follows the initialisation).
@@ -138,6 +148,8 @@ class MainWindow : public QWidget {
   // Where the normal window's client area was: restored as a client geometry, so the frame
   // returns to its place with or without a window manager.
   QRect m_normalGeometry;
+  // How far right of their template places the controls lie (FitTitle), in the normal window.
+  int m_controlShift = 0;
   std::atomic<bool> m_closing{false};
   bool m_closed = false;
   std::thread m_closer;
