@@ -5,6 +5,7 @@
 # by dpkg-shlibdeps; the font for the Chinese texts is named here.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/demo.scn DESTINATION ${CMAKE_INSTALL_DATADIR}/quorix)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
+              ${PROJECT_SOURCE_DIR}/docs/scenario-format.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorix)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog
                ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package (build-deb/quorix_VERSION_ARCH.deb) and checks it: the files it must
-# carry, its dependencies, and lintian without errors.
+# carry, its dependencies, and lintian without errors or warnings.
 # Usage: scripts/make-deb.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,7 +20,9 @@ for f in ./usr/bin/quorix ./usr/bin/quorix-ctl ./usr/bin/quorix-replay ./usr/bin
          ./usr/share/icons/hicolor/scalable/apps/org.quorix.Quorix.svg \
          ./usr/share/icons/hicolor/48x48/apps/org.quorix.Quorix.png \
          ./usr/share/quorix/demo.scn ./usr/share/doc/quorix/copyright \
-         ./usr/share/doc/quorix/changelog.gz; do
+         ./usr/share/doc/quorix/changelog.gz ./usr/share/doc/quorix/scenario-format.md \
+         ./usr/share/man/man1/quorix.1.gz ./usr/share/man/man1/quorix-ctl.1.gz \
+         ./usr/share/man/man1/quorix-replay.1.gz ./usr/share/man/man1/quorix-record.1.gz; do
   grep -qxF "$f" <<<"$contents" || { echo "missing from the package: $f"; missing=1; }
 done
 grep -qE '/udev/rules.d/70-quorix-panel.rules$' <<<"$contents" ||
@@ -37,10 +39,10 @@ for r in qt6-translations-l10n qt6-wayland; do
 done
 [ "$missing" -eq 0 ]
 
-# Errors fail the check; warnings are printed.
+# Errors and warnings fail the check; notes are printed.
 lintian --tag-display-limit 0 "$deb" | tee "$build/lintian.txt" || true
-if grep -q '^E:' "$build/lintian.txt"; then
-  echo "lintian found errors"
+if grep -qE '^[EW]:' "$build/lintian.txt"; then
+  echo "lintian found errors or warnings"
   exit 1
 fi
-echo "package check: contents, dependencies and lintian (no errors) pass"
+echo "package check: contents, dependencies and lintian (no errors, no warnings) pass"

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/version.h"
 #include "platform/control/control_message.h"
 #include "platform/control/control_socket.h"
 
@@ -17,6 +18,9 @@ void PrintUsage(std::FILE* out) {
                "Usage: quorix-ctl COMMAND\n"
                "Sends COMMAND to the running Quorix of this user, as its button would.\n\n"
                "Commands:\n%s\n"
+               "Options:\n"
+               "  -h, --help     show this help and end\n"
+               "      --version  show the version and end\n\n"
                "Exit status: 0 the command was handed over, 1 no Quorix is running (or it\n"
                "refused), 2 unknown command.\n",
                quorix::ControlCommandList().c_str());
@@ -27,6 +31,10 @@ void PrintUsage(std::FILE* out) {
 int main(int argc, char** argv) {
   if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
     PrintUsage(stdout);
+    return EXIT_DONE;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::printf("quorix-ctl (Quorix) %s\n", quorix::APP_VERSION_TEXT);
     return EXIT_DONE;
   }
   if (argc != 2 || !quorix::ParseControlRequest(argv[1])) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/quorix_dlg.h"
+#include "base/version.h"
 #include "device/output_report.h"
 #include "device/panel_identity.h"
 #include "device/scenario_writer.h"
@@ -60,10 +61,32 @@ struct Options {
   std::string path;
 };
 
+constexpr const char* USAGE =
+    "Usage: quorix-record [--virtual-panel] [--profiles] [--seconds N] [--max-reports N] "
+    "[--path PATH]\n";
+
 void PrintUsage() {
-  std::fprintf(stderr,
-               "usage: quorix-record [--virtual-panel] [--profiles] [--seconds N] "
-               "[--max-reports N] [--path PATH]\n");
+  std::fputs(USAGE, stderr);
+}
+
+void PrintHelp() {
+  std::fputs(USAGE, stdout);
+  std::fputs(
+      "Records what a panel sends as a scenario script for quorix-replay: one report line per\n"
+      "read, a run of identical reads as one repeat line, under a comment header naming the\n"
+      "interface. Stops after N seconds, after N reads, or on Ctrl+C.\n\n"
+      "Options:\n"
+      "  --virtual-panel    record the virtual panel, touched at the screen centre\n"
+      "  --profiles         put the panel into its parameter-setting mode for the recording, so\n"
+      "                     that it streams its light profiles (for quorix --sensor-view)\n"
+      "  --seconds N        stop after N seconds (default 10, 0 for no limit)\n"
+      "  --max-reports N    stop after N reads (default 0, no limit)\n"
+      "  --path PATH        record the panel interface at PATH (a hidraw node) instead of the\n"
+      "                     first panel found\n"
+      "  -h, --help         show this help and end\n"
+      "      --version      show the version and end\n\n"
+      "Exit status: 0 recorded, 1 no panel found or it cannot be opened, 2 bad options.\n",
+      stdout);
 }
 
 bool ParseCount(const char* text, long* value) {
@@ -236,6 +259,14 @@ int RecordHardwarePanel(const Options& options, quorix::record::ReadQueue& queue
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    PrintHelp();
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("quorix-record (Quorix) %s\n", quorix::APP_VERSION_TEXT);
+    return 0;
+  }
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     PrintUsage();

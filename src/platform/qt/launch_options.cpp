@@ -2,8 +2,11 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+
+#include "base/version.h"
 
 namespace quorix {
 namespace {
@@ -22,8 +25,10 @@ QCommandLineOption Hidden(QCommandLineOption option) {
 
 LaunchOptions ParseLaunchOptions(const QStringList& arguments) {
   QCommandLineParser parser;
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(APP_VERSION_TEXT));
   parser.setApplicationDescription(QStringLiteral("Calibration utility for optical touch panels"));
   parser.addHelpOption();
+  parser.addVersionOption();
   const QCommandLineOption virtualPanel(
       QStringLiteral("virtual-panel"),
       QStringLiteral("Calibrate the virtual panel with the mouse, even when a panel is attached."));

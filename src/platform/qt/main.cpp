@@ -11,6 +11,7 @@
 #include <clocale>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/dialog_worker.h"
 #include "app/sensor_view/recording.h"
@@ -68,11 +69,12 @@ void ReportFirstPaintAndClose(quorix::MainWindow& window) {
   });
 }
 
-// True when the command line asks for the help text, which needs no display.
+// True when the command line asks for the help text or the version, which need no display.
 bool AsksForHelp(int argc, char** argv) {
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
-    if (arg == "--help" || arg == "-h" || arg == "--help-all" || arg == "-?") {
+    if (arg == "--help" || arg == "-h" || arg == "--help-all" || arg == "-?" ||
+        arg == "--version" || arg == "-v") {
       return true;
     }
   }
@@ -143,7 +145,12 @@ bool StartsAsOnlyInstance(quorix::SingleInstanceGuard& instance,
 
 int main(int argc, char** argv) {
   if (AsksForHelp(argc, argv)) {
-    QCoreApplication core(argc, argv);
+    // The help's usage line names the program as a user types it, not the path it ran from.
+    char name[] = "quorix";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments[0] = name;
+    int count = argc;
+    QCoreApplication core(count, arguments.data());
     quorix::ParseLaunchOptions(QCoreApplication::arguments());  // prints the help and ends
     return 0;
   }
