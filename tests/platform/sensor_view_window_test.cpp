@@ -271,7 +271,9 @@ TEST_F(SensorViewWindowTest, PlaysARecordingOffline) {
   for (int k = 0; k < 6; ++k) {
     add(test_support::ProfileFrame(), 1);
   }
-  for (int k = 0; k < 4; ++k) {
+  // The touch lasts longer than the most frames one tick of the player plays (ten), so that a
+  // late tick on a loaded machine cannot step over it.
+  for (int k = 0; k < 12; ++k) {
     add(test_support::TouchFrame({3000, 1000}), 1);
   }
   add(test_support::ProfileFrame(), 1);
@@ -286,11 +288,11 @@ TEST_F(SensorViewWindowTest, PlaysARecordingOffline) {
     if (view.Picture().touchCount == 1) {
       lastTouched = view.Picture();
     }
-    return view.PlaybackDone() && view.Picture().frames == 11;
+    return view.PlaybackDone() && view.Picture().frames == 19;
   }));
   EXPECT_TRUE(WaitUntil([&] { return view.Picture().touchCount == 0; }));
-  EXPECT_TRUE(view.StateLine().startsWith("Recording fault.scn: frame 11, read 726 of 726"));
-  EXPECT_TRUE(view.StateLine().contains("Line 729 ")) << view.StateLine().toStdString();
+  EXPECT_TRUE(view.StateLine().startsWith("Recording fault.scn: frame 19, read 1254 of 1254"));
+  EXPECT_TRUE(view.StateLine().contains("Line 1257 ")) << view.StateLine().toStdString();
   // The touch was seen on the way.
   EXPECT_EQ(lastTouched.touchCount, 1);
   EXPECT_NEAR(lastTouched.touches[0].panel.x, 3000, 40);
