@@ -451,13 +451,44 @@ TEST_F(MainWindowTest, NoVisibleControlIntersectsTheFullScreenDisplay) {
       EXPECT_FALSE(s.window.IsFullScreenMode());  // an LED setup left behind does not return
       EXPECT_FALSE(s.window.isVisible());
       for (int id : shownBefore) {
-        const bool hiddenByTheRun = id == IDC_CALIBRATE || (procedure.id == IDC_SET_SYSTEM &&
-                                                            id >= IDC_OS_XP && id <= IDC_OS_TEXT);
+        const bool hiddenByTheRun =
+            id == IDC_CALIBRATE ||
+            (procedure.id == IDC_SET_SYSTEM &&
+             ((id >= IDC_OS_XP && id <= IDC_OS_TEXT) || id == SYSTEM_HINT_ID));
         if (!hiddenByTheRun) {
           EXPECT_TRUE(s.Visible(id)) << id;
         }
       }
     }
+  }
+}
+
+// The system choice says which mode gives what on Linux, in the dialog's language, as long as the
+// choice shows; the whole hint fits its place.
+TEST_F(MainWindowTest, SystemChoiceCarriesItsHint) {
+  const struct {
+    std::uint16_t languageId;
+    const char* part;
+  } cases[] = {{0x0409, "multi-touch"}, {0x0804, "多点触控"}, {0x0404, "多點觸控"}};
+  for (const auto& c : cases) {
+    FakeLink link;
+    SessionOptions options;
+    options.languageId = c.languageId;
+    Session s(link, options);
+    auto* hint = qobject_cast<QLabel*>(s.window.Control(SYSTEM_HINT_ID));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(s.Visible(SYSTEM_HINT_ID));
+    s.Run(IDC_CALIBRATE);
+    ASSERT_TRUE(s.Visible(IDC_OS_GROUP));
+    EXPECT_TRUE(s.Visible(SYSTEM_HINT_ID));
+    EXPECT_TRUE(hint->text().contains(QString::fromUtf8(c.part))) << hint->text().toStdString();
+    EXPECT_TRUE(hint->text().contains("Win7+Android") && hint->text().contains("WinXP"));
+    EXPECT_LE(hint->heightForWidth(hint->width()), hint->height());
+    s.Run(IDC_SET_SYSTEM);
+    ASSERT_TRUE(WaitUntil([&] { return s.window.IsFullScreenMode(); }));
+    s.Run(IDC_QUIT);
+    ASSERT_TRUE(WaitUntil([&] { return !s.window.IsFullScreenMode(); }));
+    EXPECT_FALSE(s.Visible(SYSTEM_HINT_ID));  // gone with the choice
   }
 }
 

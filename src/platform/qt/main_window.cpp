@@ -22,6 +22,7 @@
 #include "platform/qt/dialog_controls.h"
 #include "platform/qt/dialog_template.h"
 #include "platform/qt/guidance_line.h"
+#include "platform/qt/guidance_texts.h"
 #include "platform/qt/sensor_view/sensor_view_texts.h"
 #include "platform/qt/sensor_view/sensor_view_window.h"
 #include "platform/qt/status_texts.h"
@@ -106,6 +107,14 @@ void MainWindow::CreateControls() {
   m_controls[IDC_SENSOR_VIEW] = sensorView;
   connect(sensorView, &QPushButton::clicked, this, [this] { RunCommand(IDC_SENSOR_VIEW); });
   SetSensorViewButton(*sensorView, m_language);
+  auto* hint = new QLabel(this);
+  hint->hide();
+  hint->setGeometry(SYSTEM_HINT_RECT);
+  hint->setWordWrap(true);
+  hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+  hint->setText(GuidanceTextFor(GuidanceText::SystemChoice, m_language));
+  m_controls[SYSTEM_HINT_ID] = hint;
 }
 
 void MainWindow::PlaceCentred() {
@@ -120,6 +129,8 @@ void MainWindow::SetLanguage(int language) {
   QWidget* sensorView = m_controls.at(IDC_SENSOR_VIEW);
   SetSensorViewButton(*static_cast<QPushButton*>(sensorView), language);
   sensorView->move(sensorView->x() + m_controlShift, sensorView->y());
+  static_cast<QLabel*>(m_controls.at(SYSTEM_HINT_ID))
+      ->setText(GuidanceTextFor(GuidanceText::SystemChoice, language));
   UpdateStatusLine();
 }
 
@@ -218,6 +229,9 @@ void MainWindow::SetControlVisible(int controlId, bool visible) {
   QWidget* control = Control(controlId);
   if (control == nullptr) {
     return;
+  }
+  if (controlId == IDC_OS_GROUP) {
+    SetControlVisible(SYSTEM_HINT_ID, visible);
   }
   if (m_fullScreen) {
     // The full-screen display carries only what the procedure paints: the control shows when

@@ -39,6 +39,11 @@ inline constexpr int NORMAL_WINDOW_HEIGHT = 300;
 // of the corner arrows of the LED setup.
 inline const QRect STATUS_LINE_RECT{52, 258, 296, 38};
 
+// The hint beside the system choice (not a control of the template): shown and hidden with the
+// "Windows" group, below it and clear of every control that --service shows.
+inline constexpr int SYSTEM_HINT_ID = 1051;
+inline const QRect SYSTEM_HINT_RECT{112, 168, 236, 84};
+
 class MainWindow : public QWidget {
   Q_OBJECT
 
