@@ -1,5 +1,6 @@
 // The guidance line over the full-screen displays: present in every language for every target and
-// corner, inside the screen, and clear of every target and arrow at the common screen sizes.
+// corner, on the screen between the corner arrows, and clear of every target and arrow at the
+// common screen sizes.
 #include "platform/qt/guidance_line.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ std::vector<Shown> Displays(QSize screen) {
 
 TEST(GuidanceLineTest, PresentAndClearOfEveryTargetInEveryLanguage) {
   test_support::EnsureApplication();
-  for (QSize screen : {QSize(1920, 1080), QSize(1366, 768)}) {
+  for (QSize screen : {QSize(1920, 1080), QSize(1366, 768), QSize(1024, 768)}) {
     QImage plain(screen, QImage::Format_RGB32);
     QImage guided(screen, QImage::Format_RGB32);
     for (const Shown& display : Displays(screen)) {
@@ -94,7 +95,8 @@ TEST(GuidanceLineTest, PresentAndClearOfEveryTargetInEveryLanguage) {
         EXPECT_TRUE(line.Text().contains("Esc")) << line.Text().toStdString();
         const QRect place = line.Place();
         ASSERT_FALSE(place.isEmpty());
-        EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(place));
+        EXPECT_TRUE(QRect(48, 0, screen.width() - 96, screen.height()).contains(place))
+            << place.x() << " " << place.width();
         for (const QRect& target : display.keepClear) {
           EXPECT_FALSE(place.intersects(target)) << target.x() << ", " << target.y();
         }

@@ -12,6 +12,7 @@ namespace quorix {
 namespace {
 
 constexpr int FONT_PIXELS = 20;
+constexpr int SMALLEST_FONT_PIXELS = 11;
 constexpr int PADDING = 8;
 constexpr int SEARCH_STEP = 4;
 constexpr int LED_CORNERS = 4;
@@ -103,8 +104,15 @@ void GuidanceLine::Paint(QPainter& painter, QSize client, const PaintState& stat
     m_language = language;
     m_client = client;
     m_text = GuidanceString(guidance, language);
-    m_place = m_text.isEmpty() ? QRect()
-                               : GuidanceRect(state, client, QFontMetrics(m_font).size(0, m_text));
+    // One line across the screen, between the corner arrows: smaller type when it is too long.
+    const int room = client.width() - 2 * CORNER_ARROW_SIZE - 2 * PADDING;
+    m_font.setPixelSize(FONT_PIXELS);
+    QSize text = QFontMetrics(m_font).size(0, m_text);
+    while (text.width() > room && m_font.pixelSize() > SMALLEST_FONT_PIXELS) {
+      m_font.setPixelSize(m_font.pixelSize() - 1);
+      text = QFontMetrics(m_font).size(0, m_text);
+    }
+    m_place = m_text.isEmpty() ? QRect() : GuidanceRect(state, client, text);
   }
   if (m_place.isEmpty()) {
     return;

@@ -23,7 +23,8 @@ struct Guidance {
 
 Guidance GuidanceFor(const PaintState& state);
 QString GuidanceString(const Guidance& guidance, int language);
-// The font of the line: the application's, at a size readable at arm's length.
+// The font of the line: the application's, at a size readable at arm's length (smaller when
+// the line would not fit between the corner arrows).
 QFont GuidanceFont();
 // Where a line of `text` size goes in a client of `client` size: centred across, as near a
 // quarter of the height as it can be while clear of every target of the state and of every

@@ -14,8 +14,8 @@ constexpr std::array<std::array<const char*, 3>, 7> kTexts = {{
      "触摸十字的中心并按住，直到圆点盖住它 \u2014 第 %1 个，共 %2 个 \u2014 按 Esc 取消",
      "觸摸十字的中心並按住，直到圓點蓋住它 \u2014 第 %1 個，共 %2 個 \u2014 按 Esc 取消"},
     // LedCorner
-    {"Touch the %1 corner of the screen, where the arrow points, and hold until the arrow turns "
-     "green \u2014 corner %2 of 4 \u2014 Esc cancels",
+    {"Hold a finger on the %1 corner of the screen, where the arrow points, until the arrow "
+     "turns green \u2014 corner %2 of 4 \u2014 Esc cancels",
      "触摸屏幕的%1角（箭头所指处）并按住，直到箭头变绿 \u2014 第 %2 个角，共 4 个 \u2014 按 "
      "Esc 取消",
      "觸摸螢幕的%1角（箭頭所指處）並按住，直到箭頭變綠 \u2014 第 %2 個角，共 4 個 \u2014 按 "
