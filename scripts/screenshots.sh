@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the screenshots of docs/screenshots from the application itself, under Xvfb on the
 # virtual panel: the main window, the maintenance buttons (--service), the full-screen targets of
-# the nine-point calibration, the corner arrow of the LED parameter setup, the Chinese window, and
-# the sensor view with a finger on the virtual panel (touched once the references are built).
+# the nine-point calibration and of the fine tune with their guidance line (also in Traditional
+# Chinese), the corner arrow of the LED parameter setup on the full screen, the system choice with
+# its hint (English and Chinese), and the sensor view with a finger on the virtual panel (touched
+# once the references are built).
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (builds quorix there first)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,5 +31,8 @@ shot service-window C.UTF-8 --service --screenshot-window
 shot nine-point-targets C.UTF-8 --command 1007 --command 1035
 shot led-corner-arrow C.UTF-8 --command 1008 --screenshot-window
 shot chinese-window zh_CN.UTF-8 --service --command 1007 --screenshot-window
+shot system-choice C.UTF-8 --command 1007 --screenshot-window
+shot fine-tune-guidance C.UTF-8 --command 1021
+shot nine-point-guidance-zh-tw zh_TW.UTF-8 --command 1007 --command 1035
 shot sensor-view C.UTF-8 --service --command 1050 --touch 820,430,1200 --screenshot-window \
   --screenshot-delay 3000

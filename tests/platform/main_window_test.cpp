@@ -23,11 +23,14 @@
 
 #include "app/control_ids.h"
 #include "dialog_session.h"
+#include "platform/control/control_socket.h"
 #include "platform/qt/app_setup.h"
+#include "platform/qt/control_bridge.h"
 #include "platform/qt/dialog_controls.h"
 #include "platform/qt/status_texts.h"
 #include "sim/virtual_link.h"
 #include "support/fake_link.h"
+#include "support/scratch_directory.h"
 
 // Fontconfig keeps a cache for the life of the process that LeakSanitizer reports at exit when
 // the tests run under AddressSanitizer; it is not ours to free.
@@ -379,6 +382,113 @@ TEST_F(MainWindowTest, NoControlOverlapsAnother) {
       ASSERT_TRUE(s.Visible(IDC_OS_XP));
       ExpectNoOverlap(s, "with the system choice");
     }
+  }
+}
+
+// Every full-screen procedure (the LED setup included: its arrows point to the screen's corners),
+// started by its button, by its command id and by quorix-ctl, with the maintenance buttons and
+// the system choice shown: nothing but the painted display and its guidance line is on the
+// screen until the normal window returns, and then the controls are back.
+TEST_F(MainWindowTest, NoVisibleControlIntersectsTheFullScreenDisplay) {
+  enum class Way { Button, CommandId, Control };
+  const struct {
+    int id;
+    const char* request;
+  } procedures[] = {{IDC_SET_SYSTEM, "set-system"},
+                    {IDC_NINE_POINT_STEP, "calibrate-step"},
+                    {IDC_FINE_TUNE, "fine-tune"},
+                    {IDC_AUTO_SET_PARA, "auto-set-para"}};
+  for (const auto& procedure : procedures) {
+    for (Way way : {Way::Button, Way::CommandId, Way::Control}) {
+      SCOPED_TRACE(testing::Message() << procedure.request << " way " << static_cast<int>(way));
+      FakeLink link;
+      SessionOptions options;
+      options.service = true;
+      Session s(link, options);
+      s.Run(IDC_CALIBRATE);  // the system choice shows as well
+      ASSERT_TRUE(s.Visible(IDC_OS_GROUP));
+      std::vector<int> shownBefore;
+      for (int id = 0; id < 1100; ++id) {
+        if (s.window.Control(id) != nullptr && s.Visible(id)) {
+          shownBefore.push_back(id);
+        }
+      }
+      test_support::ScratchDirectory directory;
+      ControlServer server;
+      switch (way) {
+        case Way::Button:
+          static_cast<QPushButton*>(s.window.Control(procedure.id))->click();
+          break;
+        case Way::CommandId:
+          s.window.RunCommand(procedure.id);
+          break;
+        case Way::Control: {
+          ASSERT_EQ(ServeControlRequests(server, s.window, directory.Path().string()), "");
+          std::string reply;
+          std::thread client([&] {
+            EXPECT_EQ(SendControlRequest(directory.Path().string(), procedure.request, reply),
+                      ControlResult::Done);
+          });
+          EXPECT_TRUE(WaitUntil([&] { return s.window.IsFullScreenMode(); }));
+          client.join();
+          break;
+        }
+      }
+      ASSERT_TRUE(WaitUntil([&] { return s.window.IsFullScreenMode() && s.window.isVisible(); }));
+      QCoreApplication::processEvents();
+      const QRect display = s.window.rect();
+      for (QWidget* child :
+           s.window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow()) {
+          EXPECT_FALSE(child->isVisible() && child->geometry().intersects(display))
+              << child->metaObject()->className() << " at " << child->x() << ", " << child->y();
+        }
+      }
+      EXPECT_TRUE(WaitUntil([&] { return !s.window.GuidanceShown().Text().isEmpty(); }));
+      s.Run(IDC_QUIT);
+      ASSERT_TRUE(WaitUntil([&] { return !s.window.IsFullScreenMode(); }));
+      QCoreApplication::processEvents();
+      EXPECT_FALSE(s.window.IsFullScreenMode());  // an LED setup left behind does not return
+      EXPECT_FALSE(s.window.isVisible());
+      for (int id : shownBefore) {
+        const bool hiddenByTheRun =
+            id == IDC_CALIBRATE ||
+            (procedure.id == IDC_SET_SYSTEM &&
+             ((id >= IDC_OS_XP && id <= IDC_OS_TEXT) || id == SYSTEM_HINT_ID));
+        if (!hiddenByTheRun) {
+          EXPECT_TRUE(s.Visible(id)) << id;
+        }
+      }
+    }
+  }
+}
+
+// The system choice says which mode gives what on Linux, in the dialog's language, as long as the
+// choice shows; the whole hint fits its place.
+TEST_F(MainWindowTest, SystemChoiceCarriesItsHint) {
+  const struct {
+    std::uint16_t languageId;
+    const char* part;
+  } cases[] = {{0x0409, "multi-touch"}, {0x0804, "多点触控"}, {0x0404, "多點觸控"}};
+  for (const auto& c : cases) {
+    FakeLink link;
+    SessionOptions options;
+    options.languageId = c.languageId;
+    Session s(link, options);
+    auto* hint = qobject_cast<QLabel*>(s.window.Control(SYSTEM_HINT_ID));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(s.Visible(SYSTEM_HINT_ID));
+    s.Run(IDC_CALIBRATE);
+    ASSERT_TRUE(s.Visible(IDC_OS_GROUP));
+    EXPECT_TRUE(s.Visible(SYSTEM_HINT_ID));
+    EXPECT_TRUE(hint->text().contains(QString::fromUtf8(c.part))) << hint->text().toStdString();
+    EXPECT_TRUE(hint->text().contains("Win7+Android") && hint->text().contains("WinXP"));
+    EXPECT_LE(hint->heightForWidth(hint->width()), hint->height());
+    s.Run(IDC_SET_SYSTEM);
+    ASSERT_TRUE(WaitUntil([&] { return s.window.IsFullScreenMode(); }));
+    s.Run(IDC_QUIT);
+    ASSERT_TRUE(WaitUntil([&] { return !s.window.IsFullScreenMode(); }));
+    EXPECT_FALSE(s.Visible(SYSTEM_HINT_ID));  // gone with the choice
   }
 }
 

@@ -8,11 +8,14 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +158,32 @@ TEST_F(SensorViewWindowTest, ThePanelLeavesItsProfileModeOnEveryWayOfClosing) {
     ASSERT_TRUE(WaitUntil([&] { return Modes(link).size() == 3; }));
     EXPECT_EQ(Modes(link), (std::vector<int>{0x00, 0x00, 0x01}));
   }
+}
+
+TEST_F(SensorViewWindowTest, OpensCentredOnTheWindowsScreenAndClosesOnEsc) {
+  FakeLink link;
+  Session s(link, Service());
+  SensorViewWindow* view = OpenView(s);
+  ASSERT_NE(view, nullptr);
+  const QRect area = s.window.screen()->availableGeometry();
+  EXPECT_EQ(view->screen(), s.window.screen());
+  // Centred as far as the window's frame, which the window system adds, lets it be.
+  const QRect frame = view->frameGeometry();
+  const QMargins margins(
+      view->geometry().left() - frame.left(), view->geometry().top() - frame.top(),
+      frame.right() - view->geometry().right(), frame.bottom() - view->geometry().bottom());
+  EXPECT_TRUE(area.marginsAdded(margins).contains(frame))
+      << frame.x() << ", " << frame.y() << " " << frame.width() << "x" << frame.height() << " in "
+      << area.x() << ", " << area.y() << " " << area.width() << "x" << area.height();
+  const int slack = 1 + std::max({margins.left(), margins.top(), margins.right()});
+  EXPECT_LE(std::abs(frame.center().x() - area.center().x()), slack);
+  EXPECT_LE(std::abs(frame.center().y() - area.center().y()), slack + margins.bottom());
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &esc);
+  ASSERT_TRUE(WaitUntil([&] { return s.window.SensorView() == nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return Modes(link).size() == 2; }));
+  EXPECT_EQ(Modes(link), (std::vector<int>{0x00, 0x01}));
+  EXPECT_FALSE(s.closed);  // only the view went, not the program
 }
 
 TEST_F(SensorViewWindowTest, OpeningWhileAProcedureRunsIsRefusedWithAReason) {

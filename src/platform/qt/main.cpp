@@ -96,6 +96,7 @@ int ShowRecording(const quorix::LaunchOptions& options, int language) {
   const QByteArray text = file.readAll();
   quorix::SensorViewWindow view(quorix::ParseRecording(std::string_view(text.data(), text.size())),
                                 options.sensorViewFile, language);
+  view.PlaceCentredOn(nullptr);
   view.show();
   if (!options.screenshotFile.isEmpty()) {
     ScheduleScreenshot(view, options.screenshotFile, options.screenshotDelayMs, true);

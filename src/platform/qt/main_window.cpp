@@ -21,6 +21,8 @@
 #include "platform/qt/app_icon.h"
 #include "platform/qt/dialog_controls.h"
 #include "platform/qt/dialog_template.h"
+#include "platform/qt/guidance_line.h"
+#include "platform/qt/guidance_texts.h"
 #include "platform/qt/sensor_view/sensor_view_texts.h"
 #include "platform/qt/sensor_view/sensor_view_window.h"
 #include "platform/qt/status_texts.h"
@@ -105,6 +107,14 @@ void MainWindow::CreateControls() {
   m_controls[IDC_SENSOR_VIEW] = sensorView;
   connect(sensorView, &QPushButton::clicked, this, [this] { RunCommand(IDC_SENSOR_VIEW); });
   SetSensorViewButton(*sensorView, m_language);
+  auto* hint = new QLabel(this);
+  hint->hide();
+  hint->setGeometry(SYSTEM_HINT_RECT);
+  hint->setWordWrap(true);
+  hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+  hint->setText(GuidanceTextFor(GuidanceText::SystemChoice, m_language));
+  m_controls[SYSTEM_HINT_ID] = hint;
 }
 
 void MainWindow::PlaceCentred() {
@@ -119,6 +129,8 @@ void MainWindow::SetLanguage(int language) {
   QWidget* sensorView = m_controls.at(IDC_SENSOR_VIEW);
   SetSensorViewButton(*static_cast<QPushButton*>(sensorView), language);
   sensorView->move(sensorView->x() + m_controlShift, sensorView->y());
+  static_cast<QLabel*>(m_controls.at(SYSTEM_HINT_ID))
+      ->setText(GuidanceTextFor(GuidanceText::SystemChoice, language));
   UpdateStatusLine();
 }
 
@@ -150,6 +162,27 @@ void MainWindow::EnableServiceMode() {
 void MainWindow::ShowServiceControls() {
   ShowMaintenanceControls(m_controls);
   m_controls.at(IDC_SENSOR_VIEW)->show();
+  if (m_fullScreen) {
+    HideControlsForFullScreen();
+  }
+}
+
+void MainWindow::HideControlsForFullScreen() {
+  for (const auto& [id, control] : m_controls) {
+    if (!control->isHidden()) {
+      m_shownAfterFullScreen[id] = true;
+      control->hide();
+    } else {
+      m_shownAfterFullScreen.try_emplace(id, false);
+    }
+  }
+}
+
+void MainWindow::RestoreControlsAfterFullScreen() {
+  for (const auto& [id, shown] : m_shownAfterFullScreen) {
+    m_controls.at(id)->setVisible(shown);
+  }
+  m_shownAfterFullScreen.clear();
 }
 
 void MainWindow::PicturePublished() {
@@ -160,7 +193,27 @@ void MainWindow::PicturePublished() {
       ShowServiceControls();
     }
   }
+  FollowLedSetup();
   update();
+}
+
+void MainWindow::FollowLedSetup() {
+  // The LED setup points to the screen's corners: its arrows go to the corners of the full
+  // screen, wherever the setup was started from.
+  const PaintState state = m_worker.Snapshot();
+  const bool running = state.ledStep >= 0 && state.ledStep <= 3;
+  if (running && !m_ledFullScreen) {
+    m_ledFullScreen = true;
+    if (!m_fullScreen) {
+      ShowFullScreenMode();
+    }
+  } else if (!running && m_ledFullScreen) {
+    m_ledFullScreen = false;
+    // A procedure that took over keeps its display.
+    if (m_fullScreen && GuidanceFor(state).kind == Guidance::Kind::None) {
+      ShowNormalMode();
+    }
+  }
 }
 
 QWidget* MainWindow::Control(int controlId) const {
@@ -173,9 +226,20 @@ void MainWindow::SetCaption(int controlId, const QString& text) {
 }
 
 void MainWindow::SetControlVisible(int controlId, bool visible) {
-  if (QWidget* control = Control(controlId)) {
-    control->setVisible(visible);
+  QWidget* control = Control(controlId);
+  if (control == nullptr) {
+    return;
   }
+  if (controlId == IDC_OS_GROUP) {
+    SetControlVisible(SYSTEM_HINT_ID, visible);
+  }
+  if (m_fullScreen) {
+    // The full-screen display carries only what the procedure paints: the control shows when
+    // the normal window returns.
+    m_shownAfterFullScreen[controlId] = visible;
+    return;
+  }
+  control->setVisible(visible);
 }
 
 void MainWindow::SetControlEnabled(int controlId, bool enabled) {
@@ -191,6 +255,7 @@ void MainWindow::ShowFullScreenMode() {
     }
     m_fullScreen = true;
     ShiftControls(0);
+    HideControlsForFullScreen();
     m_status->hide();
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -213,6 +278,7 @@ void MainWindow::ShowNormalMode() {
       setGeometry(m_normalGeometry);
     }
     ShiftControls((m_normalGeometry.width() - NORMAL_WINDOW_WIDTH) / 2);
+    RestoreControlsAfterFullScreen();
     m_status->show();
   }
   showNormal();
@@ -334,6 +400,7 @@ void MainWindow::SensorViewNoticed(const SensorViewNotice& notice) {
     auto* view = new SensorViewWindow(m_worker, m_sensorViewTap, m_language, m_virtualPanel);
     view->setAttribute(Qt::WA_DeleteOnClose);
     m_sensorView = view;
+    view->PlaceCentredOn(screen());
     view->show();
   }
   if (m_sensorView != nullptr) {
@@ -350,7 +417,11 @@ void MainWindow::paintEvent(QPaintEvent*) {
   }
   {
     QPainter offscreen(&m_buffer);
-    PaintTargetDisplay(offscreen, size(), m_worker.Snapshot());
+    const PaintState state = m_worker.Snapshot();
+    PaintTargetDisplay(offscreen, size(), state);
+    if (m_fullScreen) {
+      m_guidance.Paint(offscreen, size(), state, m_language);
+    }
   }
   QPainter window(this);
   window.drawImage(0, 0, m_buffer);

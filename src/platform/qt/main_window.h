@@ -17,6 +17,7 @@
 
 #include "app/dialog_worker.h"
 #include "app/sensor_view/sensor_view_tap.h"
+#include "platform/qt/guidance_line.h"
 #include "platform/watched_link.h"
 
 class QButtonGroup;
@@ -38,6 +39,11 @@ inline constexpr int NORMAL_WINDOW_HEIGHT = 300;
 // of the corner arrows of the LED setup.
 inline const QRect STATUS_LINE_RECT{52, 258, 296, 38};
 
+// The hint beside the system choice (not a control of the template): shown and hidden with the
+// "Windows" group, below it and clear of every control that --service shows.
+inline constexpr int SYSTEM_HINT_ID = 1051;
+inline const QRect SYSTEM_HINT_RECT{112, 168, 236, 84};
+
 class MainWindow : public QWidget {
   Q_OBJECT
 
@@ -52,7 +58,9 @@ class MainWindow : public QWidget {
   void SetCaption(int controlId, const QString& text);
   void SetControlVisible(int controlId, bool visible);
   void SetControlEnabled(int controlId, bool enabled);
-  // Frameless and covering the primary screen, the client at the screen's origin.
+  // Frameless and covering the primary screen, the client at the screen's origin, every control
+  // hidden (the dialog's showing and hiding meanwhile takes effect in the normal window); one
+  // line of guidance over the targets and arrows.
   void ShowFullScreenMode();
   // The normal window with its caption, where it was before the full-screen display.
   void ShowNormalMode();
@@ -81,6 +89,8 @@ class MainWindow : public QWidget {
   // --- Inspection ---
   QWidget* Control(int controlId) const;
   bool IsFullScreenMode() const { return m_fullScreen; }
+  // The guidance line of the last paint.
+  const GuidanceLine& GuidanceShown() const { return m_guidance; }
   // True once the dialog's initialisation has reached the window.
   bool IsInitialised() const { return m_initialised; }
   QLabel* StatusLine() const { return m_status; }
@@ -125,7 +135,14 @@ class MainWindow : public QWidget {
   // The worker has published a new picture (the first one follows the initialisation).
   void PicturePublished();
   void UpdateStatusLine();
+  // Shows the full-screen display while the LED setup runs and the normal window after it, when
+  // the setup was started from the normal window.
+  void FollowLedSetup();
   void ShowServiceControls();
+  // While the full-screen display is up every control is hidden; what the dialog shows or hides
+  // meanwhile is kept for the return of the normal window.
+  void HideControlsForFullScreen();
+  void RestoreControlsAfterFullScreen();
   void OpenSensorView();
   void SensorViewNoticed(const SensorViewNotice& notice);
 
@@ -133,10 +150,14 @@ class MainWindow : public QWidget {
   sim::VirtualPanelLink* m_virtualPanel;
   VirtualPanelFinger* m_finger = nullptr;  // with the virtual panel: the mouse touches it
   std::map<int, QWidget*> m_controls;
+  // While full screen: whether each control shows when the normal window returns.
+  std::map<int, bool> m_shownAfterFullScreen;
   QButtonGroup* m_osGroup = nullptr;
   std::atomic<int> m_osChoice{1};
   std::vector<std::pair<int, QString>> m_menuEntries;
   QImage m_buffer;
+  GuidanceLine m_guidance;
+  bool m_ledFullScreen = false;  // the full-screen display is up for the LED setup
   QLabel* m_status = nullptr;
   int m_language = 0;
   LinkState m_linkState = LinkState::NoPanel;

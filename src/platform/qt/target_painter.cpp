@@ -23,13 +23,7 @@ constexpr int CROSSHAIR_HALF_LENGTH = 10;
 constexpr int INNER_RING_RADIUS = 7;
 constexpr int OUTER_RING_RADIUS = 15;
 
-// One procedure's targets: done markers 0 .. current - 1, the current target, and the pending
-// rings current + 1 .. last.
-struct TargetView {
-  bool ninePoint = true;
-  int current = -1;
-  int last = -1;
-};
+}  // namespace
 
 bool ChooseView(const PaintState& s, TargetView& view) {
   const int k = s.pointIndex;
@@ -48,6 +42,8 @@ bool ChooseView(const PaintState& s, TargetView& view) {
   }
   return true;
 }
+
+namespace {
 
 // Positions of one view. The nine-point table holds integers, shifted up by the draw offset;
 // the fine-tune table holds doubles, to which each offset is added before truncation.
@@ -179,6 +175,12 @@ void DrawCornerArrow(QPainter& painter, QSize client, const PaintState& s) {
 }
 
 }  // namespace
+
+QRect TargetRect(const PaintState& state, const TargetView& view, int index) {
+  const QPoint centre = TargetPositions(state, view.ninePoint).At(index, 0, 0);
+  return QRect(centre.x() - MARKER_RADIUS, centre.y() - MARKER_RADIUS, 2 * MARKER_RADIUS + 1,
+               2 * MARKER_RADIUS + 1);
+}
 
 void PaintTargetDisplay(QPainter& painter, QSize client, const PaintState& state) {
   painter.save();

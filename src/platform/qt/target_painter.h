@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QRect>
 #include <QSize>
 
 #include "app/quorix_dlg.h"
@@ -15,6 +16,21 @@ inline const QColor NORMAL_BACKGROUND{240, 240, 240};
 inline const QColor TARGET_PEN_COLOUR{220, 220, 220};
 inline const QColor NINE_POINT_DONE_COLOUR{255, 255, 255};
 inline const QColor FINE_TUNE_DONE_COLOUR{220, 220, 220};
+
+// One procedure's targets: done markers 0 .. current - 1, the current target, and the pending
+// rings current + 1 .. last.
+struct TargetView {
+  bool ninePoint = true;
+  int current = -1;
+  int last = -1;
+};
+
+// The targets that state shows; false when it shows none.
+bool ChooseView(const PaintState& state, TargetView& view);
+
+// The pixels that target `index` of the view may cover, whatever it shows (done marker, cross
+// and rings, pending ring).
+QRect TargetRect(const PaintState& state, const TargetView& view, int index);
 
 // Paints every pixel of a client area of the given size from state, with antialiasing off. The
 // caller paints into an off-screen image of the client size and copies it to the window at once.

@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +17,9 @@
 
 namespace quorix {
 namespace {
+
+constexpr int FRAME_ALLOWANCE_WIDTH = 16;
+constexpr int FRAME_ALLOWANCE_HEIGHT = 48;
 
 constexpr int BUTTON_WIDTH = 150;
 constexpr int BUTTON_HEIGHT = 28;
@@ -195,6 +200,30 @@ void SensorViewWindow::UpdateStateLine() {
 
 void SensorViewWindow::Render(QPainter& painter, QSize size) {
   m_painter.Paint(painter, size, m_picture, m_overlay);
+}
+
+void SensorViewWindow::PlaceCentredOn(const QScreen* screen) {
+  if (screen == nullptr) {
+    screen = QGuiApplication::primaryScreen();
+  }
+  if (screen == nullptr) {
+    return;
+  }
+  const QRect area = screen->availableGeometry();
+  // Room for the frame that the window system adds around the client, title bar included.
+  const QSize room = area.size() - QSize(FRAME_ALLOWANCE_WIDTH, FRAME_ALLOWANCE_HEIGHT);
+  const QSize fitted = QSize(SENSOR_VIEW_WIDTH, SENSOR_VIEW_HEIGHT).boundedTo(room);
+  resize(fitted);
+  move(area.x() + (area.width() - fitted.width()) / 2,
+       area.y() + (area.height() - fitted.height()) / 2);
+}
+
+void SensorViewWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void SensorViewWindow::paintEvent(QPaintEvent*) {

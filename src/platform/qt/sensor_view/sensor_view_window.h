@@ -16,6 +16,7 @@
 #include "platform/qt/sensor_view/sensor_view_painter.h"
 
 class QPushButton;
+class QScreen;
 
 namespace quorix {
 
@@ -40,6 +41,9 @@ class SensorViewWindow : public QWidget {
   SensorViewWindow(Recording recording, const QString& name, int language);
   ~SensorViewWindow() override;
 
+  // Centres the window on `screen`'s available area (the primary screen when null), no larger
+  // than that area less room for a frame.
+  void PlaceCentredOn(const QScreen* screen);
   // A notice of the worker (GUI thread).
   void Notice(const SensorViewNotice& notice);
 
@@ -59,6 +63,8 @@ class SensorViewWindow : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Esc closes the view, as its close box does.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void CreateControls();

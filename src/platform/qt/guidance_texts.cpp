@@ -1,0 +1,42 @@
+#include "platform/qt/guidance_texts.h"
+
+#include <array>
+#include <cstddef>
+
+namespace quorix {
+namespace {
+
+// Per text: English, Simplified Chinese, Traditional Chinese.
+constexpr std::array<std::array<const char*, 3>, 7> kTexts = {{
+    // Target
+    {"Touch the middle of the cross and hold until a disc covers it \u2014 %1 of %2 \u2014 Esc "
+     "cancels",
+     "触摸十字的中心并按住，直到圆点盖住它 \u2014 第 %1 个，共 %2 个 \u2014 按 Esc 取消",
+     "觸摸十字的中心並按住，直到圓點蓋住它 \u2014 第 %1 個，共 %2 個 \u2014 按 Esc 取消"},
+    // LedCorner
+    {"Hold a finger on the %1 corner of the screen, where the arrow points, until the arrow "
+     "turns green \u2014 corner %2 of 4 \u2014 Esc cancels",
+     "触摸屏幕的%1角（箭头所指处）并按住，直到箭头变绿 \u2014 第 %2 个角，共 4 个 \u2014 按 "
+     "Esc 取消",
+     "觸摸螢幕的%1角（箭頭所指處）並按住，直到箭頭變綠 \u2014 第 %2 個角，共 4 個 \u2014 按 "
+     "Esc 取消"},
+    {"upper-left", "左上", "左上"},
+    {"lower-left", "左下", "左下"},
+    {"lower-right", "右下", "右下"},
+    {"upper-right", "右上", "右上"},
+    // SystemChoice
+    {"On Linux: Win7+Android gives multi-touch, WinXP a single-touch pointer.",
+     "在 Linux 上：Win7+Android 提供多点触控，WinXP 提供单点触控指针。",
+     "在 Linux 上：Win7+Android 提供多點觸控，WinXP 提供單點觸控指標。"},
+}};
+
+}  // namespace
+
+QString GuidanceTextFor(GuidanceText text, int language) {
+  const auto row = static_cast<std::size_t>(text);
+  const std::size_t column =
+      language == 1 || language == 2 ? static_cast<std::size_t>(language) : 0;
+  return QString::fromUtf8(kTexts[row][column]);
+}
+
+}  // namespace quorix

@@ -1,0 +1,25 @@
+// The guidance that the application shows beside the dialog's own texts, in the dialog's three
+// languages (0 English, 1 Simplified Chinese, 2 Traditional Chinese; any other value reads as
+// English).
+#pragma once
+
+#include <QString>
+
+namespace quorix {
+
+enum class GuidanceText {
+  // %1: the target to touch now, counting from 1; %2: how many targets the run has.
+  Target,
+  // %1: the corner's name (one of the four below); %2: the corner, counting from 1.
+  LedCorner,
+  UpperLeft,
+  LowerLeft,
+  LowerRight,
+  UpperRight,
+  // The system choice: which mode gives what on Linux.
+  SystemChoice,
+};
+
+QString GuidanceTextFor(GuidanceText text, int language);
+
+}  // namespace quorix
