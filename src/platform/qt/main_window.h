@@ -41,7 +41,7 @@ inline const QRect STATUS_LINE_RECT{52, 258, 296, 38};
 
 // The hint beside the system choice (not a control of the template): shown and hidden with the
 // "Windows" group, below it and clear of every control that --service shows.
-inline constexpr int SYSTEM_HINT_ID = 1051;
+inline constexpr int SYSTEM_HINT_ID = 1060;  // clear of the command ids in app/control_ids.h
 inline const QRect SYSTEM_HINT_RECT{112, 168, 236, 84};
 
 class MainWindow : public QWidget {
