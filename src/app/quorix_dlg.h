@@ -71,6 +71,9 @@ class CQuorixDlg : private DialogState {
   // True for the commands that start or step a procedure: the nine-point run (Set System and its
   // step), the fine tune, the shortcut runs and the LED parameter setup.
   static bool StartsProcedure(int id);
+  // True for the commands that do nothing without the panel: those that start or step a
+  // procedure, the touch output switch and the clearing of the shortcut areas.
+  static bool NeedsPanel(int id);
   void OnDestroy();
   void OnDeviceChange(DeviceChangeEvent event, const std::string& interfacePath);
   // One read from the panel: data holds length bytes (65 for a complete report).

@@ -153,7 +153,12 @@ TEST_F(ControlSocketTest, CommandsReachTheRunningWindow) {
 TEST_F(ControlSocketTest, UnknownCommandsAndOtherUsersAreRefused) {
   std::atomic<int> handled{0};
   ControlServer server;
-  ASSERT_EQ(server.Start(Directory(), [&](int) { ++handled; }), "");
+  ASSERT_EQ(server.Start(Directory(),
+                         [&](int) {
+                           ++handled;
+                           return std::string();
+                         }),
+            "");
   std::string reply;
   EXPECT_EQ(SendControlRequest(Directory(), "recalibrate", reply), ControlResult::Refused);
   EXPECT_EQ(reply, CONTROL_REPLY_UNKNOWN);
@@ -163,7 +168,12 @@ TEST_F(ControlSocketTest, UnknownCommandsAndOtherUsersAreRefused) {
   // A program that serves only another user answers this one with a refusal.
   ControlServer othersServer;
   ASSERT_EQ(othersServer.Start(
-                Directory(), [&](int) { ++handled; }, geteuid() + 1),
+                Directory(),
+                [&](int) {
+                  ++handled;
+                  return std::string();
+                },
+                geteuid() + 1),
             "");
   EXPECT_EQ(SendControlRequest(Directory(), "calibrate", reply), ControlResult::Refused);
   EXPECT_EQ(reply, CONTROL_REPLY_REFUSED);
@@ -175,7 +185,7 @@ TEST_F(ControlSocketTest, NoProgramOrAnUnsafeDirectoryIsReported) {
   EXPECT_EQ(SendControlRequest(Directory(), "calibrate", reply), ControlResult::NoInstance);
   {
     ControlServer server;
-    ASSERT_EQ(server.Start(Directory(), [](int) {}), "");
+    ASSERT_EQ(server.Start(Directory(), [](int) { return std::string(); }), "");
   }
   // The program has ended: its socket is gone, the directory stays.
   EXPECT_EQ(SendControlRequest(Directory(), "calibrate", reply), ControlResult::NoInstance);
@@ -231,6 +241,7 @@ TEST_F(ControlSocketTest, ASecondStartWaitsForACopyThatHasNotBegunServing) {
                            if (id == IDC_SHOW_WINDOW) {
                              ++shown;
                            }
+                           return std::string();
                          }),
             "");
   start.join();

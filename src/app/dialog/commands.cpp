@@ -131,6 +131,10 @@ bool CQuorixDlg::StartsProcedure(int id) {
   }
 }
 
+bool CQuorixDlg::NeedsPanel(int id) {
+  return StartsProcedure(id) || id == IDC_TOUCH_OUTPUT || id == IDC_CLEAR_SHORTCUT;
+}
+
 void CQuorixDlg::OnCalibrate() {
   OpenDevice();
   const bool yes = m_host.Question(Text(TextId::AskCalibrateCaption, m_language),
