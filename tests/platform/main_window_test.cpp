@@ -25,6 +25,7 @@
 #include "dialog_session.h"
 #include "platform/qt/app_setup.h"
 #include "platform/qt/dialog_controls.h"
+#include "platform/qt/sensor_view/sensor_view_window.h"
 #include "platform/qt/status_texts.h"
 #include "sim/virtual_link.h"
 #include "support/fake_link.h"
@@ -476,6 +477,11 @@ TEST_F(MainWindowTest, EscCancelsARunningProcedureAndEndsTheProgramOtherwise) {
     EXPECT_TRUE(s.Visible(IDC_CALIBRATE));
   }
   EXPECT_EQ(s.Caption(IDC_FINE_TUNE), "Fine Turn-1/12");  // the next start is a fresh run
+  // Nothing runs any more: the sensor view opens.
+  s.window.RunCommand(IDC_SENSOR_VIEW);
+  ASSERT_TRUE(WaitUntil([&] { return s.window.SensorView() != nullptr; }));
+  s.window.SensorView()->close();
+  ASSERT_TRUE(WaitUntil([&] { return s.window.SensorView() == nullptr; }));
   PressEsc(s.window);
   ASSERT_TRUE(WaitUntil([&] { return s.closed; }));
 }
