@@ -417,20 +417,18 @@ void FillCaptures(CQuorixDlg& dlg, std::int32_t v) {
   }
 }
 
-TEST(DialogFineTune, StartClearsOnlyTheFirstNineCaptures) {
+// A new run is a fresh run: none of an earlier run's twelve captures is kept.
+TEST(DialogFineTune, StartClearsEveryCaptureOfAnEarlierRun) {
   DialogHarness h;
   FillCaptures(h.dlg, 7);
+  h.st.m_fineTune.points.fill(Point{7, 7});
   h.dlg.OnCommand(IDC_FINE_TUNE);
 
   for (std::size_t k = 0; k < 12; ++k) {
     SCOPED_TRACE(k);
-    const ShadowList expected = [&] {
-      ShadowList l;
-      l.fill(k < 9 ? 0 : 7);
-      return l;
-    }();
-    EXPECT_EQ(h.st.m_fineTune.shadowLeft[k], expected);
-    EXPECT_EQ(h.st.m_fineTune.shadowRight[k], expected);
+    EXPECT_EQ(h.st.m_fineTune.shadowLeft[k], ShadowList{});
+    EXPECT_EQ(h.st.m_fineTune.shadowRight[k], ShadowList{});
+    EXPECT_EQ(h.st.m_fineTune.points[k], Point{});
   }
   // The start's command goes out without a pause; the toggle follows after one.
   EXPECT_EQ(h.Outcome(),
@@ -517,7 +515,8 @@ TEST(DialogFineTune, TwelfthTargetEndsTheTuneAsTheEvaluationAndThePanelDecide) {
        true,
        {"send f0 02 refused", "send 01 01 ok", "normal", "pause 100",
         "message error TP communication fail!"}},
-      {"rejected", same, false, {"message error Fine Turn Failed"}},
+      // A rejected tune, too, ends on the normal window with the touch output back on.
+      {"rejected", same, false, {"send 01 01 ok", "normal", "message error Fine Turn Failed"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

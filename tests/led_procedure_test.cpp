@@ -231,14 +231,39 @@ TEST(DialogLedProcedure, RightTopCornerReadsTheGeometryAndSendsTheParameters) {
   }
 }
 
+// The setup ends with the touch output as the user left it: on, unless the user had switched it
+// off; a nine-point run that the setup interrupted starts over with it off.
 TEST(DialogLedProcedure, LiftAfterTheLastCornerEndsTheProcedure) {
-  for (int outputOn : {1, 0}) {
-    SCOPED_TRACE(outputOn);
+  struct Case {
+    const char* name;
+    bool outputOn;
+    bool wanted;  // as the user left it with command 1011
+    bool ninePointInterrupted;
+    bool outputOnAfter;
+    Log outcome;
+  };
+  const Case cases[] = {
+      {"output on", true, true, false, true, {}},
+      {"output off by a procedure", false, true, false, true, {"send 01 01 ok"}},
+      {"output off by the user", false, false, false, false, {}},
+      {"within a nine-point run",
+       true,
+       true,
+       true,
+       false,
+       {"pause 100", "send 01 00 ok", "pause 100"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ScratchDirectory scratch;
     CurrentDirectory cwd(scratch.Path());
     DialogHarness h;
     h.st.m_led.step = LedStep::RightTop;
-    h.st.m_touchOutputOn = outputOn;
+    h.st.m_touchOutputOn = c.outputOn;
+    h.st.m_touchOutputWanted = c.wanted;
+    if (c.ninePointInterrupted) {
+      h.st.m_ninePoint.state = NinePointState::Interrupted;
+    }
     Frames(h, {500, 520}, kNone, 51);
     h.log.Clear();
 
@@ -246,8 +271,8 @@ TEST(DialogLedProcedure, LiftAfterTheLastCornerEndsTheProcedure) {
     EXPECT_EQ(Picture(h).ledStep, 4);
     EXPECT_EQ(Picture(h).pointTaken, 0);
     EXPECT_EQ(Picture(h).pointIndex, -1);
-    EXPECT_EQ(h.st.m_touchOutputOn, 0);
-    EXPECT_EQ(h.Outcome(), outputOn ? (Log{"pause 100", "send 01 00 ok", "pause 100"}) : (Log{}));
+    EXPECT_EQ(h.st.m_touchOutputOn, c.outputOnAfter);
+    EXPECT_EQ(h.Outcome(), c.outcome);
   }
 }
 

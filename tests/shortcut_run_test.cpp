@@ -85,19 +85,21 @@ TEST(DialogShortcutRun, EighthCornerComputesBothAreasAndSendsThem) {
     Log outcome;
     int singularArea;  // the area whose set must keep its value, or -1
   };
-  const Log sentBoth = {"pause 100", "send f0 14 ok", "pause 100", "send f0 15 ok", "pause 100"};
+  // Every end, a failed one too, switches the touch output back on.
+  const Log sentBoth = {"pause 100",     "send f0 14 ok", "pause 100",
+                        "send f0 15 ok", "pause 100",     "send 01 01 ok"};
   const Corners oneSpot{{kArea2[0], kArea2[0], kArea2[0], kArea2[0]}};
   const Case cases[] = {
       {"all eight corners touched", false, kArea1, kArea2, false, sentBoth, -1},
       {"area 1 at the reference rectangle", true, kReference, kArea2, false, sentBoth, -1},
-      {"area 1 singular", true, kZero, kArea2, false, {}, 0},
-      {"area 2 singular", false, kArea1, oneSpot, false, {}, 1},
+      {"area 1 singular", true, kZero, kArea2, false, {"send 01 01 ok"}, 0},
+      {"area 2 singular", false, kArea1, oneSpot, false, {"send 01 01 ok"}, 1},
       {"first area report refused",
        false,
        kArea1,
        kArea2,
        true,
-       {"pause 100", "send f0 14 refused"},
+       {"pause 100", "send f0 14 refused", "send 01 01 ok"},
        -1},
   };
   for (const Case& c : cases) {
@@ -129,7 +131,7 @@ TEST(DialogShortcutRun, EighthCornerComputesBothAreasAndSendsThem) {
     EXPECT_EQ(h.Outcome(), c.outcome);  // and no message
     EXPECT_EQ(h.st.m_shortcut.state, ShortcutState::Stopped);
     EXPECT_EQ(h.st.m_shortcut.corner, 7);
-    EXPECT_EQ(h.st.m_touchOutputOn, 0);  // not switched back on
+    EXPECT_EQ(h.st.m_touchOutputOn, 1);  // switched back on
     for (std::size_t k = 0; k < 4; ++k) {
       EXPECT_TRUE(Near(h.st.m_shortcut.points[4 + k], c.area2[k])) << "corner " << 4 + k;
     }
@@ -152,7 +154,7 @@ TEST(DialogShortcutRun, EighthCornerComputesBothAreasAndSendsThem) {
     h.Lift(3);
     EXPECT_TRUE(h.log.Lines().empty());
     h.dlg.OnCommand(IDC_SHORTCUT8);
-    EXPECT_EQ(h.Entries({"send"}), (Log{"send 01 00 ok"}));
+    EXPECT_EQ(h.Entries({"send"}), (Log{"send 01 00 ok", "send 01 00 ok"}));
     EXPECT_EQ(h.st.m_shortcut.corner, 0);
     EXPECT_EQ(h.st.m_shortcut.state, ShortcutState::Collecting);
   }
@@ -170,7 +172,7 @@ TEST(DialogShortcutRun, FourCornerRunEndsAtItsFourthCornerAndStoresAreaOne) {
   h.log.Clear();
   h.Hold(kArea1[3], 51);
 
-  EXPECT_EQ(h.Outcome(), (Log{"pause 100", "send f0 14 ok", "pause 100"}));
+  EXPECT_EQ(h.Outcome(), (Log{"pause 100", "send f0 14 ok", "pause 100", "send 01 01 ok"}));
   EXPECT_EQ(h.st.m_shortcut.state, ShortcutState::Stopped);
   EXPECT_EQ(h.st.m_shortcut.corner, 3);
   EXPECT_NE(h.st.m_areaCoef[0], kUntouched);
@@ -210,8 +212,9 @@ TEST(DialogShortcutRun, FourCornerCommandAfterACompletedEightCornerRunStartsAFou
   ASSERT_EQ(h.st.m_shortcut.state, ShortcutState::Stopped);
   h.log.Clear();
   h.dlg.OnCommand(IDC_SHORTCUT4);
+  // The completed run switched the touch output back on: the start switches it off again.
   EXPECT_EQ(h.Entries({"send", "caption 1026"}),
-            (Log{"send 01 00 ok", "caption 1026 Shortcut-2/4"}));
+            (Log{"send 01 00 ok", "caption 1026 Shortcut-2/4", "send 01 00 ok"}));
   EXPECT_EQ(h.st.m_shortcut.corner, 0);
   EXPECT_EQ(h.st.m_shortcut.corners, 4);
 }

@@ -34,6 +34,9 @@ inline constexpr int IDC_SENSOR_VIEW = 1050;
 // window and bring it to the front (also after QUIT hid it); show the maintenance buttons.
 inline constexpr int IDC_SHOW_WINDOW = 1051;
 inline constexpr int IDC_SERVICE_MODE = 1052;
+// Cancels the running procedure (Esc on a procedure's display, quorix-ctl cancel): nothing more
+// is stored, the touch output is back as it was before the start, the normal window is back.
+inline constexpr int IDC_CANCEL_PROCEDURE = 1053;
 // Entries of the notification-area menu.
 inline constexpr int IDM_TRAY_CALIBRATE = 10000;
 inline constexpr int IDM_TRAY_ABOUT = 10010;

@@ -49,6 +49,8 @@ struct PaintState {
   std::int32_t ledSpanCountLeft = 0;
   std::int32_t ledSpanCountRight = 0;
   std::int32_t drawOffsetY = 0;
+  // A procedure runs (Esc cancels it rather than ending the program).
+  bool procedureRunning = false;
   CalibrationTargets calibrationTargets{};
   FineTuneTargets fineTuneTargets{};
 
@@ -69,6 +71,9 @@ class CQuorixDlg : private DialogState {
   // True for the commands that start or step a procedure: the nine-point run (Set System and its
   // step), the fine tune, the shortcut runs and the LED parameter setup.
   static bool StartsProcedure(int id);
+  // True for the commands that do nothing without the panel: those that start or step a
+  // procedure, the touch output switch and the clearing of the shortcut areas.
+  static bool NeedsPanel(int id);
   void OnDestroy();
   void OnDeviceChange(DeviceChangeEvent event, const std::string& interfacePath);
   // One read from the panel: data holds length bytes (65 for a complete report).
@@ -107,6 +112,10 @@ class CQuorixDlg : private DialogState {
   void CloseDevice();
   // Ends whatever procedure runs when the panel goes away.
   void AbandonProcedure();
+  // Command 1053: ends the running procedure without storing more; false when none runs.
+  bool CancelProcedure();
+  // Forgets every procedure's progress; true when one of them showed the full-screen display.
+  bool DropProcedures();
   void FrameDispatch();
   // Sends the commands in order, pausing 100 ms before each, and stops at the first refusal.
   // Returns how many were accepted.
@@ -119,6 +128,8 @@ class CQuorixDlg : private DialogState {
   void SetTouchOutputCaption();
   // After an accepted procedure start: the dialog's touch output state follows the panel's.
   void NoteTouchOutputOff();
+  // At a procedure's end: the touch output on again unless the user had switched it off.
+  void RestoreTouchOutput();
 
   // --- The procedures: their steps, the frames that drive them, their ends ---
   enum class Procedure { None, NinePoint, FineTune, Shortcut };

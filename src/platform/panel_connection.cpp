@@ -32,6 +32,7 @@ PanelConnection::PanelConnection(PanelChoice choice) {
     m_watched = std::make_unique<WatchedLink>(*m_hid);
   } else {
     m_virtual = std::make_unique<sim::VirtualPanelLink>();
+    m_watched = std::make_unique<WatchedLink>(*m_virtual, true);
   }
 }
 
@@ -40,16 +41,11 @@ PanelConnection::~PanelConnection() {
 }
 
 IHidLink& PanelConnection::Link() {
-  if (m_virtual) {
-    return *m_virtual;
-  }
   return *m_watched;
 }
 
 void PanelConnection::SetListener(WatchedLink::Listener listener) {
-  if (m_watched) {
-    m_watched->SetListener(std::move(listener));
-  }
+  m_watched->SetListener(std::move(listener));
 }
 
 void PanelConnection::Connect(DialogWorker& worker, SensorViewTap* tap) {

@@ -36,8 +36,8 @@ class PanelConnection {
   PanelConnection& operator=(const PanelConnection&) = delete;
 
   IHidLink& Link();
-  // Receives what the dialog does with the panel's link (not called for the virtual panel); set
-  // before the dialog starts.
+  // Receives what the dialog does with the panel's link (the virtual panel's too); set before the
+  // dialog starts.
   void SetListener(WatchedLink::Listener listener);
   // The state before the dialog has touched the link: Virtual or NoPanel.
   LinkState InitialState() const { return m_virtual ? LinkState::Virtual : LinkState::NoPanel; }

@@ -4,13 +4,17 @@ namespace quorix {
 
 bool WatchedLink::Open(const std::string& path) {
   const bool opened = m_inner.Open(path);
-  Tell(opened ? LinkState::Open : LinkState::OpenFailed, path);
+  if (!opened) {
+    Tell(LinkState::OpenFailed, path);
+  } else {
+    Tell(m_virtual ? LinkState::Virtual : LinkState::Open, path);
+  }
   return opened;
 }
 
 void WatchedLink::Close() {
   m_inner.Close();
-  Tell(LinkState::NoPanel, {});
+  Tell(m_virtual ? LinkState::Closed : LinkState::NoPanel, {});
 }
 
 void WatchedLink::Tell(LinkState state, const std::string& node) {

@@ -15,6 +15,7 @@ enum class LinkState {
   Open,        // the panel's node is open
   OpenFailed,  // the panel is attached but its node could not be opened (no access)
   Virtual,     // the virtual panel
+  Closed,      // the virtual panel, closed (close-usb)
 };
 
 class WatchedLink : public IHidLink {
@@ -22,7 +23,9 @@ class WatchedLink : public IHidLink {
   // Receives each change, on the thread that called the link (the dialog's worker).
   using Listener = std::function<void(LinkState state, const std::string& node)>;
 
-  explicit WatchedLink(IHidLink& inner) : m_inner(inner) {}
+  // virtualPanel: inner is the virtual panel, which opens as Virtual and closes as Closed.
+  explicit WatchedLink(IHidLink& inner, bool virtualPanel = false)
+      : m_inner(inner), m_virtual(virtualPanel) {}
   // Set before the link is first used.
   void SetListener(Listener listener) { m_listener = std::move(listener); }
 
@@ -37,6 +40,7 @@ class WatchedLink : public IHidLink {
   void Tell(LinkState state, const std::string& node);
 
   IHidLink& m_inner;
+  bool m_virtual;
   Listener m_listener;
 };
 

@@ -29,6 +29,7 @@ using test_support::EnsureApplication;
 using test_support::FakeLink;
 using test_support::ScratchDirectory;
 using test_support::Session;
+using test_support::SessionOptions;
 using test_support::WaitUntil;
 
 mode_t ModeOf(const std::string& path) {
@@ -57,6 +58,7 @@ TEST(ControlMessageTest, RequestsNameACommandOrGiveItsId) {
       {"about", IDM_TRAY_ABOUT},
       {"show", IDC_SHOW_WINDOW},
       {"service\n", IDC_SERVICE_MODE},
+      {"cancel", IDC_CANCEL_PROCEDURE},
       {"quit", IDC_QUIT},
       {"close", IDC_CANCEL},
       {"1007", 1007},
@@ -150,10 +152,52 @@ TEST_F(ControlSocketTest, CommandsReachTheRunningWindow) {
   EXPECT_EQ(result, ControlResult::Done);
 }
 
+// A command that needs the panel while it is closed is refused with the reason, and does not run;
+// cancel reaches the dialog and leaves the running procedure.
+TEST_F(ControlSocketTest, CommandsThatNeedTheClosedPanelAreRefusedWithTheReason) {
+  FakeLink link;
+  SessionOptions options;
+  options.service = true;
+  Session s(link, options);
+  ControlServer server;
+  ASSERT_EQ(ServeControlRequests(server, s.window, Directory()), "");
+  auto ask = [&](const char* request, std::string& reply) {
+    std::atomic<bool> answered{false};
+    ControlResult result = ControlResult::Failed;
+    std::thread client([&] {
+      result = SendControlRequest(Directory(), request, reply);
+      answered = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return answered.load(); }));
+    client.join();
+    return result;
+  };
+  std::string reply;
+  EXPECT_EQ(ask("fine-tune", reply), ControlResult::Done);
+  ASSERT_TRUE(WaitUntil([&] { return s.window.IsFullScreenMode(); }));
+  EXPECT_EQ(ask("cancel", reply), ControlResult::Done);
+  ASSERT_TRUE(WaitUntil(
+      [&] { return !s.window.IsFullScreenMode() && !s.worker.Snapshot().procedureRunning; }));
+
+  EXPECT_EQ(ask("close-usb", reply), ControlResult::Done);
+  ASSERT_TRUE(
+      WaitUntil([&] { return !link.IsOpen() && s.window.ControlRefusal(IDC_FINE_TUNE) != ""; }));
+  EXPECT_EQ(ask("fine-tune", reply), ControlResult::Refused);
+  EXPECT_EQ(reply, "error: the panel is closed (quorix-ctl open-usb opens it)\n");
+  EXPECT_FALSE(s.window.IsFullScreenMode());
+  EXPECT_EQ(ask("open-usb", reply), ControlResult::Done);
+  ASSERT_TRUE(WaitUntil([&] { return s.window.ControlRefusal(IDC_FINE_TUNE).empty(); }));
+}
+
 TEST_F(ControlSocketTest, UnknownCommandsAndOtherUsersAreRefused) {
   std::atomic<int> handled{0};
   ControlServer server;
-  ASSERT_EQ(server.Start(Directory(), [&](int) { ++handled; }), "");
+  ASSERT_EQ(server.Start(Directory(),
+                         [&](int) {
+                           ++handled;
+                           return std::string();
+                         }),
+            "");
   std::string reply;
   EXPECT_EQ(SendControlRequest(Directory(), "recalibrate", reply), ControlResult::Refused);
   EXPECT_EQ(reply, CONTROL_REPLY_UNKNOWN);
@@ -163,7 +207,12 @@ TEST_F(ControlSocketTest, UnknownCommandsAndOtherUsersAreRefused) {
   // A program that serves only another user answers this one with a refusal.
   ControlServer othersServer;
   ASSERT_EQ(othersServer.Start(
-                Directory(), [&](int) { ++handled; }, geteuid() + 1),
+                Directory(),
+                [&](int) {
+                  ++handled;
+                  return std::string();
+                },
+                geteuid() + 1),
             "");
   EXPECT_EQ(SendControlRequest(Directory(), "calibrate", reply), ControlResult::Refused);
   EXPECT_EQ(reply, CONTROL_REPLY_REFUSED);
@@ -175,7 +224,7 @@ TEST_F(ControlSocketTest, NoProgramOrAnUnsafeDirectoryIsReported) {
   EXPECT_EQ(SendControlRequest(Directory(), "calibrate", reply), ControlResult::NoInstance);
   {
     ControlServer server;
-    ASSERT_EQ(server.Start(Directory(), [](int) {}), "");
+    ASSERT_EQ(server.Start(Directory(), [](int) { return std::string(); }), "");
   }
   // The program has ended: its socket is gone, the directory stays.
   EXPECT_EQ(SendControlRequest(Directory(), "calibrate", reply), ControlResult::NoInstance);
@@ -231,6 +280,7 @@ TEST_F(ControlSocketTest, ASecondStartWaitsForACopyThatHasNotBegunServing) {
                            if (id == IDC_SHOW_WINDOW) {
                              ++shown;
                            }
+                           return std::string();
                          }),
             "");
   start.join();

@@ -39,7 +39,7 @@ struct Session {
       : Session(link, SessionOptions{automatic, virtualPanel}) {}
   Session(IHidLink& link, const SessionOptions& options)
       : host(options.languageId),
-        watched(link),
+        watched(link, options.virtualPanel != nullptr),
         worker(watched, host),
         window(worker, options.virtualPanel) {
     if (options.automatic) {
@@ -49,9 +49,8 @@ struct Session {
     window.SetLanguage(host.Language());
     if (options.virtualPanel != nullptr) {
       window.SetConnectionStatus(LinkState::Virtual, QString());
-    } else {
-      watched.SetListener(window.LinkListener());
     }
+    watched.SetListener(window.LinkListener());
     if (options.service) {
       window.EnableServiceMode();
     }

@@ -27,6 +27,7 @@
 #include "platform/qt/app_setup.h"
 #include "platform/qt/control_bridge.h"
 #include "platform/qt/dialog_controls.h"
+#include "platform/qt/sensor_view/sensor_view_window.h"
 #include "platform/qt/status_texts.h"
 #include "sim/virtual_link.h"
 #include "support/fake_link.h"
@@ -321,12 +322,15 @@ TEST_F(MainWindowTest, StatusTextsFitTheStatusLineInEveryLanguage) {
   Session s(link, true);
   QLabel* line = s.window.StatusLine();
   for (int language = 0; language < 3; ++language) {
-    for (LinkState state :
-         {LinkState::NoPanel, LinkState::Open, LinkState::OpenFailed, LinkState::Virtual}) {
+    for (LinkState state : {LinkState::NoPanel, LinkState::Open, LinkState::OpenFailed,
+                            LinkState::Virtual, LinkState::Closed}) {
       line->setText(ConnectionStatusText(state, QStringLiteral("/dev/hidraw12"), language));
       EXPECT_LE(line->heightForWidth(line->width()), line->height())
           << language << ": " << line->text().toStdString();
     }
+    line->setText(PanelNeededText(language));
+    EXPECT_LE(line->heightForWidth(line->width()), line->height())
+        << language << ": " << line->text().toStdString();
   }
 }
 
@@ -557,6 +561,95 @@ TEST_F(MainWindowTest, CancelCommandClosesTheWindow) {
   s.window.RunCommand(IDC_CANCEL);
   ASSERT_TRUE(WaitUntil([&] { return s.closed; }));
   EXPECT_FALSE(link.IsOpen());
+}
+
+void PressEsc(MainWindow& window) {
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &esc);
+}
+
+// Esc on a procedure's display cancels the procedure, whichever it is: the normal window comes
+// back and the program goes on. In the normal window Esc ends the program.
+TEST_F(MainWindowTest, EscCancelsARunningProcedureAndEndsTheProgramOtherwise) {
+  FakeLink link;
+  SessionOptions options;
+  options.service = true;
+  Session s(link, options);
+  for (int command : {IDC_NINE_POINT_STEP, IDC_FINE_TUNE, IDC_SHORTCUT8, IDC_AUTO_SET_PARA}) {
+    SCOPED_TRACE(command);
+    s.Run(command);
+    ASSERT_TRUE(s.worker.Snapshot().procedureRunning);
+    PressEsc(s.window);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !s.worker.Snapshot().procedureRunning && !s.window.IsFullScreenMode(); }));
+    EXPECT_FALSE(s.closed);
+    EXPECT_TRUE(s.window.isVisible());
+    EXPECT_TRUE(s.Visible(IDC_CALIBRATE));
+  }
+  EXPECT_EQ(s.Caption(IDC_FINE_TUNE), "Fine Turn-1/12");  // the next start is a fresh run
+  // Nothing runs any more: the sensor view opens.
+  s.window.RunCommand(IDC_SENSOR_VIEW);
+  ASSERT_TRUE(WaitUntil([&] { return s.window.SensorView() != nullptr; }));
+  s.window.SensorView()->close();
+  ASSERT_TRUE(WaitUntil([&] { return s.window.SensorView() == nullptr; }));
+  PressEsc(s.window);
+  ASSERT_TRUE(WaitUntil([&] { return s.closed; }));
+}
+
+// The virtual panel's status line follows close-usb and open-usb; while the panel is closed a
+// command that needs it says so in the window, and quorix-ctl hears why it is refused.
+TEST_F(MainWindowTest, StatusLineFollowsCloseAndOpenAndSaysWhenThePanelIsNeeded) {
+  for (int language : {0, 1, 2}) {
+    SCOPED_TRACE(language);
+    auto panel = std::make_unique<sim::VirtualPanelLink>();
+    SessionOptions options;
+    options.virtualPanel = panel.get();
+    options.languageId = language == 0 ? 0x0409 : language == 1 ? 0x0804 : 0x0C04;
+    options.service = true;
+    Session s(*panel, options);
+    QLabel* line = s.window.StatusLine();
+    EXPECT_EQ(line->text(), ConnectionStatusText(LinkState::Virtual, {}, language));
+    EXPECT_EQ(s.window.ControlRefusal(IDC_FINE_TUNE), "");
+
+    s.Run(IDC_CLOSE_USB);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return line->text() == ConnectionStatusText(LinkState::Closed, {}, language); }));
+    for (int command : {IDC_FINE_TUNE, IDC_SET_SYSTEM, IDC_TOUCH_OUTPUT, IDC_CLEAR_SHORTCUT}) {
+      EXPECT_NE(s.window.ControlRefusal(command), "") << command;
+    }
+    EXPECT_EQ(s.window.ControlRefusal(IDC_OPEN_USB), "");
+    EXPECT_EQ(s.window.ControlRefusal(IDC_SHOW_WINDOW), "");
+    s.Run(IDC_SHORTCUT8);
+    EXPECT_EQ(line->text(), PanelNeededText(language));
+
+    s.Run(IDC_OPEN_USB);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return line->text() == ConnectionStatusText(LinkState::Virtual, {}, language); }));
+    EXPECT_EQ(s.window.ControlRefusal(IDC_FINE_TUNE), "");
+  }
+}
+
+// The mouse as a finger: a box that blocks the window (as the end of a run shows one while the
+// button is held) lifts the finger, so the next run does not start with it down.
+TEST_F(MainWindowTest, ABoxThatBlocksTheWindowLiftsTheMouseFinger) {
+  auto panel = std::make_unique<sim::VirtualPanelLink>();
+  Session s(*panel, true, panel.get());
+  panel->StartStreaming(
+      [&s](const std::uint8_t* data, std::size_t length) { s.worker.PostReport(data, length); });
+  s.Run(IDC_FINE_TUNE);
+  ASSERT_TRUE(WaitUntil([&] { return s.worker.Snapshot().fineTuneActive; }));
+  const QPoint at(15, 15);
+  SendMouse(s.window, QEvent::MouseButtonPress, at);
+  QEvent blocked(QEvent::WindowBlocked);
+  QCoreApplication::sendEvent(&s.window, &blocked);
+  // Far more frames than a recording needs: with the finger still down the target would record.
+  const std::uint64_t before = s.worker.EventsHandled();
+  ASSERT_TRUE(WaitUntil([&] { return s.worker.EventsHandled() > before + 200; }));
+  EXPECT_FALSE(s.worker.Snapshot().pointTaken);
+  EXPECT_EQ(s.worker.Snapshot().fineTuneIndex, 0);
+  s.window.close();
+  ASSERT_TRUE(WaitUntil([&] { return s.closed; }));
+  panel.reset();  // the stream stops before the worker goes
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ function(run_ctl expected_rc stream pattern)
   endif()
 endfunction()
 
-run_ctl(0 stdout "calibrate .*fine-tune .*shortcut-4 .*show .*service .*quit " --help)
+run_ctl(0 stdout "calibrate .*fine-tune .*shortcut-4 .*show .*service .*cancel .*quit " --help)
 run_ctl(2 stderr "unknown command 'recalibrate'.*set-system .*clear-shortcut " recalibrate)
 run_ctl(2 stderr "Usage: quorix-ctl COMMAND")
 run_ctl(1 stderr "Quorix is not running" calibrate)

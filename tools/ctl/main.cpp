@@ -21,8 +21,9 @@ void PrintUsage(std::FILE* out) {
                "Options:\n"
                "  -h, --help     show this help and end\n"
                "      --version  show the version and end\n\n"
-               "Exit status: 0 the command was handed over, 1 no Quorix is running (or it\n"
-               "refused), 2 unknown command.\n",
+               "Exit status: 0 the command was handed over, 1 no Quorix is running, or it\n"
+               "refused the command (the reason goes to standard error: a command that needs\n"
+               "the panel while it is closed), 2 unknown command.\n",
                quorix::ControlCommandList().c_str());
 }
 
@@ -57,9 +58,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "quorix-ctl: %s is not a private directory of this user; not used\n",
                    directory.c_str());
       break;
-    case quorix::ControlResult::Refused:
-      std::fprintf(stderr, "quorix-ctl: Quorix refused the command: %s", reply.c_str());
+    case quorix::ControlResult::Refused: {
+      // The reply is "error: " and the reason, with its line end.
+      constexpr std::string_view kError = "error: ";
+      const std::string_view reason = std::string_view(reply).starts_with(kError)
+                                          ? std::string_view(reply).substr(kError.size())
+                                          : std::string_view(reply);
+      std::fprintf(stderr, "quorix-ctl: Quorix refused the command: %.*s",
+                   static_cast<int>(reason.size()), reason.data());
       break;
+    }
     case quorix::ControlResult::Failed:
       std::fprintf(stderr, "quorix-ctl: no answer from Quorix\n");
       break;

@@ -77,6 +77,10 @@ void CQuorixDlg::OnCommand(int id) {
       break;
     case IDC_TOUCH_OUTPUT:
       ToggleTouchOutput();
+      m_touchOutputWanted = m_touchOutputOn;
+      break;
+    case IDC_CANCEL_PROCEDURE:
+      CancelProcedure();
       break;
     case IDC_DISPLAY_PARA:
       ShowPanelParameters();
@@ -127,6 +131,10 @@ bool CQuorixDlg::StartsProcedure(int id) {
   }
 }
 
+bool CQuorixDlg::NeedsPanel(int id) {
+  return StartsProcedure(id) || id == IDC_TOUCH_OUTPUT || id == IDC_CLEAR_SHORTCUT;
+}
+
 void CQuorixDlg::OnCalibrate() {
   OpenDevice();
   const bool yes = m_host.Question(Text(TextId::AskCalibrateCaption, m_language),
@@ -169,6 +177,7 @@ PaintState CQuorixDlg::SnapshotForPaint() const {
   s.ledSpanCountLeft = m_led.spanCountLeft;
   s.ledSpanCountRight = m_led.spanCountRight;
   s.drawOffsetY = m_drawOffsetY;
+  s.procedureRunning = ProcedureRunning();
   s.calibrationTargets = g_calibrationTargets;
   s.fineTuneTargets = g_fineTuneTargets;
   return s;

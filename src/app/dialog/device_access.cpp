@@ -96,19 +96,24 @@ void CQuorixDlg::OnDeviceChange(DeviceChangeEvent event, const std::string& inte
   }
 }
 
-void CQuorixDlg::AbandonProcedure() {
-  if (!ProcedureRunning()) {
-    return;
-  }
+bool CQuorixDlg::DropProcedures() {
   // The nine-point run and the fine tune show the full-screen target display.
   const bool fullScreen = m_ninePoint.Running() || m_fineTune.state == FineTuneState::Collecting;
-  // The panel is gone: no touch can finish the procedure, so it ends here rather than leaving
-  // the target display up for good. Nothing was stored; the user is told the panel was lost.
   StopCollecting();
   m_ninePoint.Reset();
   m_led.step = LedStep::Off;
   m_frame.referenceCountLeft = 0;
   m_frame.referenceCountRight = 0;
+  return fullScreen;
+}
+
+void CQuorixDlg::AbandonProcedure() {
+  if (!ProcedureRunning()) {
+    return;
+  }
+  // The panel is gone: no touch can finish the procedure, so it ends here rather than leaving
+  // the target display up for good. Nothing was stored; the user is told the panel was lost.
+  const bool fullScreen = DropProcedures();
   m_host.Message(MessageIcon::Error, Text(TextId::CommFail, m_language));
   if (fullScreen) {
     LeaveFullScreen();

@@ -50,6 +50,9 @@ struct DialogState {
   TargetRun m_targets;
 
   bool m_touchOutputOn = true;
+  // The touch output as the user left it with command 1011: every procedure's end (cancelled or
+  // failed included) brings it back to this.
+  bool m_touchOutputWanted = true;
   std::int32_t m_osChoice = 1;  // 0 "WinXP", 1 "Win7+Android", -1 none chosen
   std::array<CoefficientSet, 4> m_quadCoef{};
   // The sets the panel holds from this program's last nine-point run; m_quadCoefStored when it

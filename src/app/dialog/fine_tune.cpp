@@ -37,12 +37,10 @@ void CQuorixDlg::FineTuneStep() {
     LayoutFineTuneTargets();
     EnterFullScreen();
     if (accepted) {
-      // Only the first nine captures are cleared; the last three keep the previous run's lists
-      // until they are recorded again.
-      for (std::size_t k = 0; k < 9; ++k) {
-        m_fineTune.shadowLeft[k].fill(0);
-        m_fineTune.shadowRight[k].fill(0);
-      }
+      // A fresh run: none of an earlier run's captures is kept.
+      m_fineTune.points = {};
+      m_fineTune.shadowLeft = {};
+      m_fineTune.shadowRight = {};
       m_fineTune.target = 0;
       m_host.SetCaption(IDC_FINE_TUNE, Text(TextId::FineTuneSecond, m_language));
       m_host.RequestRepaint();
@@ -86,6 +84,8 @@ void CQuorixDlg::FinishFineTune() {
       m_host.Message(MessageIcon::Error, Text(TextId::CommFail, m_language));
     }
   } else {
+    // A failed evaluation also ends on the normal window, the touch output back as it was.
+    LeaveFullScreen();
     m_host.Message(MessageIcon::Error, Text(TextId::FineFailed, m_language));
   }
   LayoutFineTuneTargets();

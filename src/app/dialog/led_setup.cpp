@@ -98,7 +98,13 @@ void CQuorixDlg::RecordLedCorner(int spansRight) {
 void CQuorixDlg::NextLedCorner() {
   m_led.step = static_cast<LedStep>(static_cast<int>(m_led.step) + 1);
   if (m_led.step == LedStep::Off) {
-    NoteTouchOutputOff();
+    // The end of a setup of its own gives the touch output back; within a nine-point run, which
+    // starts over, it stays off.
+    if (m_ninePoint.Running()) {
+      NoteTouchOutputOff();
+    } else {
+      RestoreTouchOutput();
+    }
     // The nine-point run forgets its target; a finished one is idle again.
     m_ninePoint.target = -1;
     if (m_ninePoint.state == NinePointState::Finished) {

@@ -90,9 +90,7 @@ void CQuorixDlg::FinishNinePointRun() {
       // The mapping did not reach the panel: say so rather than report success.
       m_host.Message(MessageIcon::Error, Text(TextId::CommFail, m_language));
     }
-    if (!m_touchOutputOn) {
-      ToggleTouchOutput();
-    }
+    RestoreTouchOutput();
   } else {
     m_host.Message(MessageIcon::Error, Text(TextId::CalFailed, m_language));
   }

@@ -60,14 +60,14 @@ void CQuorixDlg::CompleteShortcutRun() {
   // A singular system leaves its set as it was; nothing is then sent.
   const bool solved = SolveShortcutAreas(m_shortcut.points, areas, m_areaCoef);
   m_shortcut.state = ShortcutState::Stopped;
-  if (!solved) {
-    return;
+  if (solved) {
+    const int stored = areas == 2 ? SendSequence({CMD_STORE_AREA_0, CMD_STORE_AREA_1})
+                                  : SendSequence({CMD_STORE_AREA_0});
+    if (stored > 0) {
+      m_host.Pause(100);
+    }
   }
-  const int stored = areas == 2 ? SendSequence({CMD_STORE_AREA_0, CMD_STORE_AREA_1})
-                                : SendSequence({CMD_STORE_AREA_0});
-  if (stored > 0) {
-    m_host.Pause(100);
-  }
+  RestoreTouchOutput();
 }
 
 void CQuorixDlg::OnClearShortcut() {

@@ -16,12 +16,19 @@ void CQuorixDlg::EnterFullScreen() {
 
 void CQuorixDlg::LeaveFullScreen() {
   m_host.ShowControl(IDC_CALIBRATE);
-  if (SendCommand(CMD_TOUCH_OUTPUT_ON)) {
+  // The touch output comes back on, unless the user had switched it off.
+  if (m_touchOutputWanted && SendCommand(CMD_TOUCH_OUTPUT_ON)) {
     m_touchOutputOn = true;
     m_host.SetCaption(IDC_TOUCH_OUTPUT, Text(TextId::TouchOff, m_language));
   }
   m_host.WindowNormal();
   m_drawOffsetY = m_savedDrawOffsetY;
+}
+
+void CQuorixDlg::RestoreTouchOutput() {
+  if (m_touchOutputWanted && !m_touchOutputOn) {
+    ToggleTouchOutput();
+  }
 }
 
 void CQuorixDlg::ToggleTouchOutput() {

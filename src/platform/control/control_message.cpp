@@ -24,6 +24,7 @@ constexpr ControlCommand kCommands[] = {
     {"about", IDM_TRAY_ABOUT, "show the About box"},
     {"show", IDC_SHOW_WINDOW, "show the window and bring it to the front (also after quit)"},
     {"service", IDC_SERVICE_MODE, "show the maintenance buttons, as --service does"},
+    {"cancel", IDC_CANCEL_PROCEDURE, "cancel the running procedure, as Esc on its display does"},
     {"quit", IDC_QUIT, "leave the target display and hide the window (it keeps running)"},
     {"close", IDC_CANCEL, "close the window and end the program"},
 };

@@ -220,8 +220,12 @@ void ControlServer::ServeOne(int connection) {
     WriteAll(connection, CONTROL_REPLY_UNKNOWN);
     return;
   }
-  m_handler(*id);
-  WriteAll(connection, CONTROL_REPLY_OK);
+  const std::string refusal = m_handler(*id);
+  if (refusal.empty()) {
+    WriteAll(connection, CONTROL_REPLY_OK);
+  } else {
+    WriteAll(connection, "error: " + refusal + "\n");
+  }
 }
 
 ControlResult SendControlRequest(const std::string& directory, const std::string& request,

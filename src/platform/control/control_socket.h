@@ -29,8 +29,9 @@ std::string PreparePrivateDirectory(const std::string& directory, uid_t uid);
 
 class ControlServer {
  public:
-  // Receives each command id asked for, on the server's thread.
-  using Handler = std::function<void(int id)>;
+  // Receives each command id asked for, on the server's thread; returns an empty string when it
+  // took the command, or why it refused it (the client hears "error: " and the reason).
+  using Handler = std::function<std::string(int id)>;
 
   ControlServer() = default;
   ~ControlServer();

@@ -10,8 +10,12 @@ std::string ServeControlRequests(ControlServer& server, MainWindow& window,
                                  const std::string& directory) {
   MainWindow* target = &window;
   return server.Start(directory, [target](int id) {
-    QMetaObject::invokeMethod(
-        target, [target, id] { target->RunCommand(id); }, Qt::QueuedConnection);
+    std::string refusal = target->ControlRefusal(id);
+    if (refusal.empty()) {
+      QMetaObject::invokeMethod(
+          target, [target, id] { target->RunCommand(id); }, Qt::QueuedConnection);
+    }
+    return refusal;
   });
 }
 

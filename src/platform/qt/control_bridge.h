@@ -1,5 +1,6 @@
 // quorix-ctl's way into the window: the control server hands each command id to the GUI thread,
-// where it runs as clicking its button would.
+// where it runs as clicking its button would; a command that needs the panel while it is closed
+// is refused with the reason instead.
 #pragma once
 
 #include <string>

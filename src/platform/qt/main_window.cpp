@@ -137,6 +137,7 @@ void MainWindow::SetLanguage(int language) {
 void MainWindow::SetConnectionStatus(LinkState state, const QString& node) {
   m_linkState = state;
   m_linkNode = node;
+  m_panelUsable.store(PanelUsable(state));
   UpdateStatusLine();
 }
 
@@ -357,7 +358,19 @@ void MainWindow::RunCommand(int id) {
   if (id == IDC_SET_SYSTEM) {
     m_osChoice.store(m_osGroup->checkedId());
   }
+  if (CQuorixDlg::NeedsPanel(id) && !m_panelUsable.load()) {
+    // The dialog still answers the command (with its own failure text, where it has one); the
+    // status line says why nothing can come of it.
+    m_status->setText(PanelNeededText(m_language));
+  }
   m_worker.PostCommand(id);
+}
+
+std::string MainWindow::ControlRefusal(int id) const {
+  if (CQuorixDlg::NeedsPanel(id) && !m_panelUsable.load()) {
+    return "the panel is closed (quorix-ctl open-usb opens it)";
+  }
+  return {};
 }
 
 SensorViewWindow* MainWindow::SensorView() const {
@@ -456,7 +469,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
-    close();
+    // Esc leaves a running procedure; in the normal window it ends the program.
+    if (m_worker.Snapshot().procedureRunning) {
+      m_worker.PostCommand(IDC_CANCEL_PROCEDURE);
+    } else {
+      close();
+    }
     return;
   }
   if (event->key() == Qt::Key_F1) {

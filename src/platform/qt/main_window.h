@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <atomic>
 #include <map>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -105,6 +106,9 @@ class MainWindow : public QWidget {
   // Cancel (2) closes the window and the sensor view's id opens (or raises) the sensor view;
   // IDC_SHOW_WINDOW presents the window, IDC_SERVICE_MODE enables the service mode.
   void RunCommand(int id);
+  // Why quorix-ctl's command id cannot run now (the panel it needs is closed), or an empty
+  // string. Safe on any thread.
+  std::string ControlRefusal(int id) const;
   // Shows the window (also after QUIT hid it) in its current mode and brings it to the front.
   void Present();
 
@@ -161,6 +165,7 @@ class MainWindow : public QWidget {
   QLabel* m_status = nullptr;
   int m_language = 0;
   LinkState m_linkState = LinkState::NoPanel;
+  std::atomic<bool> m_panelUsable{false};  // PanelUsable(m_linkState), for other threads
   QString m_linkNode;
   bool m_service = false;
   bool m_initialised = false;

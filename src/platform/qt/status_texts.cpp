@@ -7,7 +7,7 @@ namespace quorix {
 namespace {
 
 // Per state: English, Simplified Chinese, Traditional Chinese; "%1" is the node.
-constexpr std::array<std::array<const char*, 3>, 4> kTexts = {{
+constexpr std::array<std::array<const char*, 3>, 5> kTexts = {{
     // NoPanel
     {"No panel connected. Plug in the panel, or start with --virtual-panel to try the demo.",
      "未连接触控屏。请接上触控屏，或以 --virtual-panel 启动演示。",
@@ -21,16 +21,36 @@ constexpr std::array<std::array<const char*, 3>, 4> kTexts = {{
     // Virtual
     {"Virtual panel: press and hold the mouse on a target to touch it.",
      "虚拟触控屏：在目标上按住鼠标即可触摸。", "虛擬觸控屏：在目標上按住滑鼠即可觸控。"},
+    // Closed
+    {"The panel is closed: Open USB (quorix-ctl open-usb) opens it again.",
+     "触控屏已关闭：Open USB（quorix-ctl open-usb）可重新打开。",
+     "觸控屏已關閉：Open USB（quorix-ctl open-usb）可重新開啟。"},
 }};
+
+constexpr std::array<const char*, 3> kPanelNeeded = {
+    "This needs the panel, which is closed: open it first (Open USB, quorix-ctl open-usb).",
+    "此操作需要触控屏，但触控屏已关闭：请先打开（Open USB，quorix-ctl open-usb）。",
+    "此操作需要觸控屏，但觸控屏已關閉：請先開啟（Open USB，quorix-ctl open-usb）。",
+};
+
+std::size_t Column(int language) {
+  return language == 1 || language == 2 ? static_cast<std::size_t>(language) : 0;
+}
 
 }  // namespace
 
 QString ConnectionStatusText(LinkState state, const QString& node, int language) {
   const auto row = static_cast<std::size_t>(state);
-  const std::size_t column =
-      language == 1 || language == 2 ? static_cast<std::size_t>(language) : 0;
-  QString text = QString::fromUtf8(kTexts[row][column]);
+  QString text = QString::fromUtf8(kTexts[row][Column(language)]);
   return text.contains(QLatin1String("%1")) ? text.arg(node) : text;
+}
+
+QString PanelNeededText(int language) {
+  return QString::fromUtf8(kPanelNeeded[Column(language)]);
+}
+
+bool PanelUsable(LinkState state) {
+  return state == LinkState::Open || state == LinkState::Virtual;
 }
 
 }  // namespace quorix

@@ -11,5 +11,9 @@ namespace quorix {
 
 // node: the panel's device node (for Open and OpenFailed).
 QString ConnectionStatusText(LinkState state, const QString& node, int language);
+// What the status line says when a command needs the panel while it is not open.
+QString PanelNeededText(int language);
+// Whether the panel is open in this state (its own, or the virtual panel).
+bool PanelUsable(LinkState state);
 
 }  // namespace quorix

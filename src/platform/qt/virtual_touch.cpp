@@ -25,6 +25,12 @@ void VirtualPanelFinger::Stop() {
 
 bool VirtualPanelFinger::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if ((type == QEvent::WindowBlocked || type == QEvent::WindowDeactivate) && m_down) {
+    // A message box took the mouse (the end of a run shows one while the button is held): its
+    // release never reaches this window, so the finger lifts here, not in the next run.
+    m_down = false;
+    m_panel.SetScreenTouch(false, 0, 0, 0, 0);
+  }
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
       type == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<const QMouseEvent*>(event);

@@ -1,6 +1,7 @@
 // The mouse as a finger on the virtual panel: installed on a window of the program, the left
 // button held down touches the virtual panel at the primary screen's point under the pointer and
-// follows it; letting go lifts the finger. The window still gets every mouse event.
+// follows it; letting go lifts the finger, and so does a message box that blocks the window or the
+// window losing the focus. The window still gets every mouse event.
 #pragma once
 
 #include <QObject>
