@@ -1,0 +1,53 @@
+// The stack check: what the system applies on top of the panel's touch interface after the panel
+// has calibrated its touches -- a calibration matrix or an output mapping that libinput takes
+// from udev -- each with where it is set and how to undo it. The gathering is the platform's
+// (src/platform/stack_probe.h); here is what counts as a finding, its text and the exit status.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorix {
+
+// The udev properties libinput reads from an input device of the panel.
+inline constexpr std::string_view UDEV_CALIBRATION_MATRIX = "LIBINPUT_CALIBRATION_MATRIX";
+inline constexpr std::string_view UDEV_OUTPUT = "WL_OUTPUT";
+
+// One input device of the panel (an event node of its touch interface) as udev sees it.
+struct PanelInputDevice {
+  std::string node;               // /dev/input/event3
+  std::string name;               // the input device's name
+  std::string calibrationMatrix;  // LIBINPUT_CALIBRATION_MATRIX, empty when not set
+  std::string output;             // WL_OUTPUT, empty when not set
+};
+
+// The udev rule files that mention each property (where an administrator would have set it).
+struct UdevRuleFiles {
+  std::vector<std::string> calibrationMatrix;
+  std::vector<std::string> output;
+};
+
+struct StackFinding {
+  std::string what;   // "LIBINPUT_CALIBRATION_MATRIX=... on /dev/input/event3 (name)"
+  std::string where;  // the rule files, or udev when none mentions it
+  std::string undo;   // what to do to remove it
+};
+
+// True when `values` is the identity of libinput's matrix: six numbers (the top two rows), or
+// nine with the bottom row 0 0 1, each within 1e-6. False for anything that is not such a list.
+bool IsIdentityMatrix(std::string_view values);
+
+// The findings on the panel's input devices: a calibration matrix other than the identity, and
+// any output mapping.
+std::vector<StackFinding> FindStackFindings(const std::vector<PanelInputDevice>& devices,
+                                            const UdevRuleFiles& rules);
+
+// Exit status of `quorix-ctl check`: 0 nothing found, 1 findings, 2 no panel.
+int StackCheckExitStatus(bool panelFound, const std::vector<StackFinding>& findings);
+
+// The report printed: one paragraph per finding, or the sentence that nothing was found.
+std::string StackCheckText(const std::vector<PanelInputDevice>& devices,
+                           const std::vector<StackFinding>& findings);
+
+}  // namespace quorix
