@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <linux/input.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -187,6 +189,63 @@ TEST_F(PanelOnUsb, IdentifiersDecideWhatIsOpenedAndWhatTheUdevRuleTags) {
       EXPECT_EQ(app.link().Count(LinkCall::Kind::Open), 0u);
     }
   }
+}
+
+// --- The stack check: what the system applies on top of the touch interface ----------------
+
+// Runs `quorix-ctl check`: its exit status, its output in *out.
+int RunStackCheck(std::string& out) {
+  out.clear();
+  FILE* pipe = popen("udevadm settle --timeout=10; " QUORIX_CTL " check 2>&1", "r");
+  if (pipe == nullptr) {
+    return -1;
+  }
+  std::array<char, 256> chunk{};
+  while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) {
+    out += chunk.data();
+  }
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PanelOnUsb, StackCheckNamesACalibrationMatrixThatAUdevRuleSetsOnTheTouchInterface) {
+  std::string out;
+  EXPECT_EQ(RunStackCheck(out), 2) << out;  // no panel
+  EXPECT_NE(out.find("no panel is attached"), std::string::npos) << out;
+
+  const std::string rule = "/etc/udev/rules.d/99-touch-matrix.rules";
+  const char* const matrix = "1.02 0 -0.01 0 0.98 0.01";
+  for (const bool planted : {false, true}) {
+    SCOPED_TRACE(planted ? "with the rule" : "without the rule");
+    if (planted) {
+      std::ofstream(rule) << "ACTION==\"add|change\", SUBSYSTEM==\"input\", KERNEL==\"event*\", "
+                             "ATTRS{idVendor}==\"1737\", ATTRS{idProduct}==\"1129\", "
+                             "ENV{LIBINPUT_CALIBRATION_MATRIX}=\""
+                          << matrix << "\"\n";
+      ASSERT_EQ(std::system("udevadm control --reload"), 0);
+    }
+    GadgetPanel gadget(GadgetIdentity{});
+    ASSERT_TRUE(gadget.Plug()) << gadget.Error();
+    HidInterfaceInfo info;
+    HidInterfaceInfo touch;
+    ASSERT_TRUE(WaitForInterface(GadgetIdentity{}, info, &touch));
+    ASSERT_TRUE(WaitUntil([&] { return !EvdevNodesOf(touch.path).empty(); }));
+    const int status = RunStackCheck(out);
+    if (planted) {
+      std::printf("quorix-ctl check:\n%s", out.c_str());
+      EXPECT_EQ(status, 1) << out;
+      EXPECT_NE(out.find(std::string("LIBINPUT_CALIBRATION_MATRIX=\"") + matrix + "\" on " +
+                         EvdevNodesOf(touch.path).front()),
+                std::string::npos)
+          << out;
+      EXPECT_NE(out.find("set in: udev rule " + rule), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(status, 0) << out;
+      EXPECT_NE(out.find("Nothing is applied"), std::string::npos) << out;
+    }
+  }
+  std::remove(rule.c_str());
+  std::system("udevadm control --reload");
 }
 
 // --- The link alone: reads and writes as the dialog sees them -------------------------------
