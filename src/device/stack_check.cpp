@@ -96,8 +96,8 @@ std::string StackCheckText(const std::vector<PanelInputDevice>& devices,
          << " input device" << (devices.size() == 1 ? "" : "s") << " checked).\n";
     return text.str();
   }
-  text << findings.size() << " setting" << (findings.size() == 1 ? "" : "s")
-       << " change the panel's calibrated touches:\n";
+  text << findings.size() << (findings.size() == 1 ? " setting changes" : " settings change")
+       << " the panel's calibrated touches:\n";
   for (const StackFinding& f : findings) {
     text << "\n" << f.what << "\n  set in: " << f.where << "\n  to undo: " << f.undo << "\n";
   }
