@@ -1,5 +1,5 @@
-// The stack check's own part: which udev settings on the panel's input devices count as findings,
-// what their text says, and the exit status.
+// The stack check's own part: which udev settings and X input properties on the panel's input
+// devices count as findings, what their text says, and the exit status.
 #include <gtest/gtest.h>
 
 #include "device/stack_check.h"
@@ -100,6 +100,47 @@ TEST(StackCheck, FindingsNameTheSettingTheDeviceTheRuleAndTheWayBack) {
   EXPECT_NE(text.find("  set in: udev rule /etc/udev/rules.d/99-touch.rules\n"), std::string::npos);
   EXPECT_EQ(StackCheckText({touch}, {}),
             "Nothing is applied on top of the panel's touches (1 input device checked).\n");
+}
+
+TEST(StackCheck, XInputMatricesOtherThanTheIdentityAreFindings) {
+  const PanelXInputDevice plain{12, "Panel Touchscreen", "/dev/input/event5", "1 0 0 0 1 0 0 0 1",
+                                "1 0 0 0 1 0 0 0 1"};
+  PanelXInputDevice mapped = plain;  // xinput map-to-output: the left half of two screens
+  mapped.transformation = "0.5 0 0 0 1 0 0 0 1";
+  PanelXInputDevice calibrated = plain;
+  calibrated.libinputCalibration = "1.02 0 -0.01 0 0.98 0.01 0 0 1";
+  PanelXInputDevice bare = plain;  // an X driver without the properties
+  bare.transformation.clear();
+  bare.libinputCalibration.clear();
+
+  struct Case {
+    const char* name;
+    std::vector<PanelXInputDevice> devices;
+    std::vector<std::string> whats;
+  };
+  const Case cases[] = {
+      {"identities", {plain, bare}, {}},
+      {"mapped to an output",
+       {mapped},
+       {"X input property \"Coordinate Transformation Matrix\" = 0.5 0 0 0 1 0 0 0 1 on device 12 "
+        "(Panel Touchscreen, /dev/input/event5)"}},
+      {"libinput's own matrix",
+       {plain, calibrated},
+       {"X input property \"libinput Calibration Matrix\" = 1.02 0 -0.01 0 0.98 0.01 0 0 1 on "
+        "device 12 (Panel Touchscreen, /dev/input/event5)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<StackFinding> findings = FindXInputFindings(c.devices);
+    std::vector<std::string> whats;
+    for (const StackFinding& f : findings) {
+      whats.push_back(f.what);
+      EXPECT_EQ(f.undo.rfind("xinput set-prop 12 \"", 0), 0u) << f.undo;
+      EXPECT_NE(f.undo.find("\" 1 0 0 0 1 0 0 0 1"), std::string::npos) << f.undo;
+    }
+    EXPECT_EQ(whats, c.whats);
+    EXPECT_EQ(StackCheckExitStatus(true, findings), c.whats.empty() ? 0 : 1);
+  }
 }
 
 }  // namespace

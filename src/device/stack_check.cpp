@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace quorix {
 namespace {
@@ -76,6 +77,30 @@ std::vector<StackFinding> FindStackFindings(const std::vector<PanelInputDevice>&
     }
     if (!d.output.empty()) {
       findings.push_back(UdevFinding(d, UDEV_OUTPUT, d.output, rules.output));
+    }
+  }
+  return findings;
+}
+
+std::vector<StackFinding> FindXInputFindings(const std::vector<PanelXInputDevice>& devices) {
+  std::vector<StackFinding> findings;
+  for (const PanelXInputDevice& d : devices) {
+    for (const auto& [property, value] :
+         {std::pair{X_TRANSFORMATION_MATRIX, &d.transformation},
+          std::pair{X_LIBINPUT_CALIBRATION, &d.libinputCalibration}}) {
+      if (value->empty() || IsIdentityMatrix(*value)) {
+        continue;
+      }
+      const std::string name(property);
+      StackFinding f;
+      f.what = "X input property \"" + name + "\" = " + *value + " on device " +
+               std::to_string(d.id) + " (" + d.name + ", " + d.node + ")";
+      f.where =
+          "the X session: xinput, the desktop's touchscreen mapping, or an InputClass "
+          "section in /etc/X11/xorg.conf.d";
+      f.undo = "xinput set-prop " + std::to_string(d.id) + " \"" + name +
+               "\" 1 0 0 0 1 0 0 0 1, and remove what sets it at login";
+      findings.push_back(std::move(f));
     }
   }
   return findings;

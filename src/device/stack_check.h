@@ -1,7 +1,8 @@
 // The stack check: what the system applies on top of the panel's touch interface after the panel
 // has calibrated its touches -- a calibration matrix or an output mapping that libinput takes
-// from udev -- each with where it is set and how to undo it. The gathering is the platform's
-// (src/platform/stack_probe.h); here is what counts as a finding, its text and the exit status.
+// from udev, an X input device's matrices -- each with where it is set and how to undo it. The
+// gathering is the platform's (src/platform/stack_probe.h); here is what counts as a finding, its
+// text and the exit status.
 #pragma once
 
 #include <string>
@@ -34,6 +35,20 @@ struct StackFinding {
   std::string undo;   // what to do to remove it
 };
 
+// The X input properties that transform a device's touches (nine numbers, row by row).
+inline constexpr std::string_view X_TRANSFORMATION_MATRIX = "Coordinate Transformation Matrix";
+inline constexpr std::string_view X_LIBINPUT_CALIBRATION = "libinput Calibration Matrix";
+
+// One X input device of the panel (its "Device Node" is one of the panel's event nodes) with
+// its matrices as space-separated numbers, each empty when the device has no such property.
+struct PanelXInputDevice {
+  int id = 0;
+  std::string name;
+  std::string node;
+  std::string transformation;
+  std::string libinputCalibration;
+};
+
 // True when `values` is the identity of libinput's matrix: six numbers (the top two rows), or
 // nine with the bottom row 0 0 1, each within 1e-6. False for anything that is not such a list.
 bool IsIdentityMatrix(std::string_view values);
@@ -42,6 +57,11 @@ bool IsIdentityMatrix(std::string_view values);
 // any output mapping.
 std::vector<StackFinding> FindStackFindings(const std::vector<PanelInputDevice>& devices,
                                             const UdevRuleFiles& rules);
+
+// The findings on the panel's X input devices: either matrix when not the identity. Under X a
+// touchscreen is mapped to one output of several through its transformation matrix (what
+// `xinput map-to-output` sets), so that mapping shows as such a finding.
+std::vector<StackFinding> FindXInputFindings(const std::vector<PanelXInputDevice>& devices);
 
 // Exit status of `quorix-ctl check`: 0 nothing found, 1 findings, 2 no panel.
 int StackCheckExitStatus(bool panelFound, const std::vector<StackFinding>& findings);

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "device/panel_identity.h"
 #include "device/stack_check.h"
 #include "platform/hidapi_link.h"
 #include "platform/stack_probe.h"
+#include "platform/x_input_probe.h"
 
 namespace quorix {
 
@@ -21,9 +23,20 @@ int RunStackCheck() {
   }
   const std::string& path = interfaces[*chosen].path;
   const std::vector<PanelInputDevice> devices = PanelInputDevices(path);
-  const std::vector<StackFinding> findings =
-      FindStackFindings(devices, UdevRulesNamingStackProperties());
-  std::printf("Panel: %s\n%s", path.c_str(), StackCheckText(devices, findings).c_str());
+  std::vector<StackFinding> findings = FindStackFindings(devices, UdevRulesNamingStackProperties());
+  std::vector<std::string> nodes;
+  for (const PanelInputDevice& d : devices) {
+    nodes.push_back(d.node);
+  }
+  std::printf("Panel: %s\n", path.c_str());
+  if (const auto x = PanelXInputDevices(nodes)) {
+    const std::vector<StackFinding> more = FindXInputFindings(*x);
+    findings.insert(findings.end(), more.begin(), more.end());
+    std::printf("X11: %zu input device%s of the panel\n", x->size(), x->size() == 1 ? "" : "s");
+  } else {
+    std::printf("X11: no display, not checked\n");
+  }
+  std::printf("%s", StackCheckText(devices, findings).c_str());
   return StackCheckExitStatus(true, findings);
 }
 
