@@ -143,5 +143,32 @@ TEST(StackCheck, XInputMatricesOtherThanTheIdentityAreFindings) {
   }
 }
 
+TEST(StackCheck, GnomeFindsAMonitorNamedInTheTouchscreensOutput) {
+  const std::string path = GnomeTouchscreenPath(0x29B6, 0xF222);
+  EXPECT_EQ(path, "/org/gnome/desktop/peripherals/touchscreens/29b6:f222/");
+  struct Case {
+    const char* printed;
+    bool mapped;
+  };
+  const Case cases[] = {
+      {"['', '', '']", false},
+      {"['', '', '', '']", false},
+      {"@as []", false},
+      {"", false},
+      {"['DEL', 'DELL U2419H', 'ABC123']", true},
+      {"['', '', 'ABC123']", true},
+      {"['', '', '', 'HDMI-1']", true},
+  };
+  for (const Case& c : cases) {
+    const std::vector<StackFinding> findings = FindGnomeFindings(c.printed, path);
+    ASSERT_EQ(findings.size(), c.mapped ? 1u : 0u) << c.printed;
+    if (c.mapped) {
+      EXPECT_NE(findings[0].what.find(c.printed), std::string::npos) << findings[0].what;
+      EXPECT_EQ(findings[0].undo,
+                "gsettings reset org.gnome.desktop.peripherals.touchscreen:" + path + " output");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorix

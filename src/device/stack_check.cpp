@@ -1,6 +1,7 @@
 #include "device/stack_check.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <utility>
@@ -104,6 +105,34 @@ std::vector<StackFinding> FindXInputFindings(const std::vector<PanelXInputDevice
     }
   }
   return findings;
+}
+
+std::string GnomeTouchscreenPath(std::uint16_t vendorId, std::uint16_t productId) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/org/gnome/desktop/peripherals/touchscreens/%04x:%04x/",
+                vendorId, productId);
+  return path;
+}
+
+std::vector<StackFinding> FindGnomeFindings(std::string_view printedOutput, std::string_view path) {
+  // Any string with something between its quotes names a monitor.
+  bool named = false;
+  for (std::size_t open = printedOutput.find('\''); open != std::string_view::npos && !named;) {
+    const std::size_t close = printedOutput.find('\'', open + 1);
+    if (close == std::string_view::npos) {
+      break;
+    }
+    named = close > open + 1;
+    open = printedOutput.find('\'', close + 1);
+  }
+  if (!named) {
+    return {};
+  }
+  const std::string key =
+      std::string(GNOME_TOUCHSCREEN_SCHEMA) + ":" + std::string(path) + " output";
+  return {{"GNOME maps the panel's touches to the monitor " + std::string(printedOutput),
+           "GNOME's settings (Settings, Displays, or gsettings " + key + ")",
+           "gsettings reset " + key}};
 }
 
 int StackCheckExitStatus(bool panelFound, const std::vector<StackFinding>& findings) {

@@ -5,6 +5,7 @@
 // text and the exit status.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,17 @@ std::vector<StackFinding> FindStackFindings(const std::vector<PanelInputDevice>&
 // touchscreen is mapped to one output of several through its transformation matrix (what
 // `xinput map-to-output` sets), so that mapping shows as such a finding.
 std::vector<StackFinding> FindXInputFindings(const std::vector<PanelXInputDevice>& devices);
+
+// GNOME's settings of a touchscreen: the relocatable schema and the path of the panel's
+// (lowercase vendor and product, as udev gives them), whose key "output" names the monitor the
+// touches are mapped to.
+inline constexpr std::string_view GNOME_TOUCHSCREEN_SCHEMA =
+    "org.gnome.desktop.peripherals.touchscreen";
+std::string GnomeTouchscreenPath(std::uint16_t vendorId, std::uint16_t productId);
+
+// The finding for the key "output" as `gsettings get` prints it (a list of strings such as
+// ['', '', ''] when unmapped): none when every string is empty.
+std::vector<StackFinding> FindGnomeFindings(std::string_view printedOutput, std::string_view path);
 
 // Exit status of `quorix-ctl check`: 0 nothing found, 1 findings, 2 no panel.
 int StackCheckExitStatus(bool panelFound, const std::vector<StackFinding>& findings);

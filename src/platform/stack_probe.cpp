@@ -2,6 +2,7 @@
 
 #include <libudev.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -88,6 +89,28 @@ UdevRuleFiles UdevRulesNamingStackProperties() {
     }
   }
   return files;
+}
+
+std::optional<std::string> GnomeTouchscreenOutput(const std::string& path) {
+  // The path is made of hex digits, colons and slashes (GnomeTouchscreenPath): nothing to quote.
+  const std::string command =
+      "gsettings get " + std::string(GNOME_TOUCHSCREEN_SCHEMA) + ":" + path + " output 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return std::nullopt;
+  }
+  std::string out;
+  char chunk[256];
+  while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) {
+    out += chunk;
+  }
+  if (pclose(pipe) != 0 || out.empty()) {
+    return std::nullopt;
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) {
+    out.pop_back();
+  }
+  return out;
 }
 
 }  // namespace quorix

@@ -3,6 +3,7 @@
 // reads, and the udev rule files that name those properties.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,9 @@ std::vector<PanelInputDevice> PanelInputDevices(const std::string& hidrawPath);
 // The rule files in udev's rules directories (/etc, /run, /usr/lib, /lib) that mention each
 // property, by their full path.
 UdevRuleFiles UdevRulesNamingStackProperties();
+
+// The key "output" of GNOME's settings at `path` as `gsettings get` prints it; nothing when
+// gsettings or the schema is missing.
+std::optional<std::string> GnomeTouchscreenOutput(const std::string& path);
 
 }  // namespace quorix

@@ -36,6 +36,15 @@ int RunStackCheck() {
   } else {
     std::printf("X11: no display, not checked\n");
   }
+  const HidInterfaceInfo& panel = interfaces[*chosen];
+  const std::string gnomePath = GnomeTouchscreenPath(panel.vendorId, panel.productId);
+  if (const auto output = GnomeTouchscreenOutput(gnomePath)) {
+    const std::vector<StackFinding> more = FindGnomeFindings(*output, gnomePath);
+    findings.insert(findings.end(), more.begin(), more.end());
+    std::printf("GNOME: touchscreen output %s\n", output->c_str());
+  } else {
+    std::printf("GNOME: no touchscreen settings, not checked\n");
+  }
   std::printf("%s", StackCheckText(devices, findings).c_str());
   return StackCheckExitStatus(true, findings);
 }
