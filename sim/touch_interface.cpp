@@ -67,15 +67,17 @@ constexpr auto DIGITIZER =
                                       0xB1, 0x02,  // feature: data, variable, absolute
                                       0xC0});      // end collection
 
-constexpr auto POINTER =
-    Join(std::array<std::uint8_t, 14>{0x05, 0x01,   // usage page: generic desktop
-                                      0x09, 0x01,   // usage: pointer
-                                      0xA1, 0x01,   // collection: application
-                                      0x85, 0x02,   // report ID 2
-                                      0x09, 0x01,   // usage: pointer
-                                      0xA1, 0x00,   // collection: physical
-                                      0x05, 0x0D},  // usage page: digitizer
-         TIP_SWITCH, POSITION, std::array<std::uint8_t, 2>{0xC0, 0xC0});
+// The single touch is a second touch screen application, not a generic desktop pointer: Linux's
+// hid-multitouch, which takes the interface for its contact identifiers, maps only touch screen
+// (and a few other) applications and ignores a Pointer application on such a device. Without a
+// contact identifier the kernel reports it as ABS_X / ABS_Y with BTN_TOUCH.
+constexpr auto POINTER = Join(std::array<std::uint8_t, 12>{0x05, 0x0D,   // usage page: digitizer
+                                                           0x09, 0x04,   // usage: touch screen
+                                                           0xA1, 0x01,   // collection: application
+                                                           0x85, 0x02,   // report ID 2
+                                                           0x09, 0x22,   // usage: finger
+                                                           0xA1, 0x00},  // collection: physical
+                              TIP_SWITCH, POSITION, std::array<std::uint8_t, 2>{0xC0, 0xC0});
 
 constexpr auto DESCRIPTOR = Join(DIGITIZER, POINTER);
 

@@ -31,7 +31,8 @@ inline constexpr std::size_t POINTER_REPORT_LENGTH = 1 + 1 + 4;
 inline constexpr std::size_t TOUCH_REPORT_CAPACITY = DIGITIZER_REPORT_LENGTH;
 
 // The touch interface's HID report descriptor: a Touch Screen application (digitizer page 0x0D)
-// with report 1 and feature report 3, and a Pointer application (generic desktop) with report 2.
+// with report 1 and feature report 3, and a second Touch Screen application with the single
+// touch of report 2 (a finger without a contact identifier).
 std::span<const std::uint8_t> TouchReportDescriptor();
 
 // One contact of a report.

@@ -54,7 +54,7 @@ TEST(ReportDescriptorTest, ThePanelsTwoInterfacesReadAsTheyAreMeant) {
   EXPECT_TRUE(touch.numbered);
   ASSERT_EQ(touch.collectionCount, 2u);
   EXPECT_EQ(touch.collections[0], 0x000D0004u);  // digitizer: touch screen
-  EXPECT_EQ(touch.collections[1], 0x00010001u);  // generic desktop: pointer
+  EXPECT_EQ(touch.collections[1], 0x000D0004u);  // the single touch: touch screen
   // The reports the encoder writes, their ID byte not counted, and nothing else.
   EXPECT_EQ(touch.inputBits[sim::TOUCH_REPORT_DIGITIZER], 8 * (sim::DIGITIZER_REPORT_LENGTH - 1));
   EXPECT_EQ(touch.inputBits[sim::TOUCH_REPORT_POINTER], 8 * (sim::POINTER_REPORT_LENGTH - 1));

@@ -162,6 +162,11 @@ bool GadgetPanel::Send(const GadgetReport& report, std::chrono::milliseconds tim
   return true;
 }
 
+std::string GadgetPanel::TouchNode() const {
+  std::lock_guard<std::mutex> held(m_lock);
+  return m_gadget.TouchNode();
+}
+
 std::vector<GadgetReport> GadgetPanel::Received() const {
   std::lock_guard<std::mutex> held(m_lock);
   return m_received;

@@ -58,6 +58,10 @@ class GadgetPanel {
   bool Send(const GadgetReport& report, std::chrono::milliseconds timeout,
             Clock::time_point* writtenAt = nullptr);
 
+  // The device side's node of the touch interface (/dev/hidgN), for writing touch reports
+  // directly while streaming is off.
+  std::string TouchNode() const;
+
   // Every output report received so far, in order.
   std::vector<GadgetReport> Received() const;
   // The stored report of each store type received, in the order the types first arrived.

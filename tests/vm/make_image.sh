@@ -2,8 +2,8 @@
 # Builds, once, the boot image of the test VM and prints the folder that holds it:
 #   vmlinux      Debian's kernel as a plain ELF (qemu starts it through its PVH entry point)
 #   vmlinuz      the same kernel as Debian ships it (fallback when vmlinux cannot be unpacked)
-#   base.cpio    the initramfs: busybox, /init, the HID, usbhid, dummy_hcd and HID gadget
-#                modules with their dependencies, and systemd-udevd
+#   base.cpio    the initramfs: busybox, /init, the HID, hid-multitouch, evdev, usbhid, dummy_hcd
+#                and HID gadget modules with their dependencies, and systemd-udevd
 #   busybox      a static busybox, used by run_in_vm.sh to pack each run's files
 #   manifest.txt the packages and modules the image was made of
 #
@@ -25,8 +25,9 @@ fail() {
 }
 note() { echo "make_image.sh: $*" >&2; }
 
-# Modules the tests load; their dependencies come along. hidraw is part of hid.ko.
-readonly MODULES="hid hid-generic usbhid dummy_hcd libcomposite usb_f_hid configfs"
+# Modules the tests load; their dependencies come along. hidraw is part of hid.ko; evdev and
+# hid-multitouch carry the touch interface to /dev/input.
+readonly MODULES="hid hid-generic hid-multitouch usbhid evdev dummy_hcd libcomposite usb_f_hid configfs"
 
 for tool in apt-get apt-cache dpkg-deb ldd sha256sum xz; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"

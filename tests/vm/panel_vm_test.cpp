@@ -4,17 +4,22 @@
 // hidapi and udev. Runs as root inside the test VM (tests/vm/run_in_vm.sh, ctest label "vm");
 // anywhere else every test is skipped.
 #include <fcntl.h>
+#include <linux/input.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,9 +27,11 @@
 
 #include "app/control_ids.h"
 #include "base/report_format.h"
+#include "device/output_report.h"
 #include "gadget_panel.h"
 #include "panel_app.h"
 #include "platform/hidapi_link.h"
+#include "touch_evdev.h"
 
 namespace quorix::vm {
 namespace {
@@ -184,6 +191,63 @@ TEST_F(PanelOnUsb, IdentifiersDecideWhatIsOpenedAndWhatTheUdevRuleTags) {
   }
 }
 
+// --- The stack check: what the system applies on top of the touch interface ----------------
+
+// Runs `quorix-ctl check`: its exit status, its output in *out.
+int RunStackCheck(std::string& out) {
+  out.clear();
+  FILE* pipe = popen("udevadm settle --timeout=10; " QUORIX_CTL " check 2>&1", "r");
+  if (pipe == nullptr) {
+    return -1;
+  }
+  std::array<char, 256> chunk{};
+  while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) {
+    out += chunk.data();
+  }
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PanelOnUsb, StackCheckNamesACalibrationMatrixThatAUdevRuleSetsOnTheTouchInterface) {
+  std::string out;
+  EXPECT_EQ(RunStackCheck(out), 2) << out;  // no panel
+  EXPECT_NE(out.find("no panel is attached"), std::string::npos) << out;
+
+  const std::string rule = "/etc/udev/rules.d/99-touch-matrix.rules";
+  const char* const matrix = "1.02 0 -0.01 0 0.98 0.01";
+  for (const bool planted : {false, true}) {
+    SCOPED_TRACE(planted ? "with the rule" : "without the rule");
+    if (planted) {
+      std::ofstream(rule) << "ACTION==\"add|change\", SUBSYSTEM==\"input\", KERNEL==\"event*\", "
+                             "ATTRS{idVendor}==\"1737\", ATTRS{idProduct}==\"1129\", "
+                             "ENV{LIBINPUT_CALIBRATION_MATRIX}=\""
+                          << matrix << "\"\n";
+      ASSERT_EQ(std::system("udevadm control --reload"), 0);
+    }
+    GadgetPanel gadget(GadgetIdentity{});
+    ASSERT_TRUE(gadget.Plug()) << gadget.Error();
+    HidInterfaceInfo info;
+    HidInterfaceInfo touch;
+    ASSERT_TRUE(WaitForInterface(GadgetIdentity{}, info, &touch));
+    ASSERT_TRUE(WaitUntil([&] { return !EvdevNodesOf(touch.path).empty(); }));
+    const int status = RunStackCheck(out);
+    if (planted) {
+      std::printf("quorix-ctl check:\n%s", out.c_str());
+      EXPECT_EQ(status, 1) << out;
+      EXPECT_NE(out.find(std::string("LIBINPUT_CALIBRATION_MATRIX=\"") + matrix + "\" on " +
+                         EvdevNodesOf(touch.path).front()),
+                std::string::npos)
+          << out;
+      EXPECT_NE(out.find("set in: udev rule " + rule), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(status, 0) << out;
+      EXPECT_NE(out.find("Nothing is applied"), std::string::npos) << out;
+    }
+  }
+  std::remove(rule.c_str());
+  std::system("udevadm control --reload");
+}
+
 // --- The link alone: reads and writes as the dialog sees them -------------------------------
 
 TEST_F(PanelOnUsb, ReadsArriveAsFullReportsWithReportIdZeroAndWritesLoseIt) {
@@ -279,6 +343,92 @@ class DialogOnUsb : public PanelOnUsb {
     gadget->Touch(PanelPointOfScreen(Now().calibrationTargets[static_cast<std::size_t>(k)]));
   }
 
+  // Writes one command to the panel's vendor interface, as the dialog would.
+  void Command(OutputCommand command, std::uint8_t osMode = 0) {
+    std::array<std::uint8_t, REPORT_SIZE> report{};
+    OutputPayload payload;
+    payload.osMode = osMode;
+    BuildOutputReport(command.code, command.type, payload, report);
+    const std::size_t received = gadget->Received().size();
+    HidapiLink link;
+    ASSERT_TRUE(link.Open(info.path));
+    ASSERT_TRUE(link.Write(report.data(), report.size()));
+    ASSERT_TRUE(WaitUntil([&] { return gadget->Received().size() > received; }));
+  }
+
+  // The finger held on each target, read from the device as slots or as ABS_X / ABS_Y: the
+  // mean distance from the target in screen pixels (the device's range spread over the
+  // 1920 x 1080 screen); -1 when a touch did not arrive or did not end.
+  double MeanErrorOnEvdev(EvdevDevice& device, bool slots, std::span<const Point> targets) {
+    const int maxX = device.Maximum(slots ? ABS_MT_POSITION_X : ABS_X);
+    const int maxY = device.Maximum(slots ? ABS_MT_POSITION_Y : ABS_Y);
+    double sum = 0;
+    for (const Point& target : targets) {
+      device.Drain();
+      gadget->Touch(PanelPointOfScreen(target));
+      const std::optional<EvdevTouch> at = device.TouchAfter(150ms, slots);
+      gadget->Lift();
+      if (!at || device.TouchAfter(60ms, slots)) {
+        ADD_FAILURE() << device.Node() << ": the touch at " << target.x << ", " << target.y
+                      << (at ? " did not end" : " did not arrive");
+        return -1;
+      }
+      const double x = at->x * 1920.0 / (maxX + 1);
+      const double y = at->y * 1080.0 / (maxY + 1);
+      sum += std::hypot(x - target.x, y - target.y);
+    }
+    const double mean = sum / static_cast<double>(targets.size());
+    std::printf("%s (%s): mean distance from the targets %.2f px\n", device.Node().c_str(),
+                slots ? "slots" : "ABS_X/ABS_Y", mean);
+    return mean;
+  }
+
+  // After the run the kernel's HID drivers give the system the calibrated touches: in mode 1 as
+  // slots of a multi-touch device, in mode 0 as ABS_X / ABS_Y with BTN_TOUCH and no slots;
+  // nothing while the touch output is off.
+  void CalibratedTouchesReachEvdev(std::span<const Point> targets) {
+    std::vector<std::unique_ptr<EvdevDevice>> devices;
+    for (const std::string& node : EvdevNodesOf(touch.path)) {
+      devices.push_back(std::make_unique<EvdevDevice>(node));
+      ASSERT_TRUE(devices.back()->Ok()) << node;
+    }
+    auto found = [&](auto pred) {
+      const auto d =
+          std::find_if(devices.begin(), devices.end(), [&](auto& p) { return pred(*p); });
+      return d != devices.end() ? d->get() : nullptr;
+    };
+    EvdevDevice* const multiTouch = found([](EvdevDevice& d) { return d.MultiTouch(); });
+    ASSERT_NE(multiTouch, nullptr) << "no multi-touch input device for " << touch.path;
+    EXPECT_LT(MeanErrorOnEvdev(*multiTouch, true, targets), 3.0) << multiTouch->Node();
+    // The single touch: an input device of its own, or the multi-touch one.
+    EvdevDevice* single = found([&](EvdevDevice& d) {
+      return &d != multiTouch && d.Has(EV_ABS, ABS_X) && d.Has(EV_KEY, BTN_TOUCH);
+    });
+    single = single != nullptr ? single : multiTouch;
+    ASSERT_TRUE(single->Has(EV_ABS, ABS_X) && single->Has(EV_KEY, BTN_TOUCH)) << single->Node();
+
+    // Touch output off: the finger goes nowhere.
+    Command(CMD_TOUCH_OUTPUT_OFF);
+    for (auto& d : devices) {
+      d->Drain();
+    }
+    gadget->Touch(PanelPointOfScreen(targets[4]));
+    std::this_thread::sleep_for(150ms);
+    gadget->Lift();
+    for (auto& d : devices) {
+      EXPECT_EQ(d->CountEvents(0ms), 0) << d->Node();
+    }
+    Command(CMD_TOUCH_OUTPUT_ON);
+
+    // "WinXP" (mode 0): the single touch, and no contacts in slots.
+    Command(CMD_STORE_OS_MODE, 0);
+    multiTouch->Drain();
+    const int slotEvents = multiTouch->MultiTouchEvents();
+    EXPECT_LT(MeanErrorOnEvdev(*single, false, targets), 3.0) << single->Node();
+    multiTouch->Drain();
+    EXPECT_EQ(multiTouch->MultiTouchEvents(), slotEvents);
+  }
+
   std::unique_ptr<GadgetPanel> gadget;
   HidInterfaceInfo info;
   HidInterfaceInfo touch;
@@ -338,6 +488,8 @@ TEST_F(DialogOnUsb, NinePointRunByTouchesHeldAtTheTargetsStoresTheTranscriptsCoe
   EXPECT_EQ(r[sim::DIGITIZER_REPORT_LENGTH - 1], 1) << "contact count";
   EXPECT_NEAR(r[3] | r[4] << 8, target.x * 1919 / 1920, 2);
   EXPECT_NEAR(r[5] | r[6] << 8, target.y * 1079 / 1080, 2);
+
+  CalibratedTouchesReachEvdev(std::span<const Point>(targets.data(), 9));
 }
 
 // --- Pulled out in the middle of a run, and plugged in again ---------------------------------

@@ -2,10 +2,18 @@
 // USB path (gadget, dummy_hcd, usbhid, hidraw, hidapi, the dialog worker):
 //   - latency: one report at a time, from the gadget's write until the dialog worker has
 //     finished handling it (seen by polling DialogWorker::EventsHandled, so an upper bound);
+//   - beside it, the kernel's own path for the same frame on the touch interface: from the write
+//     of a touch report on the gadget until its event is read from the touch interface's evdev
+//     device (hid-multitouch, evdev), one report at a time;
 //   - loss: reports sent as fast as the gadget can, counted against those the dialog handled
 //     and those the worker's queue dropped.
 // Prints the figures; it checks nothing. Run it as root in the VM:
 //   tests/vm/run_in_vm.sh build/tests/vm/quorix-vm-figures [LATENCY_REPORTS [BURST_REPORTS]]
+#include <fcntl.h>
+#include <linux/input.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +25,9 @@
 #include "base/panel_parameters.h"
 #include "gadget_panel.h"
 #include "panel_app.h"
+#include "sim/touch_interface.h"
 #include "sim/virtual_panel.h"
+#include "touch_evdev.h"
 
 namespace {
 
@@ -44,6 +54,65 @@ GadgetReport TouchedFrame() {
   GadgetReport out{};
   std::copy(report.begin() + 1, report.end(), out.begin());
   return out;
+}
+
+// p50, p99, max and mean of the values, sorted in place, as a line of text.
+std::string Summary(std::vector<double>& values) {
+  std::sort(values.begin(), values.end());
+  double sum = 0;
+  for (double v : values) {
+    sum += v;
+  }
+  char text[160];
+  std::snprintf(text, sizeof text, "p50 %.2f ms, p99 %.2f ms, max %.2f ms, mean %.2f ms",
+                Percentile(values, 0.5), Percentile(values, 0.99), values.back(),
+                sum / static_cast<double>(values.size()));
+  return text;
+}
+
+// The kernel's path: a touch report written on the gadget's touch interface until the frame's
+// SYN_REPORT is read from the multi-touch evdev device. The finger moves by one unit each time,
+// so that every report makes an event. Empty when the device or node cannot be opened.
+std::vector<double> EvdevLatencies(const GadgetPanel& gadget, const std::string& touchHidraw,
+                                   int reports) {
+  std::vector<double> latencies;
+  std::string node;
+  for (const std::string& n : EvdevNodesOf(touchHidraw)) {
+    if (EvdevDevice(n).MultiTouch()) {
+      node = n;
+    }
+  }
+  const int out = open(gadget.TouchNode().c_str(), O_WRONLY | O_CLOEXEC);
+  const int in = node.empty() ? -1 : open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  for (int k = 0; k < reports && out >= 0 && in >= 0; ++k) {
+    const sim::TouchContact contact{0, true, {960.0 + (k % 2), 540.0}};
+    sim::TouchReport report;
+    sim::EncodeTouchReport(1, std::span<const sim::TouchContact>(&contact, 1), report);
+    if (write(out, report.bytes.data(), report.length) != static_cast<ssize_t>(report.length)) {
+      break;
+    }
+    const Clock::time_point written = Clock::now();
+    const Clock::time_point deadline = written + 2s;
+    bool seen = false;
+    while (!seen && Clock::now() < deadline) {
+      pollfd readable{in, POLLIN, 0};
+      poll(&readable, 1, 100);
+      input_event ev{};
+      while (!seen && read(in, &ev, sizeof ev) == static_cast<ssize_t>(sizeof ev)) {
+        seen = ev.type == EV_SYN && ev.code == SYN_REPORT;
+      }
+    }
+    if (seen) {
+      latencies.push_back(Milliseconds(Clock::now() - written));
+    }
+  }
+  if (out >= 0) {
+    close(out);
+  }
+  if (in >= 0) {
+    close(in);
+  }
+  return latencies;
 }
 
 // Waits until the worker has handled no new event for a while; returns its count then.
@@ -75,7 +144,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   HidInterfaceInfo vendor;
-  if (!WaitForInterface(GadgetIdentity{}, vendor)) {
+  HidInterfaceInfo touch;
+  if (!WaitForInterface(GadgetIdentity{}, vendor, &touch)) {
     std::fprintf(stderr, "quorix-vm-figures: the host does not list the panel's interfaces\n");
     return 1;
   }
@@ -115,17 +185,20 @@ int main(int argc, char** argv) {
     }
     latencies.push_back(Milliseconds(seen - written));
   }
-  std::sort(latencies.begin(), latencies.end());
   if (!latencies.empty()) {
-    double sum = 0;
-    for (double v : latencies) {
-      sum += v;
-    }
     std::printf(
-        "latency, gadget write to dialog handled, %zu reports one at a time: median %.2f ms, "
-        "p99 %.2f ms, max %.2f ms, mean %.2f ms; %d not handled within 2 s\n",
-        latencies.size(), Percentile(latencies, 0.5), Percentile(latencies, 0.99), latencies.back(),
-        sum / static_cast<double>(latencies.size()), unanswered);
+        "latency, gadget write to dialog handled, %zu reports one at a time: %s; %d not handled "
+        "within 2 s\n",
+        latencies.size(), Summary(latencies).c_str(), unanswered);
+  }
+  std::vector<double> kernel = EvdevLatencies(gadget, touch.path, latencyReports);
+  if (!kernel.empty()) {
+    std::printf(
+        "latency, gadget write to evdev event (touch interface), %zu reports one at a time: %s\n",
+        kernel.size(), Summary(kernel).c_str());
+  } else {
+    std::printf("latency, gadget write to evdev event: no evdev device for %s\n",
+                touch.path.c_str());
   }
 
   // Loss, as fast as the gadget can send.

@@ -5,9 +5,10 @@
 #
 # The VM is Debian's own kernel under qemu-system-x86_64 with software emulation (TCG), booted
 # from the image of make_image.sh (built on first use, then cached). Before the program starts,
-# /init loads hid, hid-generic, usbhid, dummy_hcd, libcomposite, usb_f_hid and configfs, mounts
-# configfs on /sys/kernel/config and starts systemd-udevd, so a program can make a USB HID
-# gadget that the kernel sees as a real USB device.
+# /init loads hid, hid-generic, hid-multitouch, usbhid, evdev, dummy_hcd, libcomposite, usb_f_hid
+# and configfs, mounts configfs on /sys/kernel/config and starts systemd-udevd, so a program can
+# make a USB HID gadget that the kernel sees as a real USB device (with input devices for its
+# touch interface).
 #
 # PROGRAM, the shared libraries ldd lists for it and every --file go into the VM at their paths
 # on this machine (a --file with =DEST goes to DEST instead, e.g. a udev rule to
@@ -107,7 +108,7 @@ program_limit=$((limit > 50 ? limit - 40 : 10))
 {
   echo "TOKEN=$token"
   echo "LIMIT=$program_limit"
-  echo "MODULES='hid hid-generic usbhid dummy_hcd libcomposite usb_f_hid configfs'"
+  echo "MODULES='hid hid-generic hid-multitouch usbhid evdev dummy_hcd libcomposite usb_f_hid configfs'"
 } >"$stage/quorixvm/settings"
 {
   echo "mkdir -p $(quote "$PWD"); cd $(quote "$PWD") || exit 125"

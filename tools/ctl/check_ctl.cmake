@@ -25,9 +25,11 @@ function(run_ctl expected_rc stream pattern)
   endif()
 endfunction()
 
-run_ctl(0 stdout "calibrate .*fine-tune .*shortcut-4 .*show .*service .*cancel .*quit " --help)
+run_ctl(0 stdout "calibrate .*fine-tune .*shortcut-4 .*show .*service .*cancel .*quit .*check " --help)
 run_ctl(2 stderr "unknown command 'recalibrate'.*set-system .*clear-shortcut " recalibrate)
 run_ctl(2 stderr "Usage: quorix-ctl COMMAND")
 run_ctl(1 stderr "Quorix is not running" calibrate)
 run_ctl(1 stderr "Quorix is not running" 1007)
 run_ctl(1 stderr "Quorix is not running" show)
+# The stack check needs no program running; without a panel it says so (exit 2).
+run_ctl(2 stderr "no panel is attached" check)

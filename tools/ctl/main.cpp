@@ -1,9 +1,11 @@
-// quorix-ctl: sends a command to the running Quorix, as its button or menu entry would.
+// quorix-ctl: sends a command to the running Quorix, as its button or menu entry would; `check`
+// looks at the system's touch stack itself.
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "base/version.h"
+#include "ctl/check.h"
 #include "platform/control/control_message.h"
 #include "platform/control/control_socket.h"
 
@@ -18,12 +20,18 @@ void PrintUsage(std::FILE* out) {
                "Usage: quorix-ctl COMMAND\n"
                "Sends COMMAND to the running Quorix of this user, as its button would.\n\n"
                "Commands:\n%s\n"
+               "Checks (no running Quorix needed):\n"
+               "  check           find what the system applies on top of the panel's touches\n"
+               "                  (udev's LIBINPUT_CALIBRATION_MATRIX and WL_OUTPUT on its\n"
+               "                  input devices; under X11 their transformation and libinput\n"
+               "                  calibration matrices; GNOME's touchscreen output); exit 0\n"
+               "                  nothing found, 1 findings, 2 no panel\n\n"
                "Options:\n"
                "  -h, --help     show this help and end\n"
                "      --version  show the version and end\n\n"
-               "Exit status: 0 the command was handed over, 1 no Quorix is running, or it\n"
-               "refused the command (the reason goes to standard error: a command that needs\n"
-               "the panel while it is closed), 2 unknown command.\n",
+               "Exit status (other than check's): 0 the command was handed over, 1 no Quorix\n"
+               "is running, or it refused the command (the reason goes to standard error: a\n"
+               "command that needs the panel while it is closed), 2 unknown command.\n",
                quorix::ControlCommandList().c_str());
 }
 
@@ -37,6 +45,9 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == "--version") {
     std::printf("quorix-ctl (Quorix) %s\n", quorix::APP_VERSION_TEXT);
     return EXIT_DONE;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "check") {
+    return quorix::RunStackCheck();
   }
   if (argc != 2 || !quorix::ParseControlRequest(argv[1])) {
     if (argc == 2) {

@@ -1,0 +1,110 @@
+#include "platform/x_input_probe.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace quorix {
+namespace {
+
+struct Property {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned char* data = nullptr;
+  Property() = default;
+  Property(const Property&) = delete;
+  Property& operator=(const Property&) = delete;
+  ~Property() {
+    if (data != nullptr) {
+      XFree(data);
+    }
+  }
+};
+
+bool ReadProperty(Display* display, int device, const char* name, Property& out) {
+  const Atom atom = XInternAtom(display, name, True);
+  if (atom == None) {
+    return false;
+  }
+  unsigned long after = 0;
+  return XIGetProperty(display, device, atom, 0, 64, False, AnyPropertyType, &out.type, &out.format,
+                       &out.count, &after, &out.data) == Success &&
+         out.data != nullptr;
+}
+
+std::string StringProperty(Display* display, int device, const char* name) {
+  Property p;
+  if (!ReadProperty(display, device, name, p) || p.type != XA_STRING || p.format != 8) {
+    return "";
+  }
+  std::string text(reinterpret_cast<const char*>(p.data), p.count);
+  text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
+  return text;
+}
+
+// A float matrix property as space-separated numbers; empty when absent or not floats.
+std::string MatrixProperty(Display* display, int device, const char* name) {
+  Property p;
+  const Atom floatType = XInternAtom(display, "FLOAT", True);
+  if (!ReadProperty(display, device, name, p) || p.type != floatType || p.format != 32) {
+    return "";
+  }
+  // XIGetProperty hands format 32 data over as 32-bit items (XGetWindowProperty's come as long).
+  const unsigned char* items = p.data;
+  std::ostringstream text;
+  for (unsigned long k = 0; k < p.count; ++k) {
+    float value = 0;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, items + 4 * k, sizeof bits);
+    std::memcpy(&value, &bits, sizeof value);
+    text << (k == 0 ? "" : " ") << value;
+  }
+  return text.str();
+}
+
+}  // namespace
+
+std::optional<std::vector<PanelXInputDevice>> PanelXInputDevices(
+    const std::vector<std::string>& eventNodes) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    return std::nullopt;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    return std::nullopt;
+  }
+  std::vector<PanelXInputDevice> found;
+  int opcode = 0;
+  int event = 0;
+  int error = 0;
+  int major = 2;
+  int minor = 0;
+  if (XQueryExtension(display, "XInputExtension", &opcode, &event, &error) &&
+      XIQueryVersion(display, &major, &minor) == Success) {
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
+    for (int k = 0; k < count; ++k) {
+      const XIDeviceInfo& d = devices[k];
+      const std::string node = StringProperty(display, d.deviceid, "Device Node");
+      if (node.empty() ||
+          std::find(eventNodes.begin(), eventNodes.end(), node) == eventNodes.end()) {
+        continue;
+      }
+      found.push_back({d.deviceid, d.name != nullptr ? d.name : "", node,
+                       MatrixProperty(display, d.deviceid, X_TRANSFORMATION_MATRIX.data()),
+                       MatrixProperty(display, d.deviceid, X_LIBINPUT_CALIBRATION.data())});
+    }
+    XIFreeDeviceInfo(devices);
+  }
+  XCloseDisplay(display);
+  return found;
+}
+
+}  // namespace quorix
