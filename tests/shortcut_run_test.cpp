@@ -221,3 +221,50 @@ TEST(DialogShortcutRun, FourCornerCommandAfterACompletedEightCornerRunStartsAFou
 
 }  // namespace
 }  // namespace quorix
+
+namespace quorix {
+namespace {
+
+// The picture follows the run: collecting, the corner it expects, and how the run ended; a store
+// refused (the second area's too) reads as failed, and a new start forgets the outcome.
+TEST(DialogShortcutRun, PictureFollowsTheCornersAndTheOutcome) {
+  struct Case {
+    int command;
+    int corners;
+    std::uint8_t refused;  // the store report refused, 0 for none
+    ShortcutOutcome outcome;
+  };
+  const Case cases[] = {
+      {IDC_SHORTCUT4, 4, 0, ShortcutOutcome::Stored},
+      {IDC_SHORTCUT4, 4, 0x14, ShortcutOutcome::Failed},
+      {IDC_SHORTCUT8, 8, 0, ShortcutOutcome::Stored},
+      {IDC_SHORTCUT8, 8, 0x15, ShortcutOutcome::Failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.corners * 100 + c.refused);
+    DialogHarness h;
+    if (c.refused != 0) {
+      h.link.Refuse(0xF0, c.refused);
+    }
+    EXPECT_FALSE(Picture(h).shortcutCollecting);
+    EXPECT_EQ(Picture(h).shortcutCorner, -1);
+    h.dlg.OnCommand(c.command);
+    for (int k = 0; k < c.corners; ++k) {
+      const PaintState p = Picture(h);
+      EXPECT_TRUE(p.shortcutCollecting);
+      EXPECT_EQ(p.shortcutCorners, c.corners);
+      EXPECT_EQ(p.shortcutCorner, k);
+      EXPECT_EQ(p.shortcutOutcome, ShortcutOutcome::None);
+      const Corners& area = k < 4 ? kArea1 : kArea2;
+      h.Tap(area[static_cast<std::size_t>(k % 4)]);
+    }
+    EXPECT_FALSE(Picture(h).shortcutCollecting);
+    EXPECT_EQ(Picture(h).shortcutOutcome, c.outcome);
+    h.dlg.OnCommand(c.command);
+    EXPECT_EQ(Picture(h).shortcutOutcome, ShortcutOutcome::None);
+    EXPECT_EQ(Picture(h).shortcutCorner, 0);
+  }
+}
+
+}  // namespace
+}  // namespace quorix

@@ -49,6 +49,13 @@ struct PaintState {
   std::int32_t ledSpanCountLeft = 0;
   std::int32_t ledSpanCountRight = 0;
   std::int32_t drawOffsetY = 0;
+  // The shortcut run: collecting its corners, how many it has (4 or 8), the corner it expects
+  // (0 .. corners - 1, -1 before a start; area 1 at 0 .. 3, area 2 at 4 .. 7, each upper-left,
+  // upper-right, lower-right, lower-left) and how the last run ended.
+  bool shortcutCollecting = false;
+  std::int32_t shortcutCorners = 8;
+  std::int32_t shortcutCorner = -1;
+  ShortcutOutcome shortcutOutcome = ShortcutOutcome::None;
   // A procedure runs (Esc cancels it rather than ending the program).
   bool procedureRunning = false;
   CalibrationTargets calibrationTargets{};

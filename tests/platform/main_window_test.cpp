@@ -654,3 +654,77 @@ TEST_F(MainWindowTest, ABoxThatBlocksTheWindowLiftsTheMouseFinger) {
 
 }  // namespace
 }  // namespace quorix
+
+namespace quorix {
+namespace {
+
+// A shortcut run in the normal window: the status line names the corner the run expects next in
+// the window's language, and at the end says whether the areas were stored (the panel refuses the
+// store in one case).
+TEST_F(MainWindowTest, StatusLineLeadsThroughTheShortcutRunAndSaysHowItEnded) {
+  struct Case {
+    std::uint16_t languageId;
+    bool refuseStore;
+    const char* secondCorner;  // the line while the second corner is expected
+    const char* end;
+  };
+  const Case cases[] = {
+      {0x0409, false,
+       "Shortcut area 1: touch its upper-right corner and hold \u2014 corner 2 of 4 \u2014 Esc "
+       "cancels",
+       "Shortcut areas stored"},
+      {0x0804, true, "快捷区 1：触摸它的右上角并按住 \u2014 第 2 个角，共 4 个 \u2014 按 Esc 取消",
+       "快捷区存储失败"},
+      {0x0C04, false, "快捷區 1：觸摸它的右上角並按住 \u2014 第 2 個角，共 4 個 \u2014 按 Esc 取消",
+       "快捷區已儲存"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.languageId);
+    auto panel = std::make_unique<sim::VirtualPanelLink>();
+    FakeLink link(*panel);
+    if (c.refuseStore) {
+      link.Refuse(0xF0, 0x14);
+    }
+    SessionOptions options;
+    options.virtualPanel = panel.get();
+    options.languageId = c.languageId;
+    options.service = true;
+    Session s(link, options);
+    panel->StartStreaming(
+        [&s](const std::uint8_t* data, std::size_t length) { s.worker.PostReport(data, length); });
+    QLabel* line = s.window.StatusLine();
+    s.Run(IDC_SHORTCUT4);
+    // The corners of a rectangle inside the window, in the order the run records them.
+    const QPoint corners[] = {{60, 60}, {340, 60}, {340, 240}, {60, 240}};
+    for (int k = 0; k < 4; ++k) {
+      ASSERT_TRUE(WaitUntil([&] { return s.worker.Snapshot().shortcutCorner == k; })) << k;
+      // The line names the corner and its number in the run.
+      ASSERT_TRUE(WaitUntil([&] {
+        return line->text().contains(QString(" %1 ").arg(k + 1)) &&
+               (k != 1 || line->text() == QString::fromUtf8(c.secondCorner));
+      })) << line->text().toStdString();
+      EXPECT_FALSE(s.window.IsFullScreenMode());
+      EXPECT_FALSE(line->isHidden());
+      const QPoint at = corners[k];
+      SendMouse(s.window, QEvent::MouseButtonPress, at);
+      SendMouse(s.window, QEvent::MouseMove, at);
+      ASSERT_TRUE(WaitUntil([&] {
+        const PaintState p = s.worker.Snapshot();
+        return p.pointTaken == 1 || !p.shortcutCollecting;
+      })) << k;
+      SendMouse(s.window, QEvent::MouseButtonRelease, at);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return line->text() == QString::fromUtf8(c.end); }))
+        << line->text().toStdString();
+    // A new start leads through the corners again.
+    s.Run(IDC_SHORTCUT4);
+    EXPECT_TRUE(WaitUntil([&] { return line->text().contains("1"); }));
+    EXPECT_NE(line->text(), QString::fromUtf8(c.end));
+    s.window.close();
+    ASSERT_TRUE(WaitUntil([&] { return s.closed; }));
+    panel.reset();  // the stream stops before the worker goes
+  }
+}
+
+}  // namespace
+}  // namespace quorix

@@ -53,7 +53,13 @@ bool FakeLink::Write(const std::uint8_t* report, std::size_t length) {
   const std::uint8_t type = length > 2 ? report[2] : 0;
   bool accepted = false;
   if (m_real != nullptr) {
-    accepted = m_real->Write(report, length);
+    bool refused = false;
+    {
+      std::lock_guard<std::mutex> held(m_lock);
+      refused = m_refused.count({code, type}) != 0;
+    }
+    // A refused report does not reach the real link.
+    accepted = !refused && m_real->Write(report, length);
   } else {
     std::lock_guard<std::mutex> held(m_lock);
     ++m_writes;

@@ -52,7 +52,7 @@ class FakeLink : public IHidLink {
   bool openFails = false;  // its node cannot be opened (as without access rights)
   bool refuseAll = false;  // every write is refused
   int refuseWrite = 0;     // the write (counting from 1, refused ones too) to refuse; 0 for none
-  // Refuses every later report with this code and type.
+  // Refuses every later report with this code and type (in front of a real link as well).
   void Refuse(std::uint8_t code, std::uint8_t type);
   // The panel behind the link, given every accepted write (on the dialog's thread).
   std::function<void(const std::uint8_t* report, std::size_t length)> device;

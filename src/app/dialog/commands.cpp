@@ -177,6 +177,10 @@ PaintState CQuorixDlg::SnapshotForPaint() const {
   s.ledSpanCountLeft = m_led.spanCountLeft;
   s.ledSpanCountRight = m_led.spanCountRight;
   s.drawOffsetY = m_drawOffsetY;
+  s.shortcutCollecting = m_shortcut.state == ShortcutState::Collecting;
+  s.shortcutCorners = m_shortcut.corners;
+  s.shortcutCorner = m_shortcut.corner;
+  s.shortcutOutcome = m_shortcut.outcome;
   s.procedureRunning = ProcedureRunning();
   s.calibrationTargets = g_calibrationTargets;
   s.fineTuneTargets = g_fineTuneTargets;

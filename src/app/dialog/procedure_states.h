@@ -74,8 +74,13 @@ enum class ShortcutState : std::uint8_t {
   Stopped,
 };
 
+// How the last shortcut run ended: None while none ended since a run started or another procedure
+// took over.
+enum class ShortcutOutcome : std::uint8_t { None, Stored, Failed };
+
 struct ShortcutRun {
   ShortcutState state = ShortcutState::Idle;
+  ShortcutOutcome outcome = ShortcutOutcome::None;
   std::int32_t corner = -1;  // the corner expected, 0 .. corners - 1; -1 before a start
   std::int32_t corners = 8;  // 8 for areas 1 and 2, 4 for area 1 alone
   // The touched corners in panel coordinates: 0 .. 3 of area 1, 4 .. 7 of area 2.
@@ -85,6 +90,7 @@ struct ShortcutRun {
   bool Completed() const { return state == ShortcutState::Stopped && corner == corners - 1; }
   void Reset() {
     state = ShortcutState::Idle;
+    outcome = ShortcutOutcome::None;
     corner = -1;
   }
   friend bool operator==(const ShortcutRun&, const ShortcutRun&) = default;

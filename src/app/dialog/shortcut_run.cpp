@@ -26,6 +26,7 @@ void CQuorixDlg::ShortcutStep(int corners) {
   // kind, from the touch-output-off start, rather than going on from the earlier run's corners.
   const bool completed = m_shortcut.Completed();
   SelectProcedure(Procedure::Shortcut);
+  m_shortcut.outcome = ShortcutOutcome::None;
   const std::int32_t i = completed ? -1 : m_shortcut.corner;
   if (i < -1 || (i > corners - 1 && i != 7)) {
     // The fifth to seventh corner of an eight-corner run for command 1028: that run goes on.
@@ -60,13 +61,15 @@ void CQuorixDlg::CompleteShortcutRun() {
   // A singular system leaves its set as it was; nothing is then sent.
   const bool solved = SolveShortcutAreas(m_shortcut.points, areas, m_areaCoef);
   m_shortcut.state = ShortcutState::Stopped;
+  int stored = 0;
   if (solved) {
-    const int stored = areas == 2 ? SendSequence({CMD_STORE_AREA_0, CMD_STORE_AREA_1})
-                                  : SendSequence({CMD_STORE_AREA_0});
+    stored = areas == 2 ? SendSequence({CMD_STORE_AREA_0, CMD_STORE_AREA_1})
+                        : SendSequence({CMD_STORE_AREA_0});
     if (stored > 0) {
       m_host.Pause(100);
     }
   }
+  m_shortcut.outcome = stored == areas ? ShortcutOutcome::Stored : ShortcutOutcome::Failed;
   RestoreTouchOutput();
 }
 

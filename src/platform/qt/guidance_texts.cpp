@@ -7,7 +7,7 @@ namespace quorix {
 namespace {
 
 // Per text: English, Simplified Chinese, Traditional Chinese.
-constexpr std::array<std::array<const char*, 3>, 7> kTexts = {{
+constexpr std::array<std::array<const char*, 3>, 10> kTexts = {{
     // Target
     {"Touch the middle of the cross and hold until a disc covers it \u2014 %1 of %2 \u2014 Esc "
      "cancels",
@@ -28,6 +28,14 @@ constexpr std::array<std::array<const char*, 3>, 7> kTexts = {{
     {"On Linux: Win7+Android gives multi-touch, WinXP a single-touch pointer.",
      "在 Linux 上：Win7+Android 提供多点触控，WinXP 提供单点触控指针。",
      "在 Linux 上：Win7+Android 提供多點觸控，WinXP 提供單點觸控指標。"},
+    // ShortcutCorner
+    {"Shortcut area %1: touch its %2 corner and hold \u2014 corner %3 of %4 \u2014 Esc cancels",
+     "快捷区 %1：触摸它的%2角并按住 \u2014 第 %3 个角，共 %4 个 \u2014 按 Esc 取消",
+     "快捷區 %1：觸摸它的%2角並按住 \u2014 第 %3 個角，共 %4 個 \u2014 按 Esc 取消"},
+    // ShortcutStored
+    {"Shortcut areas stored", "快捷区已存储", "快捷區已儲存"},
+    // ShortcutFailed
+    {"Storing the shortcut areas failed", "快捷区存储失败", "快捷區儲存失敗"},
 }};
 
 }  // namespace

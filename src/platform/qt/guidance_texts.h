@@ -18,6 +18,11 @@ enum class GuidanceText {
   UpperRight,
   // The system choice: which mode gives what on Linux.
   SystemChoice,
+  // A shortcut run: %1 the area (1 or 2); %2 the corner's name (one of the four above); %3 the
+  // corner, counting from 1; %4 how many corners the run has.
+  ShortcutCorner,
+  ShortcutStored,
+  ShortcutFailed,
 };
 
 QString GuidanceTextFor(GuidanceText text, int language);

@@ -25,6 +25,7 @@
 #include "platform/qt/guidance_texts.h"
 #include "platform/qt/sensor_view/sensor_view_texts.h"
 #include "platform/qt/sensor_view/sensor_view_window.h"
+#include "platform/qt/shortcut_guidance.h"
 #include "platform/qt/status_texts.h"
 #include "platform/qt/target_painter.h"
 #include "platform/qt/virtual_touch.h"
@@ -150,7 +151,17 @@ WatchedLink::Listener MainWindow::LinkListener() {
 }
 
 void MainWindow::UpdateStatusLine() {
-  m_status->setText(ConnectionStatusText(m_linkState, m_linkNode, m_language));
+  m_shortcutLine = ShortcutGuidance(m_worker.Snapshot(), m_language);
+  m_status->setText(!m_shortcutLine.isEmpty()
+                        ? m_shortcutLine
+                        : ConnectionStatusText(m_linkState, m_linkNode, m_language));
+}
+
+void MainWindow::FollowShortcutRun() {
+  // Only a change of the run's line rewrites the status line: what else it says stays.
+  if (ShortcutGuidance(m_worker.Snapshot(), m_language) != m_shortcutLine) {
+    UpdateStatusLine();
+  }
 }
 
 void MainWindow::EnableServiceMode() {
@@ -195,6 +206,7 @@ void MainWindow::PicturePublished() {
     }
   }
   FollowLedSetup();
+  FollowShortcutRun();
   update();
 }
 

@@ -142,6 +142,8 @@ class MainWindow : public QWidget {
   // Shows the full-screen display while the LED setup runs and the normal window after it, when
   // the setup was started from the normal window.
   void FollowLedSetup();
+  // The status line names the shortcut run's next corner, and how the run ended.
+  void FollowShortcutRun();
   void ShowServiceControls();
   // While the full-screen display is up every control is hidden; what the dialog shows or hides
   // meanwhile is kept for the return of the normal window.
@@ -167,6 +169,7 @@ class MainWindow : public QWidget {
   LinkState m_linkState = LinkState::NoPanel;
   std::atomic<bool> m_panelUsable{false};  // PanelUsable(m_linkState), for other threads
   QString m_linkNode;
+  QString m_shortcutLine;  // what the status line says of the shortcut run; empty for nothing
   bool m_service = false;
   bool m_initialised = false;
   bool m_paintedOnce = false;
