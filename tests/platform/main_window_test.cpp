@@ -28,6 +28,7 @@
 #include "platform/qt/control_bridge.h"
 #include "platform/qt/dialog_controls.h"
 #include "platform/qt/sensor_view/sensor_view_window.h"
+#include "platform/qt/shortcut_guidance.h"
 #include "platform/qt/status_texts.h"
 #include "sim/virtual_link.h"
 #include "support/fake_link.h"
@@ -331,6 +332,16 @@ TEST_F(MainWindowTest, StatusTextsFitTheStatusLineInEveryLanguage) {
     line->setText(PanelNeededText(language));
     EXPECT_LE(line->heightForWidth(line->width()), line->height())
         << language << ": " << line->text().toStdString();
+    PaintState run;
+    run.shortcutCollecting = true;
+    run.shortcutCorner = 6;  // area 2's lower-right corner, the longest name in English
+    for (ShortcutOutcome outcome :
+         {ShortcutOutcome::None, ShortcutOutcome::Stored, ShortcutOutcome::Failed}) {
+      run.shortcutOutcome = outcome;
+      line->setText(ShortcutGuidance(run, language));
+      EXPECT_LE(line->heightForWidth(line->width()), line->height())
+          << language << ": " << line->text().toStdString();
+    }
   }
 }
 
