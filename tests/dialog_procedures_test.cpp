@@ -254,7 +254,7 @@ TEST(DialogNinePoint, EndOfTheRunSendsOrFailsAsTheMeasurementsAllow) {
        false,
        {"pause 100", "send f0 00 ok", "pause 100", "send f0 01 ok", "pause 100", "send f0 10 ok",
         "pause 100", "message information Calibration complete", "send 01 01 ok", "send 01 01 ok",
-        "normal"}},
+        "normal", "stored"}},
       {"coefficient report refused",
        kNineTargets,
        0,

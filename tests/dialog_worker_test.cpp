@@ -107,6 +107,29 @@ TEST(DialogWorker, CallsBackOnlyWhenItPublishedANewPicture) {
   EXPECT_EQ(published.load(), 2);  // the initialisation's picture, then the run's
 }
 
+TEST(DialogWorker, PublishesTheLatestTouchesWithoutRepainting) {
+  FakeLink link;
+  FakeHost host;
+  DialogWorker worker(link, host);
+  std::atomic<int> published{0};
+  worker.SetPublishedCallback([&] { ++published; });
+  worker.Start();
+  const PanelParameters panel;
+  const Point touch{2400, 1400};
+  const sim::TouchSpans spans = sim::SpansForTouches(std::span<const Point>(&touch, 1), panel);
+  const sim::Report touched = sim::BuildShadowReport(spans.left, spans.right, panel);
+  for (int k = 0; k < 3; ++k) {
+    worker.PostReport(touched.data(), touched.size());
+  }
+  worker.Close();
+  const TouchSample sample = worker.LatestTouches();
+  EXPECT_EQ(sample.frame, 3u);
+  EXPECT_EQ(sample.count, 1);
+  EXPECT_NEAR(sample.points.x1, touch.x, 40);
+  EXPECT_NEAR(sample.points.y1, touch.y, 40);
+  EXPECT_EQ(published.load(), 1);  // the initialisation's picture only
+}
+
 // The fake host, except that the first pause holds the worker until the test lets it go.
 class HoldingHost : public FakeHost {
  public:

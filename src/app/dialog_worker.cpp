@@ -151,6 +151,11 @@ PaintState DialogWorker::Snapshot() const {
   return m_published;
 }
 
+TouchSample DialogWorker::LatestTouches() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_touches;
+}
+
 std::uint64_t DialogWorker::EventsHandled() const {
   std::lock_guard<std::mutex> lock(m_lock);
   return m_handled;
@@ -163,9 +168,11 @@ std::uint64_t DialogWorker::ReportsDropped() const {
 
 void DialogWorker::Publish(bool always) {
   const PaintState state = m_dlg.SnapshotForPaint();
+  const TouchSample touches = m_dlg.LatestTouches();
   bool changed = always;
   {
     std::lock_guard<std::mutex> lock(m_lock);
+    m_touches = touches;
     if (state != m_published) {
       m_published = state;
       changed = true;

@@ -60,6 +60,9 @@ class DialogWorker {
   void Close();
   // The dialog's state as of the last event that the worker finished.
   PaintState Snapshot() const;
+  // The touches of the latest frame the dialog handled (published with every event, without the
+  // publication callback: a frame alone repaints nothing).
+  TouchSample LatestTouches() const;
   // Number of events the worker has finished (for tests and diagnostics).
   std::uint64_t EventsHandled() const;
   // Number of reports dropped because REPORT_QUEUE_LIMIT reports were waiting.
@@ -97,6 +100,7 @@ class DialogWorker {
   std::uint64_t m_reportsDropped = 0;
   bool m_stopping = false;
   PaintState m_published;
+  TouchSample m_touches;
   std::uint64_t m_handled = 0;
   std::function<void()> m_publishedCallback;
   Event m_current;

@@ -2,10 +2,12 @@
 // implement these; the core never includes a toolkit or OS header.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "base/coefficient_set.h"
 #include "device/hid_interface.h"
 
 namespace quorix {
@@ -65,6 +67,10 @@ class IDialogHost {
   virtual void AddSystemMenuEntry(int id, const std::string& text) = 0;
   // Shows the About box modally with its version line.
   virtual void ShowAboutBox(const std::string& versionLine) = 0;
+  // Called once a nine-point run has ended with all four quadrant sets accepted by the panel,
+  // after its message box and the return of the normal window: what the application checks the
+  // outcome against. Hosts that do nothing with it keep the default.
+  virtual void NinePointStored(const std::array<CoefficientSet, 4>& sets) { (void)sets; }
 };
 
 }  // namespace quorix

@@ -38,7 +38,9 @@ class DialogHarness {
     return log.Entries(prefixes);
   }
   // Sends, pauses, messages and window changes: what a procedure's end is made of.
-  Log Outcome() const { return Entries({"send", "pause", "message", "fullscreen", "normal"}); }
+  Log Outcome() const {
+    return Entries({"send", "pause", "message", "fullscreen", "normal", "stored"});
+  }
 
   // `frames` shadow reports in which the panel sees one touch at p (panel coordinates).
   void Hold(Point p, int frames) { Feed(std::span<const Point>(&p, 1), frames); }

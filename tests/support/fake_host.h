@@ -45,6 +45,7 @@ class FakeHost : public IDialogHost {
   int ReadOsChoice() override { return osChoice; }
   void AddSystemMenuEntry(int, const std::string&) override {}
   void ShowAboutBox(const std::string&) override { m_log.Add("about"); }
+  void NinePointStored(const std::array<CoefficientSet, 4>&) override { m_log.Add("stored"); }
 
   // --- Options ---
   int screenWidth = 1920;

@@ -41,6 +41,7 @@ struct DialogState {
   ShadowList m_shadowRight{};
   TouchPoints m_touch{};
   std::int32_t m_touchCount = 0;
+  std::uint64_t m_touchFrames = 0;  // touch frames handled, for LatestTouches
 
   // The procedures (procedure_states.h) and the finger on their current target, which they share.
   NinePointRun m_ninePoint;

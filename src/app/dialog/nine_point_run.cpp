@@ -72,10 +72,11 @@ void CQuorixDlg::FinishNinePointRun() {
   m_ninePoint.state = NinePointState::Finished;
   LayoutCalibrationTargets();
 
+  bool sent = false;
   if (!failed) {
     const int accepted =
         SendSequence({CMD_STORE_QUADRANTS_0_2, CMD_STORE_QUADRANTS_1_2, CMD_STORE_QUADRANT_3});
-    const bool sent = accepted == 3;
+    sent = accepted == 3;
     if (sent) {
       m_storedQuadCoef = m_quadCoef;
       m_quadCoefStored = true;
@@ -96,6 +97,9 @@ void CQuorixDlg::FinishNinePointRun() {
   }
   LeaveFullScreen();
   m_host.RequestRepaint();
+  if (sent) {
+    m_host.NinePointStored(m_storedQuadCoef);
+  }
 }
 
 }  // namespace quorix

@@ -11,6 +11,7 @@ void CQuorixDlg::HandleTouchFrame() {
     tracedLeft = m_shadowLeft;
     tracedRight = m_shadowRight;
   }
+  ++m_touchFrames;
   m_touch = TouchPoints{};
   m_touchCount = Triangulate(g_triangulation, g_panel, m_shadowLeft, m_shadowRight, m_touch);
   if (m_touchCount > 0) {
