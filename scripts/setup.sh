@@ -12,14 +12,16 @@ set -euo pipefail
 # clang and libclang-rt-14-dev build the fuzz targets; lintian and dpkg-dev check and make the
 # Debian package; help2man writes the manual pages and man-db checks them. The VM tests
 # (tests/vm) boot Debian's kernel under qemu; their image's udevd borrows libkmod and libcrypto
-# from this machine, and xz unpacks the kernel; libevdev-dev reads the touch interface there.
+# from this machine, and xz unpacks the kernel; libevdev-dev reads the touch interface there, and
+# libinput-dev reads it as a desktop does.
 # libxi-dev lets quorix-ctl check read the X input devices' matrices. nlohmann-json3-dev reads and
 # writes the service records.
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
           clang-format clang libclang-rt-14-dev qt6-base-dev libgl-dev libhidapi-dev libudev-dev
           libwayland-dev xvfb xauth fonts-wqy-microhei qt6-translations-l10n desktop-file-utils
           appstream x11-utils xdotool openbox qt6-wayland weston lintian dpkg-dev help2man man-db
-          qemu-system-x86 xz-utils libkmod2 libssl3 libevdev-dev libxi-dev nlohmann-json3-dev)
+          qemu-system-x86 xz-utils libkmod2 libssl3 libevdev-dev libxi-dev nlohmann-json3-dev
+          libinput-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,7 +3,8 @@
 #   vmlinux      Debian's kernel as a plain ELF (qemu starts it through its PVH entry point)
 #   vmlinuz      the same kernel as Debian ships it (fallback when vmlinux cannot be unpacked)
 #   base.cpio    the initramfs: busybox, /init, the HID, hid-multitouch, evdev, usbhid, dummy_hcd
-#                and HID gadget modules with their dependencies, and systemd-udevd
+#                and HID gadget modules with their dependencies, systemd-udevd with udev's rule for
+#                input devices, and libinput's device quirks
 #   busybox      a static busybox, used by run_in_vm.sh to pack each run's files
 #   manifest.txt the packages and modules the image was made of
 #
@@ -153,6 +154,14 @@ done
 cp "$udevadm" "$root/bin/udevadm"
 mkdir -p "$root/lib/systemd"
 ln -s /bin/udevadm "$root/lib/systemd/systemd-udevd"
+# udev's own rule that marks input devices as touchscreens (ID_INPUT_TOUCHSCREEN), which libinput
+# needs to take a device; libinput's device quirks come from this machine like the library itself.
+mkdir -p "$root/lib/udev/rules.d"
+cp "$work/unpacked-udev/lib/udev/rules.d/60-input-id.rules" "$root/lib/udev/rules.d/"
+if [ -d /usr/share/libinput ]; then
+  mkdir -p "$root/usr/share"
+  cp -r /usr/share/libinput "$root/usr/share/"
+fi
 : >"$root/etc/udev/udev.conf"
 printf 'root:x:0:0:root:/root:/bin/sh\nnobody:x:65534:65534::/:/bin/false\n' >"$root/etc/passwd"
 printf 'root:x:0:\nplugdev:x:46:\nnogroup:x:65534:\n' >"$root/etc/group"

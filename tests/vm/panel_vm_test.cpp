@@ -19,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <string>
@@ -32,6 +33,7 @@
 #include "panel_app.h"
 #include "platform/hidapi_link.h"
 #include "touch_evdev.h"
+#include "touch_libinput.h"
 
 namespace quorix::vm {
 namespace {
@@ -208,21 +210,44 @@ int RunStackCheck(std::string& out) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The calibration matrix an administrator may have left for the panel: a udev rule that sets it
+// on the input devices of the panel's identifiers, planted for as long as the object lives.
+class PlantedMatrixRule {
+ public:
+  static constexpr const char* PATH = "/etc/udev/rules.d/99-touch-matrix.rules";
+  static constexpr const char* MATRIX = "1.02 0 -0.01 0 0.98 0.01";
+  static constexpr double ROW[2][3] = {{1.02, 0, -0.01}, {0, 0.98, 0.01}};
+
+  PlantedMatrixRule() {
+    std::ofstream(PATH) << "ACTION==\"add|change\", SUBSYSTEM==\"input\", KERNEL==\"event*\", "
+                           "ATTRS{idVendor}==\"1737\", ATTRS{idProduct}==\"1129\", "
+                           "ENV{LIBINPUT_CALIBRATION_MATRIX}=\""
+                        << MATRIX << "\"\n";
+    m_loaded = std::system("udevadm control --reload") == 0;
+  }
+  ~PlantedMatrixRule() {
+    std::remove(PATH);
+    std::system("udevadm control --reload");
+  }
+  PlantedMatrixRule(const PlantedMatrixRule&) = delete;
+  PlantedMatrixRule& operator=(const PlantedMatrixRule&) = delete;
+
+  bool Loaded() const { return m_loaded; }
+
+ private:
+  bool m_loaded = false;
+};
+
 TEST_F(PanelOnUsb, StackCheckNamesACalibrationMatrixThatAUdevRuleSetsOnTheTouchInterface) {
   std::string out;
   EXPECT_EQ(RunStackCheck(out), 2) << out;  // no panel
   EXPECT_NE(out.find("no panel is attached"), std::string::npos) << out;
 
-  const std::string rule = "/etc/udev/rules.d/99-touch-matrix.rules";
-  const char* const matrix = "1.02 0 -0.01 0 0.98 0.01";
   for (const bool planted : {false, true}) {
     SCOPED_TRACE(planted ? "with the rule" : "without the rule");
+    std::optional<PlantedMatrixRule> rule;
     if (planted) {
-      std::ofstream(rule) << "ACTION==\"add|change\", SUBSYSTEM==\"input\", KERNEL==\"event*\", "
-                             "ATTRS{idVendor}==\"1737\", ATTRS{idProduct}==\"1129\", "
-                             "ENV{LIBINPUT_CALIBRATION_MATRIX}=\""
-                          << matrix << "\"\n";
-      ASSERT_EQ(std::system("udevadm control --reload"), 0);
+      ASSERT_TRUE(rule.emplace().Loaded());
     }
     GadgetPanel gadget(GadgetIdentity{});
     ASSERT_TRUE(gadget.Plug()) << gadget.Error();
@@ -234,18 +259,18 @@ TEST_F(PanelOnUsb, StackCheckNamesACalibrationMatrixThatAUdevRuleSetsOnTheTouchI
     if (planted) {
       std::printf("quorix-ctl check:\n%s", out.c_str());
       EXPECT_EQ(status, 1) << out;
-      EXPECT_NE(out.find(std::string("LIBINPUT_CALIBRATION_MATRIX=\"") + matrix + "\" on " +
-                         EvdevNodesOf(touch.path).front()),
+      EXPECT_NE(out.find(std::string("LIBINPUT_CALIBRATION_MATRIX=\"") + PlantedMatrixRule::MATRIX +
+                         "\" on " + EvdevNodesOf(touch.path).front()),
                 std::string::npos)
           << out;
-      EXPECT_NE(out.find("set in: udev rule " + rule), std::string::npos) << out;
+      EXPECT_NE(out.find(std::string("set in: udev rule ") + PlantedMatrixRule::PATH),
+                std::string::npos)
+          << out;
     } else {
       EXPECT_EQ(status, 0) << out;
       EXPECT_NE(out.find("Nothing is applied"), std::string::npos) << out;
     }
   }
-  std::remove(rule.c_str());
-  std::system("udevadm control --reload");
 }
 
 // --- The link alone: reads and writes as the dialog sees them -------------------------------
@@ -429,6 +454,103 @@ class DialogOnUsb : public PanelOnUsb {
     EXPECT_EQ(multiTouch->MultiTouchEvents(), slotEvents);
   }
 
+  // One finger held on each target, read at once from the multi-touch device's evdev node and
+  // through libinput (a context of its own, so libinput takes the udev properties the device
+  // has now), both in pixels of the 1920 x 1080 screen.
+  struct TwoReadings {
+    std::vector<ScreenPosition> evdev;
+    std::vector<ScreenPosition> libinput;
+  };
+  TwoReadings ReadThroughLibinput(std::span<const Point> targets) {
+    TwoReadings read;
+    const std::vector<std::string> nodes = EvdevNodesOf(touch.path);
+    const auto node = std::find_if(nodes.begin(), nodes.end(), [](const std::string& n) {
+      return EvdevDevice(n).MultiTouch();
+    });
+    if (node == nodes.end()) {
+      ADD_FAILURE() << "no multi-touch input device for " << touch.path;
+      return read;
+    }
+    EvdevDevice device(*node);
+    LibinputTouches libinput(nodes, 1920, 1080);
+    // The multi-touch device, and the single touch's device where it has one of its own.
+    EXPECT_GE(libinput.TouchDevices(), 1) << "libinput takes none of " << nodes.size();
+    const int maxX = device.Maximum(ABS_MT_POSITION_X);
+    const int maxY = device.Maximum(ABS_MT_POSITION_Y);
+    for (const Point& target : targets) {
+      device.Drain();
+      libinput.Drain();
+      gadget->Touch(PanelPointOfScreen(target));
+      // libinput first: it takes events late by more than a few milliseconds for a client bug.
+      const std::optional<ScreenPosition> down = libinput.TouchDown(150ms);
+      const std::optional<EvdevTouch> at = device.TouchAfter(100ms, true);
+      gadget->Lift();
+      if (!at || !down || !libinput.TouchUp(150ms)) {
+        ADD_FAILURE() << "the touch at " << target.x << ", " << target.y << " did not "
+                      << (!at     ? "reach evdev"
+                          : !down ? "reach libinput"
+                                  : "end in libinput");
+        return {};
+      }
+      read.evdev.push_back({at->x * 1920.0 / (maxX + 1), at->y * 1080.0 / (maxY + 1)});
+      read.libinput.push_back(*down);
+    }
+    return read;
+  }
+
+  // After the run, libinput, the client of every desktop, gives the same touches at the same
+  // places as evdev and the targets; with a calibration matrix that a udev rule sets on the
+  // touch interface they move as the matrix says, and the stack check names the rule.
+  void CalibratedTouchesReachLibinput(std::span<const Point> targets) {
+    Command(CMD_STORE_OS_MODE, 1);  // the multi-touch digitizer again
+    auto mean = [](const std::vector<ScreenPosition>& a, auto&& b) {
+      double sum = 0;
+      for (std::size_t k = 0; k < a.size(); ++k) {
+        const ScreenPosition to = b(k);
+        sum += std::hypot(a[k].x - to.x, a[k].y - to.y);
+      }
+      return a.empty() ? -1.0 : sum / static_cast<double>(a.size());
+    };
+    const TwoReadings plain = ReadThroughLibinput(targets);
+    ASSERT_EQ(plain.libinput.size(), targets.size());
+    const double fromEvdev = mean(plain.libinput, [&](std::size_t k) { return plain.evdev[k]; });
+    const double fromTargets = mean(plain.libinput, [&](std::size_t k) {
+      return ScreenPosition{double(targets[k].x), double(targets[k].y)};
+    });
+    std::printf("libinput: mean distance from evdev %.2f px, from the targets %.2f px\n", fromEvdev,
+                fromTargets);
+    EXPECT_LT(fromEvdev, 3.0);
+    EXPECT_LT(fromTargets, 3.0);
+
+    PlantedMatrixRule rule;
+    ASSERT_TRUE(rule.Loaded());
+    ASSERT_EQ(std::system("udevadm trigger --action=change --subsystem-match=input && "
+                          "udevadm settle --timeout=10"),
+              0);
+    const TwoReadings moved = ReadThroughLibinput(targets);
+    ASSERT_EQ(moved.libinput.size(), targets.size());
+    // libinput's matrix works on coordinates normalised to the device's range.
+    const auto& m = PlantedMatrixRule::ROW;
+    const double asTheMatrixSays = mean(moved.libinput, [&](std::size_t k) {
+      const double x = moved.evdev[k].x / 1920;
+      const double y = moved.evdev[k].y / 1080;
+      return ScreenPosition{(m[0][0] * x + m[0][1] * y + m[0][2]) * 1920,
+                            (m[1][0] * x + m[1][1] * y + m[1][2]) * 1080};
+    });
+    const double shift = mean(moved.libinput, [&](std::size_t k) { return moved.evdev[k]; });
+    std::printf(
+        "libinput with %s: moved %.2f px on average, %.2f px from where the matrix "
+        "puts them\n",
+        PlantedMatrixRule::MATRIX, shift, asTheMatrixSays);
+    EXPECT_LT(asTheMatrixSays, 2.0);  // libinput applies it to whole device units
+    EXPECT_GT(shift, 5.0);
+    std::string out;
+    EXPECT_EQ(RunStackCheck(out), 1) << out;
+    EXPECT_NE(out.find(std::string("set in: udev rule ") + PlantedMatrixRule::PATH),
+              std::string::npos)
+        << out;
+  }
+
   std::unique_ptr<GadgetPanel> gadget;
   HidInterfaceInfo info;
   HidInterfaceInfo touch;
@@ -490,6 +612,7 @@ TEST_F(DialogOnUsb, NinePointRunByTouchesHeldAtTheTargetsStoresTheTranscriptsCoe
   EXPECT_NEAR(r[5] | r[6] << 8, target.y * 1079 / 1080, 2);
 
   CalibratedTouchesReachEvdev(std::span<const Point>(targets.data(), 9));
+  CalibratedTouchesReachLibinput(std::span<const Point>(targets.data(), 9));
 }
 
 // --- Pulled out in the middle of a run, and plugged in again ---------------------------------
