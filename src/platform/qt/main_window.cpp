@@ -27,6 +27,7 @@
 #include "platform/qt/sensor_view/sensor_view_window.h"
 #include "platform/qt/shortcut_guidance.h"
 #include "platform/qt/status_texts.h"
+#include "platform/qt/system_check.h"
 #include "platform/qt/target_painter.h"
 #include "platform/qt/virtual_touch.h"
 #include "platform/qt/window_frame.h"
@@ -116,6 +117,10 @@ void MainWindow::CreateControls() {
   hint->setAttribute(Qt::WA_TransparentForMouseEvents);
   hint->setText(GuidanceTextFor(GuidanceText::SystemChoice, m_language));
   m_controls[SYSTEM_HINT_ID] = hint;
+  m_systemCheck = new SystemCheck(*this);
+  m_controls[SYSTEM_CHECK_ID] = m_systemCheck->Button();
+  m_controls[SYSTEM_CHECK_LINE_ID] = m_systemCheck->ResultLine();
+  m_systemCheck->SetLanguage(m_language, sensorView->geometry());
 }
 
 void MainWindow::PlaceCentred() {
@@ -130,6 +135,7 @@ void MainWindow::SetLanguage(int language) {
   QWidget* sensorView = m_controls.at(IDC_SENSOR_VIEW);
   SetSensorViewButton(*static_cast<QPushButton*>(sensorView), language);
   sensorView->move(sensorView->x() + m_controlShift, sensorView->y());
+  m_systemCheck->SetLanguage(language, sensorView->geometry());
   static_cast<QLabel*>(m_controls.at(SYSTEM_HINT_ID))
       ->setText(GuidanceTextFor(GuidanceText::SystemChoice, language));
   UpdateStatusLine();
@@ -174,6 +180,8 @@ void MainWindow::EnableServiceMode() {
 void MainWindow::ShowServiceControls() {
   ShowMaintenanceControls(m_controls);
   m_controls.at(IDC_SENSOR_VIEW)->show();
+  m_controls.at(SYSTEM_CHECK_ID)->show();
+  m_controls.at(SYSTEM_CHECK_LINE_ID)->show();
   if (m_fullScreen) {
     HideControlsForFullScreen();
   }

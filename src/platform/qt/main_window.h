@@ -31,6 +31,7 @@ namespace sim {
 class VirtualPanelLink;
 }
 class SensorViewWindow;
+class SystemCheck;
 class VirtualPanelFinger;
 
 // Size of the normal window, centred on the primary screen.
@@ -98,6 +99,8 @@ class MainWindow : public QWidget {
   const std::vector<std::pair<int, QString>>& MenuEntries() const { return m_menuEntries; }
   // The open sensor view, or null.
   SensorViewWindow* SensorView() const;
+  // The System check of --service.
+  SystemCheck& SystemChecker() const { return *m_systemCheck; }
   // The box that said why the sensor view could not be opened, while it is shown.
   QMessageBox* SensorViewRefusal() const;
   // Runs a menu entry as choosing it would.
@@ -186,7 +189,8 @@ class MainWindow : public QWidget {
   SensorViewTap m_sensorViewTap;
   QPointer<SensorViewWindow> m_sensorView;
   QPointer<QMessageBox> m_sensorViewRefusal;
-  bool m_sensorViewAsked = false;  // an opening was asked for and has no answer yet
+  SystemCheck* m_systemCheck = nullptr;  // a child of the window
+  bool m_sensorViewAsked = false;        // an opening was asked for and has no answer yet
 };
 
 }  // namespace quorix

@@ -1,0 +1,68 @@
+// The System check among the maintenance controls of --service: a button that runs the stack
+// check (the same scan as `quorix-ctl check`) on a thread of its own, and a result line under
+// it. With findings the line links to a box that gives each finding, where it is set and how to
+// undo it; the box also opens when such a check ends. The GUI thread never waits for the scan.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "platform/stack_scan.h"
+
+class QLabel;
+class QMessageBox;
+class QPushButton;
+class QWidget;
+
+namespace quorix {
+
+// The window's ids of the button and the line (clear of the command ids in app/control_ids.h).
+inline constexpr int SYSTEM_CHECK_ID = 1068;
+inline constexpr int SYSTEM_CHECK_LINE_ID = 1069;
+
+class SystemCheck : public QObject {
+  Q_OBJECT
+
+ public:
+  using Scan = std::function<StackScan()>;
+
+  // The button and the line are children of `window`, hidden until the window shows them.
+  explicit SystemCheck(QWidget& window);
+  // Waits for a scan still running.
+  ~SystemCheck() override;
+
+  // What a check runs (ScanStack unless replaced, e.g. by a test).
+  void SetScan(Scan scan) { m_scan = std::move(scan); }
+  // The texts in the language, the button right-aligned under `above` (the Sensor View button)
+  // and the line under the button.
+  void SetLanguage(int language, const QRect& above);
+
+  QPushButton* Button() const { return m_button; }
+  QLabel* ResultLine() const { return m_line; }
+  // The details box while it is open, or null.
+  QMessageBox* Details() const;
+  bool Running() const { return m_thread.joinable(); }
+
+  // Runs the check as clicking the button does (nothing while one runs).
+  void Run();
+
+ private:
+  void Finish(const StackScan& scan);
+  void ShowResult();
+  void ShowDetails();
+
+  QWidget& m_window;
+  QPushButton* m_button;
+  QLabel* m_line;
+  QPointer<QMessageBox> m_details;
+  Scan m_scan;
+  std::thread m_thread;
+  std::optional<StackScan> m_last;
+  int m_language = 0;
+};
+
+}  // namespace quorix

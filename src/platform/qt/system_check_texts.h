@@ -1,0 +1,21 @@
+// What the System check of --service says, in the dialog's three languages (0 English,
+// 1 Simplified Chinese, 2 Traditional Chinese; any other value reads as English). The findings'
+// own details stay as the stack check gives them.
+#pragma once
+
+#include <QString>
+
+#include "platform/stack_scan.h"
+
+namespace quorix {
+
+enum class SystemCheckText { Button, Idle, Running, DetailsTitle };
+
+QString SystemCheckTextFor(SystemCheckText which, int language);
+// The result line: nothing found, no panel, or how many findings with a link ("details") to
+// the details.
+QString SystemCheckResultLine(const StackScan& scan, int language);
+// The details of a scan with findings: each finding, where it is set and how to undo it.
+QString SystemCheckDetails(const StackScan& scan, int language);
+
+}  // namespace quorix
