@@ -654,7 +654,8 @@ TEST_F(DialogOnUsb, UnpluggedMidRunIsClosedRefusesWritesAndReopensWhenPluggedAga
   HidInterfaceInfo again;
   ASSERT_TRUE(WaitForInterface(GadgetIdentity{}, again));
   ASSERT_TRUE(WaitUntil([&] { return OpenedAt(app->link(), again.path, callsAtPlug); }));
-  EXPECT_TRUE(app->host.Events().Has("disable 1009", logAtPlug));
+  // The dialog disables Open USB once the opening has returned: a moment after the link's call.
+  EXPECT_TRUE(WaitUntil([&] { return app->host.Events().Has("disable 1009", logAtPlug); }));
   const std::uint64_t handled = app->worker().EventsHandled();
   EXPECT_TRUE(WaitUntil([&] { return app->worker().EventsHandled() >= handled + 20; }));
   const std::size_t receivedBefore = gadget->Received().size();
