@@ -665,7 +665,13 @@ TEST_F(DialogOnUsb, UnpluggedMidRunIsClosedRefusesWritesAndReopensWhenPluggedAga
   EXPECT_EQ(toggle[0], 0x01);
   EXPECT_EQ(toggle[1], 0x00);
   EXPECT_FALSE(gadget->TouchOutputOn());
-  calls = app->link().Calls();
+  // The link records the write when it returns, which may be after the gadget has read it.
+  const auto writtenSincePlug = [&] {
+    calls = app->link().Calls();
+    return std::any_of(calls.begin() + static_cast<std::ptrdiff_t>(callsAtPlug), calls.end(),
+                       [](const LinkCall& c) { return c.kind == LinkCall::Kind::Write; });
+  };
+  EXPECT_TRUE(WaitUntil(writtenSincePlug));
   const auto lastWrite = std::find_if(calls.rbegin(), calls.rend(), [](const LinkCall& c) {
     return c.kind == LinkCall::Kind::Write;
   });
