@@ -189,8 +189,9 @@ class MainWindow : public QWidget {
   SensorViewTap m_sensorViewTap;
   QPointer<SensorViewWindow> m_sensorView;
   QPointer<QMessageBox> m_sensorViewRefusal;
-  SystemCheck* m_systemCheck = nullptr;  // a child of the window
-  bool m_sensorViewAsked = false;        // an opening was asked for and has no answer yet
+  bool m_sensorViewAsked = false;  // an opening was asked for and has no answer yet
+  // The System check of --service, a child of the window.
+  SystemCheck* m_systemCheck = nullptr;
 };
 
 }  // namespace quorix
