@@ -61,7 +61,7 @@ void PaintResults(QPainter& painter, QSize client, const VerificationPicture& pi
   painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop, picture.title);
   area.setTop(area.top() + 1.6 * line);
 
-  const int verdictSize = std::max(client.height() / 10, 24);
+  const int verdictSize = std::max(client.height() / 12, 24);
   painter.setFont(SizedFont(painter, verdictSize, true));
   painter.setPen(picture.pass ? VERIFICATION_PASS_COLOUR : VERIFICATION_FAIL_COLOUR);
   painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop, picture.verdict);
@@ -79,9 +79,10 @@ void PaintResults(QPainter& painter, QSize client, const VerificationPicture& pi
 }  // namespace
 
 QRectF ResultsPanelRect(QSize client) {
+  // Between the crosses: below the top one, between the quadrant centres' columns.
   const double w = client.width() * 0.40;
-  const double h = client.height() * 0.78;
-  return {(client.width() - w) / 2, client.height() * 0.04, w, h};
+  const double h = client.height() * 0.62;
+  return {(client.width() - w) / 2, client.height() * 0.23, w, h};
 }
 
 void PaintVerification(QPainter& painter, QSize client, const VerificationPicture& picture) {
