@@ -11,7 +11,10 @@
 #include <thread>
 
 #include "app/control_ids.h"
+#include "calibration/quadrant_solve.h"
 #include "dialog_session.h"
+#include "platform/qt/verification_texts.h"
+#include "sim/calibrated_output.h"
 #include "sim/virtual_link.h"
 #include "support/fake_link.h"
 #include "support/scratch_directory.h"
@@ -87,6 +90,39 @@ TEST(VerificationControllerTest, ANinePointRunIsCheckedOnTheVirtualPanelAndPasse
     const PaintState p = s.worker.Snapshot();
     return controller.Display() == nullptr && p.ninePointCollecting == 1 && p.pointIndex == 0;
   }));
+}
+
+// The desktop (the panel's output, with the mapping it holds) and the sets handed to the check
+// disagree by 60 px across: the check fails, says the desktop moves the touch and shows the stack
+// check's answer (no real panel is attached here).
+TEST(VerificationControllerTest, WhenTheDesktopMovesTheTouchTheStackCheckAnswers) {
+  EnsureApplication();
+  auto panel = std::make_unique<sim::VirtualPanelLink>();
+  Session s(*panel, true, panel.get());
+  VerificationController controller(s.worker, s.window, panel.get(), VerificationOptions{}, 0);
+  panel->StartStreaming(
+      [&s](const std::uint8_t* data, std::size_t length) { s.worker.PostReport(data, length); });
+  std::array<CoefficientSet, 4> sets = sim::FactoryMappings();
+  const double width = QGuiApplication::primaryScreen()->geometry().width();
+  for (CoefficientSet& set : sets) {
+    set[2] += 60.0 * REFERENCE_MAX_X / width;  // c: 60 px to the right
+  }
+  controller.NinePointStored(sets);
+  ASSERT_TRUE(WaitUntil([&] { return controller.Display() != nullptr; }));
+  VerificationWindow& display = *controller.Display();
+  for (std::size_t k = 0; k < VERIFICATION_CROSSES; ++k) {
+    const ScreenPointD c = display.State().Cross();
+    Touch(display, s.worker, QPoint(static_cast<int>(c.x), static_cast<int>(c.y)),
+          [] { return true; });
+  }
+  ASSERT_EQ(display.State().State(), VerificationState::Finished);
+  EXPECT_FALSE(display.State().Result().pass);
+  EXPECT_TRUE(display.State().Result().desktopMovesTouch);
+  const QStringList& lines = display.Picture().lines;
+  EXPECT_TRUE(lines.contains(VerificationTextFor(VerificationText::DesktopMovesTouch, 0)));
+  const QString noPanel = VerificationTextFor(VerificationText::StackNoPanel, 0);
+  ASSERT_TRUE(WaitUntil([&] { return display.Picture().lines.back() == noPanel; }))
+      << display.Picture().lines.back().toStdString();
 }
 
 TEST(VerificationControllerTest, NoDisplayWithoutVerifyAndTheListenerHearsTheOutcome) {

@@ -32,6 +32,9 @@ VerificationSetup SetupFor(const QScreen* screen, double tolerancePx, int langua
 }
 
 QString StackCheckLines(const StackCheckRun& run, int language) {
+  if (!run.panelFound) {
+    return VerificationTextFor(VerificationText::StackNoPanel, language);
+  }
   if (run.findings.empty()) {
     return VerificationTextFor(VerificationText::StackNothingFound, language);
   }

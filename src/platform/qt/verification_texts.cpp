@@ -7,7 +7,7 @@ namespace quorix {
 namespace {
 
 // Per text: English, Simplified Chinese, Traditional Chinese.
-constexpr std::array<std::array<const char*, 3>, 15> kTexts = {{
+constexpr std::array<std::array<const char*, 3>, 16> kTexts = {{
     // Cross
     {"Check: touch the middle of the cross and lift \u2014 %1 of %2 \u2014 Esc cancels",
      "检验：触摸十字的中心后抬起 \u2014 第 %1 个，共 %2 个 \u2014 按 Esc 取消",
@@ -45,6 +45,10 @@ constexpr std::array<std::array<const char*, 3>, 15> kTexts = {{
     {"The stack check found nothing. Run quorix-ctl check for the details.",
      "触控栈检查未发现问题。详情请运行 quorix-ctl check。",
      "觸控堆疊檢查未發現問題。詳情請執行 quorix-ctl check。"},
+    // StackNoPanel
+    {"The stack check found no panel attached (quorix-ctl check looks again).",
+     "触控栈检查未找到已连接的触控屏（quorix-ctl check 可再次检查）。",
+     "觸控堆疊檢查未找到已連接的觸控屏（quorix-ctl check 可再次檢查）。"},
     // StackFindings
     {"The stack check found %1 setting(s) that move the touch:",
      "触控栈检查发现 %1 项移动触摸的设置：", "觸控堆疊檢查發現 %1 項移動觸摸的設定："},

@@ -25,6 +25,7 @@ enum class VerificationText {
   DesktopMovesTouch,
   StackChecking,
   StackNothingFound,
+  StackNoPanel,
   // %1: how many settings were found; the findings follow on their own lines.
   StackFindings,
   Accept,
