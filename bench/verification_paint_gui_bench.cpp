@@ -41,9 +41,10 @@ VerificationPicture PictureAfter(std::size_t touches) {
 
 void Paint(benchmark::State& state, const VerificationPicture& picture) {
   QImage image(SCREEN, QImage::Format_RGB32);
+  VerificationPainter painter;
   for (auto _ : state) {
     QPainter onto(&image);
-    PaintVerification(onto, SCREEN, picture);
+    painter.Paint(onto, SCREEN, picture);
     onto.end();
     benchmark::DoNotOptimize(image.constBits());
   }

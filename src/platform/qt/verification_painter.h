@@ -7,9 +7,11 @@
 #include <QPainter>
 #include <QPointF>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <vector>
 
 #include "screen/verification.h"
 
@@ -22,6 +24,7 @@ inline const QColor VERIFICATION_FAIL_COLOUR{235, 80, 64};
 inline constexpr double ERROR_VECTOR_SCALE = 5.0;
 
 struct VerificationPicture {
+  int revision = 0;  // changes with every change of the picture
   bool results = false;
   // The cross to touch and the line that says so (and that a touch was ignored).
   QPointF cross;
@@ -40,7 +43,27 @@ struct VerificationPicture {
 // go below it.
 QRectF ResultsPanelRect(QSize client);
 
-// Paints every pixel of a client of the given size.
-void PaintVerification(QPainter& painter, QSize client, const VerificationPicture& picture);
+// Paints every pixel of a client of the given size. The texts are laid out once for each
+// revision of the picture and client size, not per paint.
+class VerificationPainter {
+ public:
+  void Paint(QPainter& painter, QSize client, const VerificationPicture& picture);
+
+ private:
+  void Prepare(const QPainter& painter, QSize client, const VerificationPicture& picture);
+  void PaintCross(QPainter& painter, QSize client, const VerificationPicture& picture);
+  void PaintResults(QPainter& painter, QSize client, const VerificationPicture& picture);
+
+  int m_revision = -1;
+  QSize m_client;
+  QFont m_lineFont;
+  QFont m_titleFont;
+  QFont m_verdictFont;
+  QStaticText m_guidance;
+  QStaticText m_misclick;
+  QStaticText m_title;
+  QStaticText m_verdict;
+  std::vector<QStaticText> m_lines;
+};
 
 }  // namespace quorix

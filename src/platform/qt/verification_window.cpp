@@ -51,11 +51,12 @@ VerificationWindow::VerificationWindow(const VerificationSetup& setup, Predictor
 
 void VerificationWindow::ShowStackCheck(const QString& text) {
   if (m_stackLinePending && !m_picture.lines.isEmpty()) {
-    m_picture.lines.back() = text;
-  } else {
-    m_picture.lines.push_back(text);
+    m_picture.lines.pop_back();
   }
+  // One line each: the findings come as lines of their own.
+  m_picture.lines.append(text.split(QLatin1Char('\n')));
   m_stackLinePending = false;
+  ++m_picture.revision;
   update();
 }
 
@@ -155,6 +156,7 @@ void VerificationWindow::ShowCross() {
   m_picture.guidance = VerificationTextFor(VerificationText::Cross, m_setup.language)
                            .arg(m_verification.CrossIndex() + 1)
                            .arg(VERIFICATION_CROSSES);
+  ++m_picture.revision;
   update();
 }
 
@@ -188,6 +190,7 @@ void VerificationWindow::ShowResults() {
     p.lines.push_back(VerificationTextFor(VerificationText::StackChecking, language));
     m_stackLinePending = true;
   }
+  ++p.revision;
   m_accept->show();
   m_again->show();
   PlaceButtons();
@@ -210,7 +213,7 @@ void VerificationWindow::PlaceButtons() {
 
 void VerificationWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintVerification(painter, size(), m_picture);
+  m_painter.Paint(painter, size(), m_picture);
 }
 
 void VerificationWindow::resizeEvent(QResizeEvent* event) {

@@ -72,6 +72,7 @@ class VerificationWindow : public QWidget {
   Predictor m_predictor;
   DesktopPoint m_desktop;
   VerificationPicture m_picture;
+  VerificationPainter m_painter;
   QPushButton* m_accept = nullptr;
   QPushButton* m_again = nullptr;
   QTimer m_sampler;  // while the finger is down: the panel's latest touch
