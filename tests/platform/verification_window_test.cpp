@@ -51,8 +51,6 @@ class VerificationWindowTest : public testing::Test {
 
   std::unique_ptr<VerificationWindow> window;
   std::optional<ScreenPointD> panelTouch;
-
- private:
   QPointingDevice* m_device = nullptr;
 };
 
@@ -73,8 +71,12 @@ TEST_F(VerificationWindowTest, APerfectChainPasses) {
   EXPECT_TRUE(window->Picture().lines.front().startsWith(QStringLiteral("Cross 1: 0.0 px")))
       << window->Picture().lines.front().toStdString();
 
+  // The buttons answer a finger as well.
   QSignalSpy again(window.get(), &VerificationWindow::CalibrateAgain);
-  QTest::mouseClick(window->AgainButton(), Qt::LeftButton);
+  const QPoint button = window->AgainButton()->geometry().center();
+  QTest::touchEvent(window.get(), m_device).press(0, button);
+  QTest::touchEvent(window.get(), m_device).release(0, button);
+  QCoreApplication::processEvents();
   EXPECT_EQ(again.count(), 1);
 }
 

@@ -66,6 +66,11 @@ bool VerificationWindow::event(QEvent* event) {
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd: {
       const auto* touch = static_cast<QTouchEvent*>(event);
+      if (m_verification.State() != VerificationState::ShowingCross && !m_down) {
+        // The results: a touch left alone comes back as a mouse click, on the buttons too.
+        event->ignore();
+        return false;
+      }
       if (touch->points().isEmpty()) {
         return true;
       }
