@@ -76,9 +76,9 @@ bool VerificationWindow::event(QEvent* event) {
       }
       const QPointF at = touch->points().front().position();
       if (event->type() == QEvent::TouchBegin) {
-        Down(at);
+        Down();
       } else if (event->type() == QEvent::TouchUpdate) {
-        Move(at);
+        Move();
       } else {
         Up(at);
       }
@@ -90,9 +90,9 @@ bool VerificationWindow::event(QEvent* event) {
     case QEvent::MouseButtonRelease: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-        Down(mouse->position());
+        Down();
       } else if (event->type() == QEvent::MouseMove) {
-        Move(mouse->position());
+        Move();
       } else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
         Up(mouse->position());
       }
@@ -103,20 +103,18 @@ bool VerificationWindow::event(QEvent* event) {
   }
 }
 
-void VerificationWindow::Down(QPointF at) {
+void VerificationWindow::Down() {
   if (m_verification.State() != VerificationState::ShowingCross) {
     return;
   }
   m_down = true;
-  m_at = at;
   m_predicted.reset();
   Sample();
   m_sampler.start();
 }
 
-void VerificationWindow::Move(QPointF at) {
+void VerificationWindow::Move() {
   if (m_down) {
-    m_at = at;
     Sample();
   }
 }
@@ -133,7 +131,6 @@ void VerificationWindow::Up(QPointF at) {
   }
   m_down = false;
   m_sampler.stop();
-  m_at = at;
   Sample();
   const ScreenPointD event{at.x(), at.y()};
   const std::optional<ScreenPointD> desktop = m_desktop ? m_desktop(event) : event;

@@ -59,8 +59,8 @@ class VerificationWindow : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void Down(QPointF at);
-  void Move(QPointF at);
+  void Down();
+  void Move();
   void Up(QPointF at);
   void Sample();
   void ShowCross();
@@ -77,7 +77,6 @@ class VerificationWindow : public QWidget {
   QPushButton* m_again = nullptr;
   QTimer m_sampler;  // while the finger is down: the panel's latest touch
   bool m_down = false;
-  QPointF m_at;
   std::optional<ScreenPointD> m_predicted;
   bool m_stackLinePending = false;
 };
