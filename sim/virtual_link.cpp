@@ -154,4 +154,14 @@ void VirtualPanelLink::SetScreenTouch(bool down, int x, int y, int width, int he
   m_impl->panel.SetScreenTouches(std::span<const PointD>(&touch, down ? 1 : 0), width, height);
 }
 
+bool VirtualPanelLink::ReportedPoint(double x, double y, int width, int height, PointD& out) {
+  std::lock_guard<std::mutex> held(m_impl->lock);
+  const TouchOutput reported = m_impl->panel.Probe(x, y, width, height);
+  if (reported.state != OutputState::Reported) {
+    return false;
+  }
+  out = reported.screen;
+  return true;
+}
+
 }  // namespace quorix::sim

@@ -10,6 +10,7 @@
 
 #include "app/platform_interfaces.h"
 #include "app/report_sink.h"
+#include "sim/mounting.h"
 #include "sim/panel_config.h"
 
 namespace quorix::sim {
@@ -38,6 +39,11 @@ class VirtualPanelLink : public IHidLink {
   // A touch on the screen (pixels of a width x height screen), or none when down is false. The
   // panel sees it through its mounting, as a real panel over a screen does.
   void SetScreenTouch(bool down, int x, int y, int width, int height);
+
+  // Where the panel's touch interface reports a finger held at screen point (x, y): its
+  // calibrated output, which the desktop gets. False when it reports no single touch there (or
+  // its touch output is off).
+  bool ReportedPoint(double x, double y, int width, int height, PointD& out);
 
  private:
   struct Impl;

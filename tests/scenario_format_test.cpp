@@ -84,6 +84,8 @@ TEST(ScenarioFormat, ReadsEachDirectiveWithinTheLimits) {
       {"touch 1 2 -1", S::Malformed, K::Touch, 1, {}},
       {"probe 100001 0", S::Malformed, K::Probe, 1, {}},
       {"lift 100000", S::Directive, K::Lift, 1, {100000}},
+      {"verify", S::Directive, K::Verify, 1, {}},
+      {"verify 12", S::Malformed, K::Verify, 1, {}},
       {"answer maybe", S::Malformed, K::Answer, 1, {}},
       {"dump coef", S::Directive, K::DumpCoef, 1, {}},
       {"close now", S::Malformed, K::Close, 1, {}},

@@ -150,6 +150,10 @@ bool Arguments(std::string_view name, Lexer& lexer, Directive& out) {
     out.kind = K::Probe;
     return Numbers(lexer, 2, -MAX_COORDINATE, MAX_COORDINATE, out);
   }
+  if (name == "verify") {
+    out.kind = K::Verify;
+    return lexer.AtEnd();
+  }
   return false;
 }
 

@@ -40,7 +40,8 @@ enum class DirectiveKind : std::uint8_t {
   Touch,
   Touch2,
   Lift,
-  Probe
+  Probe,
+  Verify
 };
 
 struct Directive {
@@ -68,7 +69,8 @@ struct Directive {
   bool IsEnvironment() const { return kind >= DirectiveKind::Screen && kind <= DirectiveKind::Os; }
   bool UsesVirtualPanel() const {
     return kind == DirectiveKind::Touch || kind == DirectiveKind::Touch2 ||
-           kind == DirectiveKind::Lift || kind == DirectiveKind::Probe;
+           kind == DirectiveKind::Lift || kind == DirectiveKind::Probe ||
+           kind == DirectiveKind::Verify;
   }
   bool IsDump() const {
     return kind == DirectiveKind::DumpParams || kind == DirectiveKind::DumpCoef;

@@ -30,6 +30,31 @@ TEST(LaunchOptionsTest, PanelChoiceAndService) {
   }
 }
 
+TEST(LaunchOptionsTest, TheCheckAfterANinePointRun) {
+  test_support::EnsureApplication();
+  const struct {
+    QStringList arguments;
+    bool enabled;
+    double tolerance;
+  } cases[] = {
+      {{"quorix"}, true, 12.0},
+      {{"quorix", "--no-verify"}, false, 12.0},
+      {{"quorix", "--tolerance", "7.5"}, true, 7.5},
+      {{"quorix", "--tolerance=20", "--demo"}, true, 20.0},
+  };
+  for (const auto& c : cases) {
+    const LaunchOptions options = ParseLaunchOptions(c.arguments);
+    EXPECT_EQ(options.verification.enabled, c.enabled) << c.arguments.join(' ').toStdString();
+    EXPECT_DOUBLE_EQ(options.verification.tolerancePx, c.tolerance)
+        << c.arguments.join(' ').toStdString();
+  }
+  for (const char* bad : {"0", "-3", "wide", "nan"}) {
+    EXPECT_EXIT(ParseLaunchOptions({"quorix", "--tolerance", bad}), testing::ExitedWithCode(1),
+                "--tolerance takes pixels")
+        << bad;
+  }
+}
+
 TEST(PanelConnectionTest, VirtualPanelAlwaysWhenAskedForAndOtherwiseOnlyWithoutAPanel) {
   const bool attached = PanelPresent(HidapiLink().Enumerate());
   PanelConnection forced(PanelChoice::Virtual);

@@ -51,6 +51,8 @@ class Session {
   void Hold(std::span<const sim::PointD> fingers, std::int64_t frames);
   // Prints where the virtual panel reports a finger held at (x, y).
   void Probe(double x, double y);
+  // Runs the verification with a finger on each cross and prints its lines.
+  void Verify();
   std::string DefaultPath() const;
 
   std::ostream& m_out;

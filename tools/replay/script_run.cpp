@@ -165,6 +165,9 @@ bool Session::RunOnce(const scenario::Directive& d, std::string* reason) {
     case K::Probe:
       Probe(static_cast<double>(d.numbers[0]), static_cast<double>(d.numbers[1]));
       break;
+    case K::Verify:
+      Verify();
+      break;
     default:
       break;
   }

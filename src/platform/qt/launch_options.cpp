@@ -56,6 +56,7 @@ LaunchOptions ParseLaunchOptions(const QStringList& arguments) {
       QStringLiteral("exit-after-first-paint"), QStringLiteral("Time the start and end.")));
   parser.addOptions({virtualPanel, demo, service, sensorView, command, screenshot, delay,
                      windowOnly, firstPaint, touch});
+  AddVerificationOptions(parser);
   parser.process(arguments);
 
   LaunchOptions options;
@@ -65,6 +66,7 @@ LaunchOptions ParseLaunchOptions(const QStringList& arguments) {
     options.panel = PanelChoice::VirtualWhenAbsent;
   }
   options.service = parser.isSet(service);
+  options.verification = ReadVerificationOptions(parser);
   options.screenshotWindowOnly = parser.isSet(windowOnly);
   options.exitAfterFirstPaint = parser.isSet(firstPaint);
   for (const QString& value : parser.values(command)) {

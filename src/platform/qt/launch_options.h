@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/panel_connection.h"
+#include "platform/qt/verification_options.h"
 
 namespace quorix {
 
@@ -35,6 +36,8 @@ struct LaunchOptions {
   int touchX = 0;
   int touchY = 0;
   int touchDelayMs = 0;
+  // --no-verify, --tolerance PX: the check after a nine-point run.
+  VerificationOptions verification;
 };
 
 // Parses arguments (the first is the program); exits with a message on a malformed line.

@@ -28,6 +28,8 @@
 #include "platform/qt/sensor_view/sensor_view_texts.h"
 #include "platform/qt/sensor_view/sensor_view_window.h"
 #include "platform/qt/single_instance.h"
+#include "platform/qt/verification_controller.h"
+#include "platform/qt/verification_demo.h"
 #include "platform/qt/window_frame.h"
 #include "sim/virtual_link.h"
 
@@ -189,6 +191,9 @@ int main(int argc, char** argv) {
   if (options.service) {
     window.EnableServiceMode();
   }
+  quorix::VerificationController verification(worker, window, panel.VirtualPanel(),
+                                              options.verification, host.Language());
+  host.OnNinePointStored([&verification](const auto& sets) { verification.NinePointStored(sets); });
   quorix::ControlServer control;
   const std::string controlProblem =
       quorix::ServeControlRequests(control, window, controlDirectory);
@@ -207,6 +212,9 @@ int main(int argc, char** argv) {
                        options.screenshotWindowOnly);
   }
   ScheduleTouch(options, window, panel.VirtualPanel());
+  if (options.verification.demo) {
+    quorix::StartVerificationDemo(verification);
+  }
   if (options.exitAfterFirstPaint) {
     ReportFirstPaintAndClose(window);
   }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 #include "app/texts.h"
 #include "platform/qt/about_box.h"
@@ -133,6 +134,17 @@ void QtDialogHost::WindowFullScreen() {
 
 void QtDialogHost::WindowNormal() {
   Post([](MainWindow& w) { w.ShowNormalMode(); });
+}
+
+void QtDialogHost::OnNinePointStored(
+    std::function<void(const std::array<CoefficientSet, 4>&)> handler) {
+  m_ninePointStored = std::move(handler);
+}
+
+void QtDialogHost::NinePointStored(const std::array<CoefficientSet, 4>& sets) {
+  if (m_ninePointStored) {
+    m_ninePointStored(sets);
+  }
 }
 
 void QtDialogHost::WindowHidden() {

@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,9 @@ class QtDialogHost : public IDialogHost {
   // For unattended runs: every question is answered with `yes`, messages and the About box are
   // written to standard error instead of being shown.
   void AnswerAutomatically(bool yes);
+  // Called on the worker thread once a nine-point run's four sets were all stored (the
+  // verification); set before the worker starts.
+  void OnNinePointStored(std::function<void(const std::array<CoefficientSet, 4>&)> handler);
 
   void SetTitle(const std::string& text) override;
   void SetCaption(int controlId, const std::string& text) override;
@@ -55,6 +59,7 @@ class QtDialogHost : public IDialogHost {
   int ReadOsChoice() override;
   void AddSystemMenuEntry(int id, const std::string& text) override;
   void ShowAboutBox(const std::string& versionLine) override;
+  void NinePointStored(const std::array<CoefficientSet, 4>& sets) override;
 
  private:
   // Queues f to the window's thread.
@@ -72,6 +77,7 @@ class QtDialogHost : public IDialogHost {
   std::atomic<bool> m_automaticYes{true};
   QObject m_guiContext;  // lives on the GUI thread: receives the screen notifications
   QMetaObject::Connection m_screenConnection;
+  std::function<void(const std::array<CoefficientSet, 4>&)> m_ninePointStored;
 };
 
 }  // namespace quorix

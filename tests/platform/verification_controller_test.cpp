@@ -1,0 +1,167 @@
+// The check after a nine-point run as the program wires it: the dialog's worker and window on the
+// virtual panel, the mouse as a finger, the display opened when the run's sets are stored.
+#include "platform/qt/verification_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <memory>
+#include <thread>
+
+#include "app/control_ids.h"
+#include "calibration/quadrant_solve.h"
+#include "dialog_session.h"
+#include "platform/qt/verification_texts.h"
+#include "sim/calibrated_output.h"
+#include "sim/virtual_link.h"
+#include "support/fake_link.h"
+#include "support/scratch_directory.h"
+
+namespace quorix {
+namespace {
+
+using test_support::EnsureApplication;
+using test_support::SendMouse;
+using test_support::Session;
+using test_support::WaitUntil;
+
+// Holds the mouse on `at` until the worker has handled a frame that touches (and, for a target,
+// until `done`), then lets go.
+void Touch(QWidget& window, DialogWorker& worker, QPoint at, const std::function<bool()>& done) {
+  const std::uint64_t before = worker.LatestTouches().frame;
+  SendMouse(window, QEvent::MouseButtonPress, at);
+  SendMouse(window, QEvent::MouseMove, at);
+  ASSERT_TRUE(WaitUntil([&] {
+    const TouchSample t = worker.LatestTouches();
+    return t.frame > before + 3 && t.count == 1 && done();
+  }));
+  SendMouse(window, QEvent::MouseButtonRelease, at);
+}
+
+TEST(VerificationControllerTest, ANinePointRunIsCheckedOnTheVirtualPanelAndPasses) {
+  EnsureApplication();
+  test_support::ScratchDirectory scratch;
+  test_support::CurrentDirectory cwd(scratch.Path());
+  auto panel = std::make_unique<sim::VirtualPanelLink>();
+  Session s(*panel, true, panel.get());
+  VerificationController controller(s.worker, s.window, panel.get(), VerificationOptions{}, 0);
+  s.host.OnNinePointStored([&controller](const auto& sets) { controller.NinePointStored(sets); });
+  panel->StartStreaming(
+      [&s](const std::uint8_t* data, std::size_t length) { s.worker.PostReport(data, length); });
+
+  s.Run(IDC_CALIBRATE);
+  s.Run(IDC_SET_SYSTEM);
+  ASSERT_TRUE(WaitUntil([&] { return s.worker.Snapshot().ninePointCollecting == 1; }));
+  const CalibrationTargets targets = s.worker.Snapshot().calibrationTargets;
+  for (std::size_t k = 0; k < 9; ++k) {
+    Touch(s.window, s.worker, QPoint(targets[k].x, targets[k].y), [&] {
+      const PaintState p = s.worker.Snapshot();
+      return p.pointTaken == 1 || p.ninePointCollecting == 0;
+    });
+    ASSERT_TRUE(WaitUntil([&] {
+      const PaintState p = s.worker.Snapshot();
+      return p.pointTaken == 0 || p.ninePointCollecting == 0;
+    })) << k;
+  }
+  // The display opens over the targets' screen once the sets are stored.
+  ASSERT_TRUE(WaitUntil(
+      [&] { return controller.Display() != nullptr && controller.Display()->isVisible(); }));
+  VerificationWindow& display = *controller.Display();
+  EXPECT_EQ(display.geometry(), QGuiApplication::primaryScreen()->geometry());
+
+  for (std::size_t k = 0; k < VERIFICATION_CROSSES; ++k) {
+    const ScreenPointD c = display.State().Cross();
+    Touch(display, s.worker, QPoint(static_cast<int>(c.x), static_cast<int>(c.y)),
+          [] { return true; });
+    ASSERT_EQ(display.State().CrossIndex(), k + 1) << "the touch of cross " << k << " counted";
+  }
+  const VerificationResult& r = display.State().Result();
+  EXPECT_TRUE(r.pass) << "worst " << r.worstPx;
+  EXPECT_FALSE(r.desktopMovesTouch);
+  for (std::size_t k = 0; k < VERIFICATION_CROSSES; ++k) {
+    EXPECT_TRUE(r.hasPredicted[k]) << "the panel's own touch of cross " << k;
+  }
+
+  // Calibrate again: the display goes and a new run starts at its first target.
+  display.AgainButton()->click();
+  ASSERT_TRUE(WaitUntil([&] {
+    const PaintState p = s.worker.Snapshot();
+    return controller.Display() == nullptr && p.ninePointCollecting == 1 && p.pointIndex == 0;
+  }));
+}
+
+// The desktop (the panel's output, with the mapping it holds) and the sets handed to the check
+// disagree by 60 px across: the check fails, says the desktop moves the touch and shows the stack
+// check's answer (no real panel is attached here).
+TEST(VerificationControllerTest, WhenTheDesktopMovesTheTouchTheStackCheckAnswers) {
+  EnsureApplication();
+  auto panel = std::make_unique<sim::VirtualPanelLink>();
+  Session s(*panel, true, panel.get());
+  VerificationController controller(s.worker, s.window, panel.get(), VerificationOptions{}, 0);
+  panel->StartStreaming(
+      [&s](const std::uint8_t* data, std::size_t length) { s.worker.PostReport(data, length); });
+  std::array<CoefficientSet, 4> sets = sim::FactoryMappings();
+  const double width = QGuiApplication::primaryScreen()->geometry().width();
+  for (CoefficientSet& set : sets) {
+    set[2] += 60.0 * REFERENCE_MAX_X / width;  // c: 60 px to the right
+  }
+  controller.NinePointStored(sets);
+  ASSERT_TRUE(WaitUntil([&] { return controller.Display() != nullptr; }));
+  VerificationWindow& display = *controller.Display();
+  for (std::size_t k = 0; k < VERIFICATION_CROSSES; ++k) {
+    const ScreenPointD c = display.State().Cross();
+    Touch(display, s.worker, QPoint(static_cast<int>(c.x), static_cast<int>(c.y)),
+          [] { return true; });
+  }
+  ASSERT_EQ(display.State().State(), VerificationState::Finished);
+  EXPECT_FALSE(display.State().Result().pass);
+  EXPECT_TRUE(display.State().Result().desktopMovesTouch);
+  const QStringList& lines = display.Picture().lines;
+  EXPECT_TRUE(lines.contains(VerificationTextFor(VerificationText::DesktopMovesTouch, 0)));
+  const QString noPanel = VerificationTextFor(VerificationText::StackNoPanel, 0);
+  ASSERT_TRUE(WaitUntil([&] { return display.Picture().lines.back() == noPanel; }))
+      << display.Picture().lines.back().toStdString();
+}
+
+TEST(VerificationControllerTest, NoDisplayWithoutVerifyAndTheListenerHearsTheOutcome) {
+  EnsureApplication();
+  test_support::FakeLink link;
+  Session s(link, true);
+  const std::array<CoefficientSet, 4> sets{};
+  {
+    VerificationOptions off;
+    off.enabled = false;
+    VerificationController controller(s.worker, s.window, nullptr, off, 0);
+    std::thread worker([&] { controller.NinePointStored(sets); });
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller.Display(), nullptr);
+  }
+  VerificationController controller(s.worker, s.window, nullptr, VerificationOptions{}, 0);
+  int heard = 0;
+  bool accepted = false;
+  controller.SetResultListener([&](const VerificationResult&, bool a) {
+    ++heard;
+    accepted = a;
+  });
+  std::thread worker([&] { controller.NinePointStored(sets); });
+  worker.join();
+  ASSERT_TRUE(WaitUntil([&] { return controller.Display() != nullptr; }));
+  VerificationWindow& display = *controller.Display();
+  for (std::size_t k = 0; k < VERIFICATION_CROSSES; ++k) {
+    const ScreenPointD c = display.State().Cross();
+    const QPoint at = display.mapToGlobal(QPoint(static_cast<int>(c.x), static_cast<int>(c.y)));
+    SendMouse(display, QEvent::MouseButtonPress, at);
+    SendMouse(display, QEvent::MouseButtonRelease, at);
+  }
+  ASSERT_EQ(display.State().State(), VerificationState::Finished);
+  display.AcceptButton()->click();
+  EXPECT_TRUE(WaitUntil([&] { return controller.Display() == nullptr; }));
+  EXPECT_EQ(heard, 1);
+  EXPECT_TRUE(accepted);
+}
+
+}  // namespace
+}  // namespace quorix

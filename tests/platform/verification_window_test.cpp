@@ -1,0 +1,123 @@
+// The verification display, offscreen, with touch events injected as a touch screen delivers
+// them: where the window receives each touch is the desktop's point, the predictor stands for the
+// panel's own touch carried by the stored sets.
+#include "platform/qt/verification_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointingDevice>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "platform/qt/verification_texts.h"
+#include "qt_test_application.h"
+
+namespace quorix {
+namespace {
+
+using test_support::EnsureApplication;
+
+constexpr QSize SCREEN{1280, 800};
+
+class VerificationWindowTest : public testing::Test {
+ protected:
+  VerificationWindowTest() {
+    EnsureApplication();
+    static QPointingDevice* const device = QTest::createTouchDevice();
+    m_device = device;
+    VerificationSetup setup;
+    setup.screen = SCREEN;
+    window = std::make_unique<VerificationWindow>(setup, [this] { return panelTouch; });
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  // A finger down at `at` (window pixels) and lifted there, the panel seeing it at `panel`.
+  void Tap(QPointF at, std::optional<ScreenPointD> panel) {
+    panelTouch = panel;
+    QTest::touchEvent(window.get(), m_device).press(0, at.toPoint());
+    QTest::touchEvent(window.get(), m_device).release(0, at.toPoint());
+    QCoreApplication::processEvents();
+  }
+
+  // Each cross touched at cross + shift, the panel's own touch on the cross.
+  void TouchEveryCross(QPointF shift) {
+    for (std::size_t k = 0; k < VERIFICATION_CROSSES; ++k) {
+      const ScreenPointD c = window->State().Cross();
+      Tap(QPointF(c.x, c.y) + shift, c);
+    }
+  }
+
+  std::unique_ptr<VerificationWindow> window;
+  std::optional<ScreenPointD> panelTouch;
+  QPointingDevice* m_device = nullptr;
+};
+
+TEST_F(VerificationWindowTest, APerfectChainPasses) {
+  QSignalSpy stackCheck(window.get(), &VerificationWindow::StackCheckWanted);
+  TouchEveryCross({0, 0});
+  ASSERT_EQ(window->State().State(), VerificationState::Finished);
+  const VerificationResult& r = window->State().Result();
+  EXPECT_TRUE(r.pass);
+  EXPECT_LT(r.worstPx, 1.0);
+  EXPECT_FALSE(r.desktopMovesTouch);
+  EXPECT_TRUE(window->Picture().results);
+  EXPECT_EQ(window->Picture().verdict, VerificationTextFor(VerificationText::Pass, 0));
+  EXPECT_TRUE(window->AcceptButton()->isVisible());
+  EXPECT_TRUE(window->AgainButton()->isVisible());
+  EXPECT_EQ(stackCheck.count(), 0);
+  // A line per cross with its error (the offscreen screen reports a physical size: in mm too).
+  EXPECT_TRUE(window->Picture().lines.front().startsWith(QStringLiteral("Cross 1: 0.0 px")))
+      << window->Picture().lines.front().toStdString();
+
+  // The buttons answer a finger as well.
+  QSignalSpy again(window.get(), &VerificationWindow::CalibrateAgain);
+  const QPoint button = window->AgainButton()->geometry().center();
+  QTest::touchEvent(window.get(), m_device).press(0, button);
+  QTest::touchEvent(window.get(), m_device).release(0, button);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(again.count(), 1);
+}
+
+TEST_F(VerificationWindowTest, AChainThatShiftsEveryTouchFailsAndSaysTheDesktopMovesIt) {
+  QSignalSpy stackCheck(window.get(), &VerificationWindow::StackCheckWanted);
+  TouchEveryCross({20, 0});
+  ASSERT_EQ(window->State().State(), VerificationState::Finished);
+  const VerificationResult& r = window->State().Result();
+  EXPECT_FALSE(r.pass);
+  EXPECT_NEAR(r.worstPx, 20.0, 1.0);
+  EXPECT_TRUE(r.desktopMovesTouch);
+  EXPECT_EQ(window->Picture().verdict, VerificationTextFor(VerificationText::Fail, 0));
+  EXPECT_TRUE(window->Picture().lines.contains(
+      VerificationTextFor(VerificationText::DesktopMovesTouch, 0)));
+  EXPECT_EQ(stackCheck.count(), 1) << "the stack check runs";
+  // Its answer takes the place of the line that says it is running.
+  window->ShowStackCheck(VerificationTextFor(VerificationText::StackNothingFound, 0));
+  EXPECT_EQ(window->Picture().lines.back(),
+            VerificationTextFor(VerificationText::StackNothingFound, 0));
+  EXPECT_FALSE(
+      window->Picture().lines.contains(VerificationTextFor(VerificationText::StackChecking, 0)));
+}
+
+TEST_F(VerificationWindowTest, AMisclickIsIgnoredAndSaidSo) {
+  const ScreenPointD c = window->State().Cross();
+  const ScreenPointD far{c.x + 300, c.y + 100};  // the diagonal's 10 %: 151 px
+  Tap(QPointF(far.x, far.y), far);
+  EXPECT_EQ(window->State().CrossIndex(), 0u);
+  EXPECT_EQ(window->State().Result().misclicks, 1);
+  EXPECT_EQ(window->Picture().misclick, VerificationTextFor(VerificationText::Misclick, 0));
+  Tap(QPointF(c.x, c.y), c);
+  EXPECT_EQ(window->State().CrossIndex(), 1u);
+  EXPECT_TRUE(window->Picture().misclick.isEmpty());
+}
+
+TEST_F(VerificationWindowTest, EscCancels) {
+  QSignalSpy cancelled(window.get(), &VerificationWindow::Cancelled);
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  EXPECT_EQ(cancelled.count(), 1);
+  EXPECT_EQ(window->State().State(), VerificationState::Cancelled);
+}
+
+}  // namespace
+}  // namespace quorix
