@@ -12,8 +12,8 @@
 namespace quorix {
 namespace {
 
-ReportBytes Report(std::uint8_t code, std::uint8_t type, std::uint8_t fill) {
-  ReportBytes r{};
+OutputBytes Report(std::uint8_t code, std::uint8_t type, std::uint8_t fill) {
+  OutputBytes r{};
   r[1] = code;
   r[2] = type;
   for (std::size_t i = 5; i < r.size(); ++i) {
@@ -44,7 +44,7 @@ ServiceRecord FullRecord() {
   r.areas = std::vector<RecordArea>{{{1, 2, 3, 4, 5, 6, 7, 8}, {{1, 2}, {3, 4}}}, {cleared, {}}};
   r.reports = {{Report(0xF0, 0x14, 1), true}, {Report(0xF0, 0x15, 2), false}};
   r.restoreReports = {Report(0xF0, 0x14, 1)};
-  r.restoreBeforeReports = std::vector<ReportBytes>{Report(0xF0, 0x06, 3)};
+  r.restoreBeforeReports = std::vector<OutputBytes>{Report(0xF0, 0x06, 3)};
   r.restoredFrom = "2026-12-16T14-30-05Z-nine-point.json";
   r.verification = RecordVerification{
       12.0, false, 3.1,
@@ -101,7 +101,7 @@ TEST(ServiceRecordJson, RoundTripKeepsEveryField) {
 }
 
 TEST(ServiceRecordJson, ReportsAreLowerCaseHexOfEveryByte) {
-  ReportBytes r{};
+  OutputBytes r{};
   for (std::size_t i = 0; i < r.size(); ++i) {
     r[i] = static_cast<std::uint8_t>(i * 37 + 0xA0);
   }
@@ -109,7 +109,7 @@ TEST(ServiceRecordJson, ReportsAreLowerCaseHexOfEveryByte) {
   ASSERT_EQ(hex.size(), 130u);
   EXPECT_EQ(hex.substr(0, 6), "a0c5ea");
   EXPECT_EQ(hex.find_first_not_of("0123456789abcdef"), std::string::npos);
-  ReportBytes back{};
+  OutputBytes back{};
   ASSERT_TRUE(ReportFromHex(hex, back));
   EXPECT_EQ(back, r);
 }

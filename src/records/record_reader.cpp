@@ -134,14 +134,14 @@ class Reader {
     return true;
   }
 
-  bool Hex(const Json& v, const std::string& field, ReportBytes& out) {
+  bool Hex(const Json& v, const std::string& field, OutputBytes& out) {
     if (!v.is_string() || !ReportFromHex(v.get_ref<const std::string&>(), out)) {
       return Fail(field, "not a report of 130 hex digits");
     }
     return true;
   }
 
-  bool HexList(const Json& v, const std::string& field, std::vector<ReportBytes>& out) {
+  bool HexList(const Json& v, const std::string& field, std::vector<OutputBytes>& out) {
     if (!v.is_array()) {
       return Fail(field, "not a list");
     }

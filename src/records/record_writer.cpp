@@ -43,9 +43,9 @@ Json ParametersJson(const std::vector<NamedValue>& values) {
   return object;
 }
 
-Json HexList(const std::vector<ReportBytes>& reports) {
+Json HexList(const std::vector<OutputBytes>& reports) {
   Json list = Json::array();
-  for (const ReportBytes& r : reports) {
+  for (const OutputBytes& r : reports) {
     list.push_back(ReportToHex(r));
   }
   return list;

@@ -18,7 +18,7 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::string ReportToHex(const ReportBytes& report) {
+std::string ReportToHex(const OutputBytes& report) {
   static constexpr char DIGITS[] = "0123456789abcdef";
   std::string text;
   text.reserve(report.size() * 2);
@@ -29,7 +29,7 @@ std::string ReportToHex(const ReportBytes& report) {
   return text;
 }
 
-bool ReportFromHex(std::string_view text, ReportBytes& out) {
+bool ReportFromHex(std::string_view text, OutputBytes& out) {
   if (text.size() != out.size() * 2) {
     return false;
   }

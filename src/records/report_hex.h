@@ -8,8 +8,8 @@
 
 namespace quorix {
 
-std::string ReportToHex(const ReportBytes& report);
+std::string ReportToHex(const OutputBytes& report);
 // False unless text is exactly 130 hex digits (either case).
-bool ReportFromHex(std::string_view text, ReportBytes& out);
+bool ReportFromHex(std::string_view text, OutputBytes& out);
 
 }  // namespace quorix

@@ -26,7 +26,7 @@ const char* ProcedureName(RecordProcedure procedure);
 // False when name is none of the names above.
 bool ProcedureFromName(std::string_view name, RecordProcedure& out);
 
-using ReportBytes = std::array<std::uint8_t, REPORT_SIZE>;
+using OutputBytes = std::array<std::uint8_t, REPORT_SIZE>;
 
 struct RecordPoint {
   double x = 0;
@@ -36,7 +36,7 @@ struct RecordPoint {
 
 // One output report as sent, and whether the panel accepted it.
 struct SentReport {
-  ReportBytes bytes{};
+  OutputBytes bytes{};
   bool accepted = false;
   friend bool operator==(const SentReport&, const SentReport&) = default;
 };
@@ -114,8 +114,8 @@ struct ServiceRecord {
   std::optional<std::vector<NamedValue>> parametersAfter;
   std::optional<std::vector<RecordArea>> areas;
   std::vector<SentReport> reports;
-  std::vector<ReportBytes> restoreReports;
-  std::optional<std::vector<ReportBytes>> restoreBeforeReports;
+  std::vector<OutputBytes> restoreReports;
+  std::optional<std::vector<OutputBytes>> restoreBeforeReports;
   std::optional<std::string> restoredFrom;
   std::optional<RecordVerification> verification;
 };
