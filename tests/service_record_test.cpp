@@ -140,7 +140,7 @@ TEST(ServiceRecordJson, RefusesWhatARestoreMustNotTrust) {
       {Edit(good, "\"vendor_id\": 4660", "\"vendor_id\": -1"), "panel.vendor_id: out of range"},
       {Edit(good, "\"width\": 1920", "\"width\": 19.5"), "screen.width: not an integer"},
       {Edit(good, "\"system_mode\": 1", "\"system_mode\": true"), "system_mode:"},
-      {Edit(good, "[\n    [\n      96.0,\n      54.0\n    ],", "["), "measured: not as many"},
+      {Edit(good, "[96.0, 54.0],", ""), "measured: not as many"},
       {Edit(good, "\"restore_reports\": [\n    \"" + hex,
             "\"restore_reports\": [\n    \"" + hex.substr(2)),
        "restore_reports[0]: not a report of 130 hex digits"},

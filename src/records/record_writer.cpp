@@ -69,6 +69,50 @@ Json VerificationJson(const RecordVerification& v) {
           {"misclicks", v.misclicks}};
 }
 
+// Puts every list of plain values on one line ("[1.0, 2.0]"): points and coefficient sets read
+// at a glance. The text of strings is left alone.
+std::string CompactLists(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '"') {  // a string, escapes included, copied as it is
+      const std::size_t start = i++;
+      while (i < text.size() && text[i] != '"') {
+        i += text[i] == '\\' ? 2 : 1;
+      }
+      out.append(text, start, ++i - start);
+      continue;
+    }
+    if (c == '[') {
+      const std::size_t end = text.find_first_of("[]{\"", i + 1);
+      if (end != std::string::npos && text[end] == ']') {
+        out += '[';
+        bool space = false;
+        for (std::size_t k = i + 1; k < end; ++k) {
+          const char v = text[k];
+          if (v == ' ' || v == '\n') {
+            space = true;
+            continue;
+          }
+          if (space && out.back() == ',') {
+            out += ' ';
+          }
+          space = false;
+          out += v;
+        }
+        out += ']';
+        i = end + 1;
+        continue;
+      }
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string WriteServiceRecord(const ServiceRecord& r) {
@@ -126,7 +170,7 @@ std::string WriteServiceRecord(const ServiceRecord& r) {
     j["restored_from"] = *r.restoredFrom;
   }
   j["verification"] = r.verification ? VerificationJson(*r.verification) : Json(nullptr);
-  return j.dump(2) + "\n";
+  return CompactLists(j.dump(2)) + "\n";
 }
 
 }  // namespace quorix
