@@ -15,4 +15,28 @@ std::string FormatRecordFailure(Language language, const std::string& reason) {
          ". The panel keeps what was stored.";
 }
 
+const char* OpenRecordMenuText(Language language) {
+  switch (language) {
+    case Language::SimplifiedChinese:
+      return "打开最新服务记录";
+    case Language::TraditionalChinese:
+      return "開啟最新服務記錄";
+    case Language::English:
+      break;
+  }
+  return "Open the latest service record";
+}
+
+std::string FormatNoRecord(Language language, const std::string& directory) {
+  switch (language) {
+    case Language::SimplifiedChinese:
+      return "尚无服务记录（" + directory + "）。";
+    case Language::TraditionalChinese:
+      return "尚無服務記錄（" + directory + "）。";
+    case Language::English:
+      break;
+  }
+  return "No service record yet (" + directory + ").";
+}
+
 }  // namespace quorix
