@@ -1,5 +1,6 @@
 #include "records/record_reader.h"
 
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -80,7 +81,8 @@ class Reader {
       return Fail(field, "not a number");
     }
     out = v.get<double>();
-    return true;
+    // A number too large for a double parses as infinity, which no record holds.
+    return std::isfinite(out) || Fail(field, "not a finite number");
   }
 
   bool Number(const Json& object, const char* key, const std::string& path, double& out) {
