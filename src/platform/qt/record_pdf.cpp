@@ -13,7 +13,7 @@ namespace quorix {
 namespace {
 
 // Error vectors are drawn this many times their length.
-constexpr double MAGNIFY = 10.0;
+constexpr double MAGNIFY = 20.0;
 constexpr int DPI = 300;
 
 QString Number(double v, int decimals = 1) {
@@ -78,8 +78,8 @@ void DrawScreen(QPainter& p, const ServiceRecord& r, const QRectF& area) {
   p.drawLine(start + QPointF(0, -15), start + QPointF(0, 15));
   p.drawLine(start + QPointF(bar, -15), start + QPointF(bar, 15));
   p.drawText(start + QPointF(bar + 30, 15),
-             QString("10 px error (vectors drawn %1 times their length; red: desktop, "
-                     "blue: predicted from the panel)")
+             QString("10 px of error (vectors drawn %1 times as long; red: desktop, blue: "
+                     "predicted)")
                  .arg(MAGNIFY, 0, 'f', 0));
 }
 
@@ -101,19 +101,20 @@ void DrawTable(QPainter& p, double top, const std::vector<double>& columns,
   p.setFont(font);
 }
 
-std::vector<QStringList> TableRows(const ServiceRecord& r) {
-  std::vector<QStringList> rows;
-  if (r.verification) {
-    rows.push_back({"Cross", "Target", "Desktop", "Predicted", "Error px", "Error mm"});
-    int k = 1;
-    for (const RecordCross& c : r.verification->crosses) {
-      rows.push_back({QString::number(k++), PointText(c.target), PointText(c.desktop),
-                      PointText(c.predicted), Number(c.errorPx),
-                      c.errorMm ? Number(*c.errorMm) : QString("-")});
-    }
-    return rows;
+std::vector<QStringList> CrossRows(const RecordVerification& v) {
+  std::vector<QStringList> rows = {
+      {"Cross", "Target", "Desktop", "Predicted", "Error px", "Error mm"}};
+  int k = 1;
+  for (const RecordCross& c : v.crosses) {
+    rows.push_back({QString::number(k++), PointText(c.target), PointText(c.desktop),
+                    PointText(c.predicted), Number(c.errorPx),
+                    c.errorMm ? Number(*c.errorMm) : QString("-")});
   }
-  rows.push_back({"Target", "Screen px", "Panel (measured)"});
+  return rows;
+}
+
+std::vector<QStringList> TargetRows(const ServiceRecord& r) {
+  std::vector<QStringList> rows = {{"Target", "Screen px", "Panel (measured)"}};
   for (std::size_t k = 0; k < r.targets.size(); ++k) {
     rows.push_back({QString::number(k + 1), PointText(r.targets[k]),
                     k < r.measured.size() ? PointText(r.measured[k]) : QString("-")});
@@ -205,12 +206,14 @@ QByteArray DrawRecordPdf(const ServiceRecord& r) {
   const QRectF area(0, y, width, writer.height() * 0.42);
   DrawScreen(p, r, area);
   y = ScreenRect(r, area).bottom() + 180;
-  const std::vector<QStringList> rows = TableRows(r);
-  const std::vector<double> columns =
-      r.verification
-          ? std::vector<double>{0, 0.1 * width, 0.3 * width, 0.5 * width, 0.7 * width, 0.85 * width}
-          : std::vector<double>{0, 0.15 * width, 0.45 * width};
-  DrawTable(p, y, columns, rows, 50);
+  constexpr double ROW = 50;
+  if (r.verification) {
+    const std::vector<QStringList> rows = CrossRows(*r.verification);
+    DrawTable(p, y, {0, 0.1 * width, 0.3 * width, 0.5 * width, 0.7 * width, 0.85 * width}, rows,
+              ROW);
+    y += ROW * static_cast<double>(rows.size() + 1);
+  }
+  DrawTable(p, y, {0, 0.15 * width, 0.45 * width}, TargetRows(r), ROW);
   p.end();
   return bytes;
 }
