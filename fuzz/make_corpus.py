@@ -4,6 +4,7 @@
     fuzz/make_corpus.py
 """
 import hashlib
+import json
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -88,6 +89,34 @@ def main():
     for text in [b"L=4800, L'=100, H=2850, H'=160", b"L=1,L'=2,H=3,H'=4",
                  b"L=  -12 , L'=+7, H=99999999999, H'=1", b"L=2147483647, L'=-2147483648"]:
         save("geometry_text", text)
+    record_seeds()
+
+
+def record_seeds():
+    """The golden service records, and variants with every optional field a procedure writes."""
+    for record in GOLDEN.glob("*.expect/*.json"):
+        text = record.read_bytes()
+        save("record_reader", text)
+        nine = json.loads(text)
+    hexed = nine["reports"][0]["hex"]
+    tune = dict(nine, procedure="fine-tune", system_mode=None, targets=[[15.5, 15]],
+                measured=[[400, 380]], parameters_before={"Nled_L": 45, "Nled_R": 26},
+                parameters_after={"Nled_L": 52, "Nled_R": 37}, restore_before_reports=[hexed])
+    del tune["coefficients"]
+    save("record_reader", json.dumps(tune).encode())
+    cleared = dict(tune, procedure="clear-shortcut", targets=[], measured=[],
+                   areas=[{"coefficients": [None] * 8, "corners": []}])
+    del cleared["parameters_before"], cleared["parameters_after"]
+    save("record_reader", json.dumps(cleared).encode())
+    verified = dict(nine, verification={
+        "tolerance_px": 12.0, "pass": False, "mean_px": 3.1, "worst_px": 15.2,
+        "desktop_moves_touch": True, "misclicks": 1,
+        "crosses": [{"target": [480, 270], "desktop": [483, 272], "predicted": [482, 271],
+                     "error_px": 3.6, "error_mm": None}]})
+    save("record_reader", json.dumps(verified).encode())
+    restored = dict(cleared, procedure="restore",
+                    restored_from="2026-01-01T00-00-00Z-nine-point.json")
+    save("record_reader", json.dumps(restored, indent=1).encode())
 
 
 if __name__ == "__main__":

@@ -15,13 +15,14 @@ set -euo pipefail
 # from this machine, and xz unpacks the kernel; libevdev-dev reads the touch interface there, and
 # libinput-dev reads it as a desktop does.
 # libxi-dev lets quorix-ctl check read the X input devices' matrices. nlohmann-json3-dev reads and
-# writes the service records.
+# writes the service records; poppler-utils renders a record's PDF for the README's picture.
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
           clang-format clang libclang-rt-14-dev qt6-base-dev libgl-dev libhidapi-dev libudev-dev
           libwayland-dev xvfb xauth fonts-wqy-microhei qt6-translations-l10n desktop-file-utils
           appstream x11-utils xdotool openbox qt6-wayland weston lintian dpkg-dev help2man man-db
           qemu-system-x86 xz-utils libkmod2 libssl3 libevdev-dev libxi-dev nlohmann-json3-dev
-          libinput-dev)
+          libinput-dev
+          poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

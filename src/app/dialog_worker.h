@@ -45,6 +45,9 @@ class DialogWorker {
   // new picture (one that differs from the last published one). Set before Start; it must not
   // block (a queued call to the GUI thread is the intended use).
   void SetPublishedCallback(std::function<void()> published);
+  // Where the procedures' service records go (null: nowhere). Set before Start; the sink is
+  // called on the worker thread.
+  void SetRecordSink(IRecordSink* sink) { m_dlg.SetRecordSink(sink); }
   // Starts the worker, which first runs the dialog's initialisation.
   void Start();
   void PostCommand(int id);

@@ -14,6 +14,7 @@
 
 #include "app/dialog/dialog_state.h"
 #include "app/platform_interfaces.h"
+#include "app/record_sink.h"
 #include "calibration/target_run.h"
 #include "device/output_report.h"
 
@@ -114,6 +115,8 @@ class CQuorixDlg : private DialogState {
   PaintState SnapshotForPaint() const;
   TouchSample LatestTouches() const { return {m_touchFrames, m_touchCount, m_touch}; }
   void SetFrameTrace(ITouchFrameTrace* trace) { m_trace = trace; }
+  // Where the procedures' service records go; none (null) by default.
+  void SetRecordSink(IRecordSink* sink) { m_recordSink = sink; }
 
  private:
   friend class DialogTestPeer;
@@ -166,6 +169,15 @@ class CQuorixDlg : private DialogState {
   void FinishProcedure(Procedure p);
   void StepProcedure(Procedure p);
 
+  // --- Service records (service_record_fill.cpp) ---
+  // A procedure starts: the reports sent from here on go into its record.
+  void StartRecord();
+  // Notes one report sent, while a record sink is set.
+  void NoteSentReport(const std::array<std::uint8_t, REPORT_SIZE>& report, bool accepted);
+  // The procedure has sent its store reports: hands its record to the sink, when one is set and
+  // a store report was sent, and says so when the sink could not keep it.
+  void KeepRecord(RecordProcedure procedure);
+
   void LayoutCalibrationTargets();
   void NinePointStep();
   void FinishNinePointRun();
@@ -190,6 +202,7 @@ class CQuorixDlg : private DialogState {
   IHidLink& m_link;
   IDialogHost& m_host;
   ITouchFrameTrace* m_trace = nullptr;
+  IRecordSink* m_recordSink = nullptr;
   std::mutex m_sendLock;
 };
 

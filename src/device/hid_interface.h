@@ -14,6 +14,10 @@ struct HidInterfaceInfo {
   std::string path;
   // The interface's HID report descriptor; empty when the system did not give it.
   std::vector<std::uint8_t> reportDescriptor{};
+  // The USB strings as the system reports them; empty when unknown.
+  std::string serial{};
+  std::string manufacturer{};
+  std::string product{};
 };
 
 }  // namespace quorix

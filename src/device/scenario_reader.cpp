@@ -146,6 +146,10 @@ bool Arguments(std::string_view name, Lexer& lexer, Directive& out) {
     out.kind = K::Lift;
     return Numbers(lexer, 1, 0, MAX_FRAMES, out);
   }
+  if (name == "records") {
+    out.kind = K::Records;
+    return OptionalPath(lexer, out) && out.hasPath;
+  }
   if (name == "probe") {
     out.kind = K::Probe;
     return Numbers(lexer, 2, -MAX_COORDINATE, MAX_COORDINATE, out);

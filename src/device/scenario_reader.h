@@ -41,7 +41,8 @@ enum class DirectiveKind : std::uint8_t {
   Touch2,
   Lift,
   Probe,
-  Verify
+  Verify,
+  Records
 };
 
 struct Directive {
@@ -54,7 +55,8 @@ struct Directive {
   std::array<std::int64_t, 5> numbers{};
   // accept / yes / on / present: true (`writes`, `opens`, `answer`, `trace`).
   bool flag = false;
-  // The PATH of `interface`, `arrive` and `remove`, when given: a view of the line.
+  // The PATH of `interface`, `arrive` and `remove`, when given, and the DIR of `records`: a view
+  // of the line.
   std::string_view path;
   bool hasPath = false;
   // `panel virtual`: the seed (1 unless given) and the KEY=VALUE settings as written, a view of

@@ -179,8 +179,10 @@ std::vector<HidInterfaceInfo> HidapiLink::Enumerate() {
       continue;
     }
     // hidapi 0.13 gives no descriptor; the kernel's copy tells a panel's interfaces apart.
-    interfaces.push_back(HidInterfaceInfo{info->vendor_id, info->product_id, info->release_number,
-                                          info->path, HidrawReportDescriptor(info->path)});
+    interfaces.push_back(
+        HidInterfaceInfo{info->vendor_id, info->product_id, info->release_number, info->path,
+                         HidrawReportDescriptor(info->path), Utf8(info->serial_number),
+                         Utf8(info->manufacturer_string), Utf8(info->product_string)});
   }
   hid_free_enumeration(list);
   return interfaces;

@@ -7,7 +7,8 @@ file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
 
 function(run_ctl expected_rc stream pattern)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_RUNTIME_DIR=${WORKDIR} ${CTL} ${ARGN}
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_RUNTIME_DIR=${WORKDIR}
+    XDG_DATA_HOME=${WORKDIR}/data ${CTL} ${ARGN}
     OUTPUT_VARIABLE ctl_stdout
     ERROR_VARIABLE ctl_stderr
     RESULT_VARIABLE rc
@@ -33,3 +34,10 @@ run_ctl(1 stderr "Quorix is not running" 1007)
 run_ctl(1 stderr "Quorix is not running" show)
 # The stack check needs no program running; without a panel it says so (exit 2).
 run_ctl(2 stderr "no panel is attached" check)
+# The service records, newest first; none yet is no error.
+run_ctl(0 stderr "no service records in .*/data/quorix/records" records)
+file(COPY ${CMAKE_CURRENT_LIST_DIR}/../../tests/golden/nine_point_record.expect/
+     DESTINATION ${WORKDIR}/data/quorix/records)
+run_ctl(0 stdout
+  "^2026-01-01T00:00:00Z  nine-point  -  not-verified  .*/2026-01-01T00-00-00Z-nine-point.json\n$"
+  records)

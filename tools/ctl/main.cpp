@@ -6,6 +6,7 @@
 
 #include "base/version.h"
 #include "ctl/check.h"
+#include "ctl/records.h"
 #include "platform/control/control_message.h"
 #include "platform/control/control_socket.h"
 
@@ -25,7 +26,9 @@ void PrintUsage(std::FILE* out) {
                "                  (udev's LIBINPUT_CALIBRATION_MATRIX and WL_OUTPUT on its\n"
                "                  input devices; under X11 their transformation and libinput\n"
                "                  calibration matrices; GNOME's touchscreen output); exit 0\n"
-               "                  nothing found, 1 findings, 2 no panel\n\n"
+               "                  nothing found, 1 findings, 2 no panel\n"
+               "  records         list the service records, newest first: time, procedure,\n"
+               "                  panel serial, pass/fail, file ($XDG_DATA_HOME/quorix/records)\n\n"
                "Options:\n"
                "  -h, --help     show this help and end\n"
                "      --version  show the version and end\n\n"
@@ -48,6 +51,9 @@ int main(int argc, char** argv) {
   }
   if (argc == 2 && std::string_view(argv[1]) == "check") {
     return quorix::RunStackCheck();
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "records") {
+    return quorix::RunRecordList();
   }
   if (argc != 2 || !quorix::ParseControlRequest(argv[1])) {
     if (argc == 2) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "device/scenario_reader.h"
+#include "platform/records/record_file_sink.h"
 #include "scripted_platform.h"
 #include "sim/panel_config.h"
 #include "sim/panel_device.h"
@@ -61,6 +62,7 @@ class Session {
   ScriptedHost m_host;
   std::unique_ptr<CQuorixDlg> m_dlg;
   std::unique_ptr<sim::PanelDevice> m_panel;
+  std::unique_ptr<RecordFileSink> m_records;
   std::vector<sim::Report> m_frame;
   bool m_closed = false;
 };

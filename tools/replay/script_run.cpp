@@ -3,6 +3,7 @@
 
 #include "app/dialog/dialog_test_peer.h"
 #include "device/panel_identity.h"
+#include "replay_records.h"
 #include "script.h"
 
 namespace quorix::replay {
@@ -34,6 +35,7 @@ void Session::EnsureStarted() {
   }
   m_dlg = std::make_unique<CQuorixDlg>(m_link, m_host);
   m_dlg->SetFrameTrace(&m_host);
+  m_dlg->SetRecordSink(m_records.get());
   m_dlg->OnInitDialog();
 }
 
@@ -49,6 +51,13 @@ bool Session::Run(const Step& step, std::string* reason) {
   }
   if (d.IsEnvironment()) {
     SetScene(step);
+    return true;
+  }
+  if (d.kind == scenario::DirectiveKind::Records) {
+    m_records = MakeReplayRecordSink(std::string(d.path), m_env, m_out);
+    if (m_dlg) {
+      m_dlg->SetRecordSink(m_records.get());
+    }
     return true;
   }
   if (d.UsesVirtualPanel() && !m_panel) {

@@ -45,6 +45,7 @@ void CQuorixDlg::OpenDevice() {
     }
     // A panel that cannot be opened stays closed, and the user learns why and what to do.
     g_deviceOpen = m_link.Open(info.path);
+    g_deviceInfo = info;
     if (!g_deviceOpen) {
       m_host.Message(MessageIcon::Error,
                      FormatOpenFailure(m_language, info.path, m_link.OpenError()));

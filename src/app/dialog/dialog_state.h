@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/dialog/procedure_states.h"
 #include "app/texts.h"
@@ -17,7 +18,9 @@
 #include "base/shadow_list.h"
 #include "base/touch_points.h"
 #include "calibration/target_run.h"
+#include "device/hid_interface.h"
 #include "device/panel_identity.h"
+#include "records/service_record.h"
 #include "screen/target_layout.h"
 #include "sensing/fine_tune_search.h"
 #include "sensing/triangulation.h"
@@ -34,6 +37,7 @@ struct DialogState {
   DeviceIdentifiers g_deviceIds;
   bool g_deviceOpen = false;  // the link holds the panel's interface open
   std::string g_devicePath;
+  HidInterfaceInfo g_deviceInfo;  // the interface opened, as enumerated
 
   // Dialog members.
   SensorFrame m_frame;
@@ -68,6 +72,13 @@ struct DialogState {
   std::int32_t m_drawOffsetY = 0;
   std::int32_t m_savedDrawOffsetY = 0;
   Language m_language = Language::English;
+
+  // The service record of the running procedure (only while a record sink is set): every report
+  // sent since its start, the parameters it started from, and whether a nine-point start goes on
+  // from Set System's report.
+  std::vector<SentReport> m_recordReports;
+  PanelParameters m_recordPanelBefore;
+  bool m_recordFromSetSystem = false;
 };
 
 }  // namespace quorix

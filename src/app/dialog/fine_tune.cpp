@@ -33,6 +33,7 @@ void CQuorixDlg::FineTuneStep() {
     m_host.SetCaption(IDC_FINE_TUNE, Text(TextId::FineTuneStart, m_language));
     m_host.RequestRepaint();
   } else if (i == 11 || i == -1) {
+    StartRecord();
     const bool accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
     LayoutFineTuneTargets();
     EnterFullScreen();
@@ -83,6 +84,7 @@ void CQuorixDlg::FinishFineTune() {
       // The new reference pixels did not reach the panel: no success to report.
       m_host.Message(MessageIcon::Error, Text(TextId::CommFail, m_language));
     }
+    KeepRecord(RecordProcedure::FineTune);
   } else {
     // A failed evaluation also ends on the normal window, the touch output back as it was.
     LeaveFullScreen();

@@ -10,6 +10,7 @@ namespace quorix {
 
 void CQuorixDlg::StartLedProcedure() {
   StopCollecting();
+  StartRecord();
   if (!SendCommand(CMD_PARAMETER_MODE_ON)) {
     return;
   }
@@ -92,6 +93,7 @@ void CQuorixDlg::RecordLedCorner(int spansRight) {
     m_host.Pause(100);
     SendCommand(CMD_STORE_PANEL_PARAMETERS);
     SendSequence({CMD_STORE_REFERENCE_PIXELS, CMD_PARAMETER_MODE_OFF});
+    KeepRecord(RecordProcedure::LedSetup);
   }
 }
 

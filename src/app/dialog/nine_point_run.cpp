@@ -28,6 +28,9 @@ void CQuorixDlg::NinePointStep() {
     m_host.SetCaption(IDC_NINE_POINT_STEP, Text(TextId::NinePointStart, m_language));
     m_host.RequestRepaint();
   } else if (i == 8 || i == -1) {
+    if (!m_recordFromSetSystem) {
+      StartRecord();
+    }
     m_host.Pause(100);
     const bool accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
     m_host.Pause(100);
@@ -52,12 +55,15 @@ void CQuorixDlg::OnSetSystem() {
     return;
   }
   g_osMode = static_cast<std::uint8_t>(m_osChoice);
+  StartRecord();
   if (SendCommand(CMD_STORE_OS_MODE)) {
     for (int id : {IDC_OS_GROUP, IDC_OS_TEXT, IDC_SET_SYSTEM, IDC_OS_XP, IDC_OS_WIN7,
                    IDC_ROTATE_GROUP, IDC_ROTATE_0, IDC_ROTATE_90, IDC_ROTATE_180, IDC_ROTATE_270}) {
       m_host.HideControl(id);
     }
+    m_recordFromSetSystem = true;
     NinePointStep();
+    m_recordFromSetSystem = false;
   } else {
     m_host.Message(MessageIcon::None, Text(TextId::SetFail, m_language));
   }
@@ -92,6 +98,7 @@ void CQuorixDlg::FinishNinePointRun() {
       m_host.Message(MessageIcon::Error, Text(TextId::CommFail, m_language));
     }
     RestoreTouchOutput();
+    KeepRecord(RecordProcedure::NinePoint);
   } else {
     m_host.Message(MessageIcon::Error, Text(TextId::CalFailed, m_language));
   }

@@ -12,7 +12,9 @@ bool CQuorixDlg::SendCommand(OutputCommand command) {
       &m_quadCoef, &m_quadCoefReserved, &m_areaCoef, &m_areaCoefReserved, &g_panel, g_osMode};
   std::array<std::uint8_t, REPORT_SIZE> report{};
   BuildOutputReport(command.code, command.type, payload, report);
-  return m_link.Write(report.data(), REPORT_SIZE);
+  const bool accepted = m_link.Write(report.data(), REPORT_SIZE);
+  NoteSentReport(report, accepted);
+  return accepted;
 }
 
 int CQuorixDlg::SendSequence(std::initializer_list<OutputCommand> commands) {

@@ -34,6 +34,9 @@ void CQuorixDlg::ShortcutStep(int corners) {
   }
   m_shortcut.corners = corners;
   const bool eight = corners == 8;
+  if (i < 0 || i >= corners - 1) {
+    StartRecord();  // the branch below that sends the start
+  }
   if (i >= 0 && i <= corners - 3) {
     m_shortcut.corner = i + 1;
     m_host.SetCaption(IDC_SHORTCUT8,
@@ -71,16 +74,19 @@ void CQuorixDlg::CompleteShortcutRun() {
   }
   m_shortcut.outcome = stored == areas ? ShortcutOutcome::Stored : ShortcutOutcome::Failed;
   RestoreTouchOutput();
+  KeepRecord(RecordProcedure::ShortcutAreas);
 }
 
 void CQuorixDlg::OnClearShortcut() {
   if (!m_host.Question("", Text(TextId::ClearShortcutAsk, m_language))) {
     return;
   }
+  StartRecord();
   for (CoefficientSet& set : m_areaCoef) {
     set.fill(ClearedCoefficient());
   }
   SendSequence({CMD_STORE_AREA_0, CMD_STORE_AREA_1});
+  KeepRecord(RecordProcedure::ClearShortcut);
 }
 
 }  // namespace quorix

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/dialog_worker.h"
+#include "app/record_texts.h"
 #include "app/sensor_view/recording.h"
 #include "app/texts.h"
 #include "platform/control/control_socket.h"
@@ -27,6 +28,7 @@
 #include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/sensor_view/sensor_view_texts.h"
 #include "platform/qt/sensor_view/sensor_view_window.h"
+#include "platform/qt/service_records.h"
 #include "platform/qt/single_instance.h"
 #include "platform/qt/verification_controller.h"
 #include "platform/qt/verification_demo.h"
@@ -182,10 +184,16 @@ int main(int argc, char** argv) {
   if (unattended) {
     host.AnswerAutomatically(true);
   }
+  const quorix::RecordScreenSource recordScreen;
+  const auto records = quorix::MakeApplicationRecordSink(recordScreen);
   quorix::DialogWorker worker(panel.Link(), host);
+  worker.SetRecordSink(records.get());
   quorix::MainWindow window(worker, panel.VirtualPanel());
   host.AttachWindow(&window);
   window.SetLanguage(host.Language());
+  window.AddMenuEntry(quorix::OPEN_RECORD_MENU_ID,
+                      QString::fromUtf8(quorix::OpenRecordMenuText(
+                          static_cast<quorix::Language>(host.Language()))));
   window.SetConnectionStatus(panel.InitialState(), QString());
   panel.SetListener(window.LinkListener());
   if (options.service) {

@@ -25,6 +25,7 @@
 #include "platform/qt/guidance_texts.h"
 #include "platform/qt/sensor_view/sensor_view_texts.h"
 #include "platform/qt/sensor_view/sensor_view_window.h"
+#include "platform/qt/service_records.h"
 #include "platform/qt/shortcut_guidance.h"
 #include "platform/qt/status_texts.h"
 #include "platform/qt/system_check.h"
@@ -352,6 +353,9 @@ void MainWindow::TriggerMenuEntry(int id) {
   // The dialog's system command for About arrives at the worker as the About command.
   if ((static_cast<unsigned>(id) & 0xFFF0u) == ABOUT_COMMAND_ID) {
     m_worker.PostCommand(IDM_TRAY_ABOUT);
+  }
+  if (id == OPEN_RECORD_MENU_ID) {
+    OpenLatestRecord(this, m_language);
   }
 }
 

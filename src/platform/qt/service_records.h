@@ -1,0 +1,55 @@
+// The service records in the application: the screen facts they carry, the sink that writes them
+// (with the nine-point run's PDF beside), the verification added afterwards, and the window's
+// entry that opens the newest.
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/records/record_file_sink.h"
+#include "records/service_record.h"
+
+class QScreen;
+class QWidget;
+
+namespace quorix {
+
+// Command id of the window menu's entry that opens the newest record.
+inline constexpr int OPEN_RECORD_MENU_ID = 0x0020;
+
+// The screen a record names: the primary screen unless told to follow another. Made and told on
+// the GUI thread; Current is safe on any thread.
+class RecordScreenSource {
+ public:
+  RecordScreenSource();
+  void Follow(QScreen* screen);
+  RecordScreen Current() const;
+
+ private:
+  void Read(QScreen* screen);
+  mutable std::mutex m_lock;
+  RecordScreen m_screen;
+  QObject m_context;
+  QMetaObject::Connection m_connection;
+};
+
+// The application's sink: $XDG_DATA_HOME/quorix/records, the system's clock and host name, the
+// screen of source, and the PDF beside each nine-point record.
+std::unique_ptr<RecordFileSink> MakeApplicationRecordSink(const RecordScreenSource& source);
+
+// Writes the PDF of record beside the record at jsonPath (same name, ".pdf"), atomically.
+bool WriteRecordPdfBeside(const ServiceRecord& record, const std::string& jsonPath,
+                          std::string& error);
+
+// Adds the verification to the record at recordPath and writes its PDF again.
+bool AttachVerification(const std::string& recordPath, const RecordVerification& verification,
+                        std::string& error);
+
+// Opens the newest record with the desktop's viewer: its PDF when there is one, else its JSON.
+// Says so in a message box over parent when there is none.
+void OpenLatestRecord(QWidget* parent, int language);
+
+}  // namespace quorix

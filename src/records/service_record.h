@@ -1,0 +1,127 @@
+// A service record: what one procedure stored in the panel, for the technician's files and for a
+// later restore. docs/service-records.md describes its JSON form (version 1).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/coefficient_set.h"
+#include "base/report_format.h"
+
+namespace quorix {
+
+inline constexpr const char* RECORD_FORMAT = "quorix-service-record";
+inline constexpr int RECORD_VERSION = 1;
+// A reader refuses larger files before parsing them.
+inline constexpr std::size_t RECORD_MAX_BYTES = 1024 * 1024;
+
+enum class RecordProcedure { NinePoint, FineTune, LedSetup, ShortcutAreas, ClearShortcut, Restore };
+
+// "nine-point", "fine-tune", "led-setup", "shortcut-areas", "clear-shortcut", "restore".
+const char* ProcedureName(RecordProcedure procedure);
+// False when name is none of the names above.
+bool ProcedureFromName(std::string_view name, RecordProcedure& out);
+
+using OutputBytes = std::array<std::uint8_t, REPORT_SIZE>;
+
+struct RecordPoint {
+  double x = 0;
+  double y = 0;
+  friend bool operator==(const RecordPoint&, const RecordPoint&) = default;
+};
+
+// One output report as sent, and whether the panel accepted it.
+struct SentReport {
+  OutputBytes bytes{};
+  bool accepted = false;
+  friend bool operator==(const SentReport&, const SentReport&) = default;
+};
+
+// The panel's interface as the system enumerated it; strings are empty when unknown.
+struct RecordPanel {
+  std::string node;
+  std::uint32_t vendorId = 0;
+  std::uint32_t productId = 0;
+  std::uint32_t release = 0;
+  std::string serial;
+  std::string manufacturer;
+  std::string product;
+  friend bool operator==(const RecordPanel&, const RecordPanel&) = default;
+};
+
+// The screen the targets were shown on, in desktop pixels.
+struct RecordScreen {
+  std::string name;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  double scale = 1.0;
+  friend bool operator==(const RecordScreen&, const RecordScreen&) = default;
+};
+
+// One parameter as the panel's reports carry it.
+struct NamedValue {
+  std::string name;
+  std::int64_t value = 0;
+  friend bool operator==(const NamedValue&, const NamedValue&) = default;
+};
+
+// One shortcut area as stored: its mapping (a cleared set holds NaN values) and the corners
+// touched for it (none when cleared).
+struct RecordArea {
+  CoefficientSet coefficients{};
+  std::vector<RecordPoint> corners;
+};
+
+// One verification cross after a nine-point run.
+struct RecordCross {
+  RecordPoint target;
+  RecordPoint desktop;
+  RecordPoint predicted;
+  double errorPx = 0;
+  std::optional<double> errorMm;
+  friend bool operator==(const RecordCross&, const RecordCross&) = default;
+};
+
+struct RecordVerification {
+  double tolerancePx = 12.0;
+  bool pass = false;
+  double meanPx = 0;
+  double worstPx = 0;
+  bool desktopMovesTouch = false;
+  std::vector<RecordCross> crosses;
+  std::int32_t misclicks = 0;
+  friend bool operator==(const RecordVerification&, const RecordVerification&) = default;
+};
+
+struct ServiceRecord {
+  RecordProcedure procedure = RecordProcedure::NinePoint;
+  std::string time;  // UTC, "2026-12-16T14:30:05Z"
+  std::string host;
+  std::string quorixVersion;
+  RecordPanel panel;
+  RecordScreen screen;
+  std::optional<std::int32_t> systemMode;  // 0 WinXP, 1 Win7+Android
+  std::vector<RecordPoint> targets;        // screen pixels
+  std::vector<RecordPoint> measured;       // panel coordinates, one per target
+  std::optional<std::array<CoefficientSet, 4>> coefficients;
+  std::optional<std::vector<NamedValue>> parametersBefore;
+  std::optional<std::vector<NamedValue>> parametersAfter;
+  std::optional<std::vector<RecordArea>> areas;
+  std::vector<SentReport> reports;
+  std::vector<OutputBytes> restoreReports;
+  std::optional<std::vector<OutputBytes>> restoreBeforeReports;
+  std::optional<std::string> restoredFrom;
+  std::optional<RecordVerification> verification;
+};
+
+// The file name a record is stored under: its time with ':' as '-', then the procedure, e.g.
+// "2026-12-16T14-30-05Z-nine-point" (without ".json"; the PDF takes the same stem).
+std::string RecordStem(const ServiceRecord& record);
+
+}  // namespace quorix

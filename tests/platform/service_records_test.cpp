@@ -1,0 +1,92 @@
+// The nine-point run's record in the application: the PDF beside it, one page, written again
+// when the verification is added.
+#include "platform/qt/service_records.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include "platform/qt/record_pdf.h"
+#include "platform/records/record_store.h"
+#include "qt_test_application.h"
+#include "support/scratch_directory.h"
+
+namespace quorix {
+namespace {
+
+using test_support::ScratchDirectory;
+
+ServiceRecord NinePointRecord() {
+  ServiceRecord r;
+  r.procedure = RecordProcedure::NinePoint;
+  r.screen = {"HDMI-1", 1920, 1080, 0, 0, 1.0};
+  r.systemMode = 1;
+  for (int k = 0; k < 9; ++k) {
+    r.targets.push_back({40.0 + 920 * (k % 3), 40.0 + 500 * (k / 3)});
+    r.measured.push_back({386.0 + 2000 * (k % 3), 387.0 + 1100 * (k / 3)});
+  }
+  OutputBytes store{};
+  store[1] = 0xF0;
+  r.reports = {{store, true}};
+  r.restoreReports = {store};
+  return r;
+}
+
+RecordVerification Verification(bool pass) {
+  RecordVerification v;
+  v.pass = pass;
+  v.meanPx = pass ? 3.1 : 21.0;
+  v.worstPx = pass ? 5.2 : 28.0;
+  v.desktopMovesTouch = !pass;
+  v.crosses = {{{480, 270}, {483, 272}, {482, 271}, 3.6, 0.9},
+               {{960, 60}, {965, 64}, {961, 61}, 6.4, {}}};
+  return v;
+}
+
+int PageCount(const QByteArray& pdf) {
+  int pages = 0;
+  for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0;
+       at = pdf.indexOf("/Type /Page", at + 1)) {
+    pages += pdf.mid(at + 11, 1) == "s" ? 0 : 1;
+  }
+  return pages;
+}
+
+TEST(RecordPdf, OnePageWithAndWithoutVerification) {
+  test_support::EnsureApplication();
+  ServiceRecord r = NinePointRecord();
+  for (bool verified : {false, true}) {
+    if (verified) {
+      r.verification = Verification(false);
+    }
+    const QByteArray pdf = DrawRecordPdf(r);
+    EXPECT_TRUE(pdf.startsWith("%PDF-")) << verified;
+    EXPECT_EQ(PageCount(pdf), 1) << verified;
+  }
+}
+
+TEST(RecordPdf, StoredBesideTheRecordAndRewrittenWithTheVerification) {
+  test_support::EnsureApplication();
+  ScratchDirectory dir;
+  RecordFileSink sink(dir.Path().string(),
+                      {[] { return std::string("2026-12-16T14:30:05Z"); }, "bench-3", nullptr});
+  sink.afterNinePoint = WriteRecordPdfBeside;
+  ServiceRecord record = NinePointRecord();
+  std::string error;
+  ASSERT_TRUE(sink.KeepRecord(record, error)) << error;
+  const std::string before = dir.Read("2026-12-16T14-30-05Z-nine-point.pdf");
+  ASSERT_TRUE(QByteArray::fromStdString(before).startsWith("%PDF-"));
+
+  ASSERT_TRUE(AttachVerification(sink.LastPath(), Verification(true), error)) << error;
+  ServiceRecord back;
+  ASSERT_TRUE(LoadRecord(sink.LastPath(), back, error)) << error;
+  ASSERT_TRUE(back.verification.has_value());
+  EXPECT_EQ(*back.verification, Verification(true));
+  EXPECT_EQ(back.targets, record.targets);
+  const std::string after = dir.Read("2026-12-16T14-30-05Z-nine-point.pdf");
+  EXPECT_NE(after, before);
+  EXPECT_EQ(PageCount(QByteArray::fromStdString(after)), 1);
+}
+
+}  // namespace
+}  // namespace quorix
