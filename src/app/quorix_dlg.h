@@ -14,6 +14,7 @@
 
 #include "app/dialog/dialog_state.h"
 #include "app/platform_interfaces.h"
+#include "app/restore_send.h"
 #include "calibration/target_run.h"
 #include "device/output_report.h"
 
@@ -109,6 +110,10 @@ class CQuorixDlg : private DialogState {
   // The quadrant sets of the last nine-point run that the panel stored; false when none was
   // stored since the program started.
   bool StoredCalibration(std::array<CoefficientSet, 4>& out) const;
+  // Puts back the reports of a service record into the open panel, with the pauses and the stop
+  // at the first refusal of any run of reports. Refused (nothing sent) while no panel is open,
+  // while a procedure runs, and for a record of another panel unless `force`.
+  RestoreOutcome Restore(const RestorePlan& plan, bool force);
 
   // --- For the painter and the replay tool ---
   PaintState SnapshotForPaint() const;

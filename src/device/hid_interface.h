@@ -14,6 +14,8 @@ struct HidInterfaceInfo {
   std::string path;
   // The interface's HID report descriptor; empty when the system did not give it.
   std::vector<std::uint8_t> reportDescriptor{};
+  // The serial number string the device reports; empty when it reports none.
+  std::string serial{};
 };
 
 }  // namespace quorix

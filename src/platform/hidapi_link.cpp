@@ -180,7 +180,8 @@ std::vector<HidInterfaceInfo> HidapiLink::Enumerate() {
     }
     // hidapi 0.13 gives no descriptor; the kernel's copy tells a panel's interfaces apart.
     interfaces.push_back(HidInterfaceInfo{info->vendor_id, info->product_id, info->release_number,
-                                          info->path, HidrawReportDescriptor(info->path)});
+                                          info->path, HidrawReportDescriptor(info->path),
+                                          Utf8(info->serial_number)});
   }
   hid_free_enumeration(list);
   return interfaces;
