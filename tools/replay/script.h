@@ -51,6 +51,8 @@ class Session {
   void Hold(std::span<const sim::PointD> fingers, std::int64_t frames);
   // Prints where the virtual panel reports a finger held at (x, y).
   void Probe(double x, double y);
+  // Restores the service record `file` into the panel the dialog opened.
+  void Restore(const std::string& file, bool before, bool force);
   std::string DefaultPath() const;
 
   std::ostream& m_out;
