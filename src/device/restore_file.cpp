@@ -27,6 +27,7 @@ bool ReadRestoreFile(const std::string& path, bool before, RestorePlan& out, std
     error = path + ": " + error;
     return false;
   }
+  out.file = path.substr(path.find_last_of('/') + 1);
   return true;
 }
 

@@ -163,6 +163,10 @@ bool ReadReports(const json& list, const char* key, RestorePlan& out, std::strin
   if (list.empty()) {
     return Fail(error, std::string("its \"") + key + "\" is empty: nothing to restore");
   }
+  if (list.size() > MAX_RESTORE_REPORTS) {
+    return Fail(error,
+                std::string("its \"") + key + "\" has more reports than any procedure stores");
+  }
   out.reports.clear();
   out.reports.reserve(list.size());
   for (std::size_t k = 0; k < list.size(); ++k) {

@@ -19,6 +19,10 @@ namespace quorix {
 // A record larger than this is refused before it is parsed.
 inline constexpr std::size_t MAX_RECORD_BYTES = 1024 * 1024;
 
+// No procedure stores more reports than this; a record that asks for more is refused (it also
+// bounds how long a restore takes: 100 ms before each report).
+inline constexpr std::size_t MAX_RESTORE_REPORTS = 16;
+
 using OutputReportBytes = std::array<std::uint8_t, REPORT_SIZE>;
 
 // The procedures that write a record, and what each may put back into the panel.
@@ -39,6 +43,7 @@ struct RestorePlan {
   std::string screenName;  // "" when the record names no screen
   int screenWidth = 0;
   int screenHeight = 0;
+  std::string file;     // the record's file name, without its directory (ReadRestoreFile)
   bool before = false;  // the reports put back the state before the procedure
   std::vector<OutputReportBytes> reports;
 };

@@ -6,6 +6,7 @@
 
 #include "base/version.h"
 #include "ctl/check.h"
+#include "ctl/restore.h"
 #include "platform/control/control_message.h"
 #include "platform/control/control_socket.h"
 
@@ -20,12 +21,18 @@ void PrintUsage(std::FILE* out) {
                "Usage: quorix-ctl COMMAND\n"
                "Sends COMMAND to the running Quorix of this user, as its button would.\n\n"
                "Commands:\n%s\n"
-               "Checks (no running Quorix needed):\n"
+               "Checks and restores (no running Quorix needed):\n"
                "  check           find what the system applies on top of the panel's touches\n"
                "                  (udev's LIBINPUT_CALIBRATION_MATRIX and WL_OUTPUT on its\n"
                "                  input devices; under X11 their transformation and libinput\n"
                "                  calibration matrices; GNOME's touchscreen output); exit 0\n"
-               "                  nothing found, 1 findings, 2 no panel\n\n"
+               "                  nothing found, 1 findings, 2 no panel\n"
+               "  restore RECORD.json [--before] [--force] [--yes]\n"
+               "                  put back what a service record says was stored (the running\n"
+               "                  Quorix sends it, else the panel is opened here); --before\n"
+               "                  the state before a fine tune or LED setup; --force a record\n"
+               "                  of another panel; --yes without the question; exit 0\n"
+               "                  restored, 1 not restored, 2 no record to restore\n\n"
                "Options:\n"
                "  -h, --help     show this help and end\n"
                "      --version  show the version and end\n\n"
@@ -48,6 +55,9 @@ int main(int argc, char** argv) {
   }
   if (argc == 2 && std::string_view(argv[1]) == "check") {
     return quorix::RunStackCheck();
+  }
+  if (argc >= 2 && std::string_view(argv[1]) == "restore") {
+    return quorix::RunRestore(argc - 2, argv + 2);
   }
   if (argc != 2 || !quorix::ParseControlRequest(argv[1])) {
     if (argc == 2) {
