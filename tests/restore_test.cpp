@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/restore_job.h"
 #include "app/restore_send.h"
 #include "device/restore_file.h"
 #include "device/restore_plan.h"
@@ -244,6 +245,22 @@ TEST(DialogRestore, NothingIsSentWhileThePanelIsClosedOrAProcedureRuns) {
   h.log.Clear();
   EXPECT_EQ(h.dlg.Restore(NinePointPlan(), true).refusal, "no panel is open");
   EXPECT_TRUE(h.Entries({"send"}).empty());
+}
+
+TEST(DialogRestore, AJobTheDialogDidNotTakeInTimeIsNeverSent) {
+  DialogHarness h;
+  h.link.serial = "A1B2";
+  RestoreJob late(NinePointPlan(), false);
+  EXPECT_NE(late.Wait(std::chrono::milliseconds(0), std::chrono::milliseconds(0))
+                .refusal.find("nothing was sent"),
+            std::string::npos);
+  late.Run(h.dlg);  // the dialog's thread comes to it afterwards
+  EXPECT_TRUE(h.Entries({"send"}).empty());
+
+  RestoreJob taken(NinePointPlan(), false);
+  taken.Run(h.dlg);
+  EXPECT_TRUE(taken.Wait(std::chrono::milliseconds(0), std::chrono::milliseconds(0)).Complete());
+  EXPECT_EQ(h.link.Sent().size(), 4u);
 }
 
 // The nine-point golden run's store reports, as its transcript shows them sent.
