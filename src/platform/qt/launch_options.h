@@ -35,6 +35,11 @@ struct LaunchOptions {
   int touchX = 0;
   int touchY = 0;
   int touchDelayMs = 0;
+  // --restore FILE [--before] [--force]: puts back what the service record FILE says was stored,
+  // after a question (restore_start.h).
+  QString restoreFile;
+  bool restoreBefore = false;
+  bool restoreForce = false;
 };
 
 // Parses arguments (the first is the program); exits with a message on a malformed line.
