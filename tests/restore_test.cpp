@@ -230,6 +230,9 @@ TEST(DialogRestore, PausesBeforeEachReportAndStopsAtTheFirstRefusal) {
             (test_support::Log{"pause 100", "send f0 05 ok", "pause 100", "send f0 00 refused"}));
   EXPECT_NE(RestoreError(outcome).find("refused report 2 of 4 (0xF0, 0x00)"), std::string::npos)
       << RestoreError(outcome);
+  const RestoreRecordData record = RecordOfRestore(NinePointPlan(), outcome);
+  ASSERT_EQ(record.reports.size(), 2u);
+  EXPECT_FALSE(record.reports[1].accepted);
 }
 
 TEST(DialogRestore, NothingIsSentWhileThePanelIsClosedOrAProcedureRuns) {

@@ -21,6 +21,10 @@ RestoreOutcome SendRestoreReports(const RestorePlan& plan,
   return outcome;
 }
 
+RestoreRecordData RecordOfRestore(const RestorePlan& plan, const RestoreOutcome& outcome) {
+  return {plan.file, plan.before, outcome.sent};
+}
+
 std::string RestoreError(const RestoreOutcome& outcome) {
   if (!outcome.refusal.empty()) {
     return outcome.refusal;

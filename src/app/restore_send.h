@@ -28,6 +28,17 @@ struct RestoreOutcome {
   }
 };
 
+// What the restore's own service record (procedure "restore") keeps of it: the record it restored
+// from ("restored_from", the file name), whether it put back the earlier state, and every report
+// sent with its accepted flag ("reports"; they are also its "restore_reports" when all were
+// accepted). A restore that sent nothing writes no record: `reports` is empty then.
+struct RestoreRecordData {
+  std::string restoredFrom;
+  bool before = false;
+  std::vector<SentReport> reports;
+};
+RestoreRecordData RecordOfRestore(const RestorePlan& plan, const RestoreOutcome& outcome);
+
 // Sends the plan's reports in order: pause(100) before each, write(report), and stops at the
 // first one that write refuses.
 RestoreOutcome SendRestoreReports(const RestorePlan& plan,
