@@ -89,6 +89,15 @@ def main():
     for text in [b"L=4800, L'=100, H=2850, H'=160", b"L=1,L'=2,H=3,H'=4",
                  b"L=  -12 , L'=+7, H=99999999999, H'=1", b"L=2147483647, L'=-2147483648"]:
         save("geometry_text", text)
+    # Service records: the restore goldens' fixtures (a nine-point record, refused ones).
+    for record in sorted(GOLDEN.glob("restore_*.files/*.json")):
+        save("restore_record", record.read_bytes())
+    store = "00f0020000" + "01f4" * 30
+    save("restore_record", (
+        '{"format": "quorix-service-record", "version": 1, "procedure": "fine-tune", '
+        '"time": "2026-12-16T14:30:05Z", "panel": {"serial": "A1B2", "product": "P"}, '
+        f'"screen": null, "restore_reports": ["{store}"], '
+        f'"restore_before_reports": ["{store[:-4]}0000"]}}').encode())
     record_seeds()
 
 

@@ -10,7 +10,7 @@ build=${2:-$root/build-fuzz}
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DQUORIX_FUZZ=ON -DQUORIX_BUILD_APP=OFF \
   -DQUORIX_BUILD_BENCH=OFF -DQUORIX_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=(input_report_fuzz dialog_fuzz scenario_line_fuzz geometry_text_fuzz control_request_fuzz
-  report_descriptor_fuzz record_reader_fuzz)
+  report_descriptor_fuzz record_reader_fuzz restore_record_fuzz)
 cmake --build "$build" --target "${targets[@]}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

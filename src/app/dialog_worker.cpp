@@ -96,6 +96,14 @@ void DialogWorker::PostSensorView(SensorViewRequest request) {
        false);
 }
 
+void DialogWorker::PostRestore(std::shared_ptr<RestoreJob> job) {
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_restores.push_back(std::move(job));
+  }
+  Push(Kind::Restore, 0, nullptr, 0, DeviceChangeEvent::Other, nullptr, false);
+}
+
 void DialogWorker::SetSensorViewCallback(std::function<void(const SensorViewNotice&)> notice) {
   m_sensorViewCallback = std::move(notice);
 }
@@ -127,6 +135,16 @@ bool DialogWorker::Run(const Event& e) {
     case Kind::SensorView:
       TellSensorView(m_sensorView.Handle(static_cast<SensorViewRequest>(e.id)));
       break;
+    case Kind::Restore: {
+      std::shared_ptr<RestoreJob> job;
+      {
+        std::lock_guard<std::mutex> lock(m_lock);
+        job = std::move(m_restores.front());
+        m_restores.pop_front();
+      }
+      job->Run(m_dlg);
+      break;
+    }
     case Kind::Close:
       m_sensorView.BeforeDestroy();
       m_dlg.OnDestroy();

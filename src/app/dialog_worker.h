@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "app/quorix_dlg.h"
+#include "app/restore_job.h"
 #include "app/sensor_view/sensor_view_session.h"
 
 namespace quorix {
@@ -59,6 +61,8 @@ class DialogWorker {
   void PostSensorView(SensorViewRequest request);
   // Called on the worker thread; set before Start, and it must not block.
   void SetSensorViewCallback(std::function<void(const SensorViewNotice&)> notice);
+  // A restore from a service record, run on the worker after everything posted so far.
+  void PostRestore(std::shared_ptr<RestoreJob> job);
   // Runs the dialog's destruction after everything posted so far, then stops the worker.
   void Close();
   // The dialog's state as of the last event that the worker finished.
@@ -72,7 +76,7 @@ class DialogWorker {
   std::uint64_t ReportsDropped() const;
 
  private:
-  enum class Kind : std::uint8_t { Command, Report, DeviceChange, SensorView, Close };
+  enum class Kind : std::uint8_t { Command, Report, DeviceChange, SensorView, Restore, Close };
   struct Event {
     Kind kind = Kind::Command;
     int id = 0;
@@ -94,6 +98,7 @@ class DialogWorker {
   CQuorixDlg m_dlg;
   SensorViewSession m_sensorView;
   std::function<void(const SensorViewNotice&)> m_sensorViewCallback;
+  std::deque<std::shared_ptr<RestoreJob>> m_restores;  // one for each Restore event waiting
   mutable std::mutex m_lock;
   std::condition_variable m_wake;
   std::vector<Event> m_ring;

@@ -15,6 +15,7 @@
 #include "app/dialog/dialog_state.h"
 #include "app/platform_interfaces.h"
 #include "app/record_sink.h"
+#include "app/restore_send.h"
 #include "calibration/target_run.h"
 #include "device/output_report.h"
 
@@ -110,6 +111,10 @@ class CQuorixDlg : private DialogState {
   // The quadrant sets of the last nine-point run that the panel stored; false when none was
   // stored since the program started.
   bool StoredCalibration(std::array<CoefficientSet, 4>& out) const;
+  // Puts back the reports of a service record into the open panel, with the pauses and the stop
+  // at the first refusal of any run of reports. Refused (nothing sent) while no panel is open,
+  // while a procedure runs, and for a record of another panel unless `force`.
+  RestoreOutcome Restore(const RestorePlan& plan, bool force);
 
   // --- For the painter and the replay tool ---
   PaintState SnapshotForPaint() const;
@@ -177,6 +182,9 @@ class CQuorixDlg : private DialogState {
   // The procedure has sent its store reports: hands its record to the sink, when one is set and
   // a store report was sent, and says so when the sink could not keep it.
   void KeepRecord(RecordProcedure procedure);
+  // The record of a restore that sent something (procedure "restore").
+  void KeepRestoreRecord(const RestorePlan& plan, const RestoreOutcome& outcome);
+  RecordPanel RecordedPanel() const;
 
   void LayoutCalibrationTargets();
   void NinePointStep();

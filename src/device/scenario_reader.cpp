@@ -34,6 +34,21 @@ bool OptionalPath(Lexer& lexer, Directive& out) {
   return lexer.AtEnd();
 }
 
+// restore FILE [before] [force]
+bool RestoreArguments(Lexer& lexer, Directive& out) {
+  out.path = lexer.Next();
+  out.hasPath = !out.path.empty();
+  while (!lexer.AtEnd()) {
+    const std::string_view option = lexer.Next();
+    const std::size_t k = option == "before" ? 0 : option == "force" ? 1 : 2;
+    if (k == 2 || out.numbers[k] != 0) {
+      return false;
+    }
+    out.numbers[k] = 1;
+  }
+  return out.hasPath;
+}
+
 bool ReportBytes(Lexer& lexer, Directive& out) {
   while (!lexer.AtEnd()) {
     if (!AppendHexBytes(lexer.Next(), out.bytes, out.length)) {
@@ -149,6 +164,10 @@ bool Arguments(std::string_view name, Lexer& lexer, Directive& out) {
   if (name == "records") {
     out.kind = K::Records;
     return OptionalPath(lexer, out) && out.hasPath;
+  }
+  if (name == "restore") {
+    out.kind = K::Restore;
+    return RestoreArguments(lexer, out);
   }
   if (name == "probe") {
     out.kind = K::Probe;

@@ -42,7 +42,8 @@ enum class DirectiveKind : std::uint8_t {
   Lift,
   Probe,
   Verify,
-  Records
+  Records,
+  Restore
 };
 
 struct Directive {
@@ -55,8 +56,9 @@ struct Directive {
   std::array<std::int64_t, 5> numbers{};
   // accept / yes / on / present: true (`writes`, `opens`, `answer`, `trace`).
   bool flag = false;
-  // The PATH of `interface`, `arrive` and `remove`, when given, and the DIR of `records`: a view
-  // of the line.
+  // The PATH of `interface`, `arrive` and `remove`, when given, the DIR of `records` and the
+  // FILE of `restore`: a view of the line. `restore` sets numbers[0] for `before` and numbers[1]
+  // for `force`.
   std::string_view path;
   bool hasPath = false;
   // `panel virtual`: the seed (1 unless given) and the KEY=VALUE settings as written, a view of

@@ -55,6 +55,19 @@ TEST(LaunchOptionsTest, TheCheckAfterANinePointRun) {
   }
 }
 
+TEST(LaunchOptionsTest, RestoreTakesTheRecordAndItsTwoOptions) {
+  test_support::EnsureApplication();
+  const LaunchOptions plain = ParseLaunchOptions({"quorix", "--restore", "r.json"});
+  EXPECT_EQ(plain.restoreFile, "r.json");
+  EXPECT_FALSE(plain.restoreBefore || plain.restoreForce);
+  const LaunchOptions both =
+      ParseLaunchOptions({"quorix", "--force", "--restore", "r.json", "--before"});
+  EXPECT_EQ(both.restoreFile, "r.json");
+  EXPECT_TRUE(both.restoreBefore && both.restoreForce);
+  EXPECT_EXIT(ParseLaunchOptions({"quorix", "--before"}), ::testing::ExitedWithCode(1),
+              "--before and --force go with --restore FILE");
+}
+
 TEST(PanelConnectionTest, VirtualPanelAlwaysWhenAskedForAndOtherwiseOnlyWithoutAPanel) {
   const bool attached = PanelPresent(HidapiLink().Enumerate());
   PanelConnection forced(PanelChoice::Virtual);

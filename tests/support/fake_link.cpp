@@ -18,6 +18,7 @@ std::vector<HidInterfaceInfo> FakeLink::Enumerate() {
     found = m_real->Enumerate();
   } else if (attached) {
     found.push_back(PanelInterface());
+    found.back().serial = serial;
   }
   Add({LinkCall::Kind::Enumerate, {}, true, 0, 0, {}});
   return found;

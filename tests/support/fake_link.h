@@ -50,6 +50,7 @@ class FakeLink : public IHidLink {
   // --- Options for the link's own panel ---
   bool attached = true;    // false: the panel is not there, Enumerate finds nothing
   bool openFails = false;  // its node cannot be opened (as without access rights)
+  std::string serial;      // the serial number its interface reports ("" for none)
   bool refuseAll = false;  // every write is refused
   int refuseWrite = 0;     // the write (counting from 1, refused ones too) to refuse; 0 for none
   // Refuses every later report with this code and type (in front of a real link as well).

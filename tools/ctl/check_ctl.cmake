@@ -9,6 +9,7 @@ file(MAKE_DIRECTORY ${WORKDIR})
 function(run_ctl expected_rc stream pattern)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_RUNTIME_DIR=${WORKDIR}
     XDG_DATA_HOME=${WORKDIR}/data ${CTL} ${ARGN}
+    INPUT_FILE /dev/null
     OUTPUT_VARIABLE ctl_stdout
     ERROR_VARIABLE ctl_stderr
     RESULT_VARIABLE rc
@@ -41,3 +42,13 @@ file(COPY ${CMAKE_CURRENT_LIST_DIR}/../../tests/golden/nine_point_record.expect/
 run_ctl(0 stdout
   "^2026-01-01T00:00:00Z  nine-point  -  not-verified  .*/2026-01-01T00-00-00Z-nine-point.json\n$"
   records)
+# A restore: a file that is no record ends with exit 2 before the question, nothing sent; an
+# unanswered question (no input) restores nothing (exit 1).
+file(WRITE ${WORKDIR}/foreign.json "{\"format\": \"other\", \"version\": 1}")
+run_ctl(2 stderr "foreign.json: not a Quorix service record; nothing sent" restore
+        ${WORKDIR}/foreign.json)
+run_ctl(2 stderr "missing.json: No such file or directory" restore ${WORKDIR}/missing.json)
+run_ctl(2 stderr "which record" restore --force)
+file(WRITE ${WORKDIR}/record.json "{\"format\": \"quorix-service-record\", \"version\": 1, \"procedure\": \"fine-tune\", \"time\": \"2026-12-16T14:30:05Z\", \"panel\": {\"serial\": \"A1B2\"}, \"restore_reports\": [\"00f0020000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000\"]}")
+run_ctl(1 stdout "parameters of the fine tune of 2026-12-16T14:30:05Z.*Restore\\? \\[y/N\\]" restore
+        ${WORKDIR}/record.json)

@@ -7,6 +7,7 @@
 #include "base/version.h"
 #include "ctl/check.h"
 #include "ctl/records.h"
+#include "ctl/restore.h"
 #include "platform/control/control_message.h"
 #include "platform/control/control_socket.h"
 
@@ -21,7 +22,7 @@ void PrintUsage(std::FILE* out) {
                "Usage: quorix-ctl COMMAND\n"
                "Sends COMMAND to the running Quorix of this user, as its button would.\n\n"
                "Commands:\n%s\n"
-               "Checks (no running Quorix needed):\n"
+               "Checks and restores (no running Quorix needed):\n"
                "  check           find what the system applies on top of the panel's touches\n"
                "                  (udev's LIBINPUT_CALIBRATION_MATRIX and WL_OUTPUT on its\n"
                "                  input devices; under X11 their transformation and libinput\n"
@@ -29,6 +30,12 @@ void PrintUsage(std::FILE* out) {
                "                  nothing found, 1 findings, 2 no panel\n"
                "  records         list the service records, newest first: time, procedure,\n"
                "                  panel serial, pass/fail, file ($XDG_DATA_HOME/quorix/records)\n\n"
+               "  restore RECORD.json [--before] [--force] [--yes]\n"
+               "                  put back what a service record says was stored (the running\n"
+               "                  Quorix sends it, else the panel is opened here); --before\n"
+               "                  the state before a fine tune or LED setup; --force a record\n"
+               "                  of another panel; --yes without the question; exit 0\n"
+               "                  restored, 1 not restored, 2 no record to restore\n\n"
                "Options:\n"
                "  -h, --help     show this help and end\n"
                "      --version  show the version and end\n\n"
@@ -54,6 +61,9 @@ int main(int argc, char** argv) {
   }
   if (argc == 2 && std::string_view(argv[1]) == "records") {
     return quorix::RunRecordList();
+  }
+  if (argc >= 2 && std::string_view(argv[1]) == "restore") {
+    return quorix::RunRestore(argc - 2, argv + 2);
   }
   if (argc != 2 || !quorix::ParseControlRequest(argv[1])) {
     if (argc == 2) {

@@ -54,6 +54,8 @@ class Session {
   void Probe(double x, double y);
   // Runs the verification with a finger on each cross and prints its lines.
   void Verify();
+  // Restores the service record `file` into the panel the dialog opened.
+  void Restore(const std::string& file, bool before, bool force);
   std::string DefaultPath() const;
 
   std::ostream& m_out;

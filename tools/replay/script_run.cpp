@@ -3,6 +3,7 @@
 
 #include "app/dialog/dialog_test_peer.h"
 #include "device/panel_identity.h"
+#include "records/restore_file.h"
 #include "replay_records.h"
 #include "script.h"
 
@@ -177,6 +178,9 @@ bool Session::RunOnce(const scenario::Directive& d, std::string* reason) {
     case K::Verify:
       Verify();
       break;
+    case K::Restore:
+      Restore(std::string(d.path), d.numbers[0] != 0, d.numbers[1] != 0);
+      break;
     default:
       break;
   }
@@ -184,6 +188,19 @@ bool Session::RunOnce(const scenario::Directive& d, std::string* reason) {
 }
 
 void Session::Finish() {}
+
+void Session::Restore(const std::string& file, bool before, bool force) {
+  RestorePlan plan;
+  std::string error;
+  if (!ReadRestoreFile(file, before, plan, error)) {
+    m_out << "restore refused " << error << '\n';
+    return;
+  }
+  const RestoreOutcome outcome = m_dlg->Restore(plan, force);
+  if (!outcome.refusal.empty()) {
+    m_out << "restore refused " << outcome.refusal << '\n';
+  }
+}
 
 void Session::DumpParams() {
   const PanelParameters& p = DialogTestPeer::State(*m_dlg).g_panel;

@@ -68,6 +68,23 @@ void CQuorixDlg::NoteSentReport(const std::array<std::uint8_t, REPORT_SIZE>& rep
   }
 }
 
+RecordPanel CQuorixDlg::RecordedPanel() const {
+  return {g_deviceInfo.path,          g_deviceInfo.vendorId, g_deviceInfo.productId,
+          g_deviceInfo.versionNumber, g_deviceInfo.serial,   g_deviceInfo.manufacturer,
+          g_deviceInfo.product};
+}
+
+void CQuorixDlg::KeepRestoreRecord(const RestorePlan& plan, const RestoreOutcome& outcome) {
+  if (m_recordSink == nullptr || outcome.sent.empty()) {
+    return;
+  }
+  ServiceRecord record = RestoreServiceRecord(plan, outcome, RecordedPanel());
+  std::string error;
+  if (!m_recordSink->KeepRecord(record, error)) {
+    m_host.Message(MessageIcon::Error, FormatRecordFailure(m_language, error));
+  }
+}
+
 void CQuorixDlg::KeepRecord(RecordProcedure procedure) {
   if (m_recordSink == nullptr) {
     return;
@@ -82,9 +99,7 @@ void CQuorixDlg::KeepRecord(RecordProcedure procedure) {
     return;
   }
   record.procedure = procedure;
-  record.panel = {g_deviceInfo.path,          g_deviceInfo.vendorId, g_deviceInfo.productId,
-                  g_deviceInfo.versionNumber, g_deviceInfo.serial,   g_deviceInfo.manufacturer,
-                  g_deviceInfo.product};
+  record.panel = RecordedPanel();
   std::vector<OutputBytes> before;
   const OutputPayload earlier{nullptr, nullptr, nullptr, nullptr, &m_recordPanelBefore, g_osMode};
   for (const SentReport& sent : record.reports) {

@@ -214,13 +214,15 @@ void ControlServer::ServeOne(int connection) {
     return;
   }
   const std::optional<std::string> request =
-      ReadLine(connection, MAX_CONTROL_REQUEST, REQUEST_TIMEOUT_MS);
+      ReadLine(connection, MAX_RESTORE_REQUEST, REQUEST_TIMEOUT_MS);
+  const std::optional<RestoreRequest> restore =
+      request && m_restoreHandler ? ParseRestoreRequest(*request) : std::nullopt;
   const std::optional<int> id = request ? ParseControlRequest(*request) : std::nullopt;
-  if (!id) {
+  if (!id && !restore) {
     WriteAll(connection, CONTROL_REPLY_UNKNOWN);
     return;
   }
-  const std::string refusal = m_handler(*id);
+  const std::string refusal = restore ? m_restoreHandler(*restore) : m_handler(*id);
   if (refusal.empty()) {
     WriteAll(connection, CONTROL_REPLY_OK);
   } else {

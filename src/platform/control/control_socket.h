@@ -11,6 +11,9 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+
+#include "platform/control/restore_request.h"
 
 namespace quorix {
 
@@ -33,6 +36,9 @@ class ControlServer {
   // took the command, or why it refused it (the client hears "error: " and the reason).
   using Handler = std::function<std::string(int id)>;
 
+  // Receives each restore request on the server's thread (the reply waits for it); returns an
+  // empty string when the restore was done, or why not.
+  using RestoreHandler = std::function<std::string(const RestoreRequest& request)>;
   ControlServer() = default;
   ~ControlServer();
   ControlServer(const ControlServer&) = delete;
@@ -42,6 +48,8 @@ class ControlServer {
   // serves requests of user allowedUid until Stop. Returns an empty string, or what went wrong.
   std::string Start(const std::string& directory, Handler handler, uid_t allowedUid);
   std::string Start(const std::string& directory, Handler handler);  // this process's user
+  // Set before Start; without one, restore requests are unknown commands.
+  void SetRestoreHandler(RestoreHandler handler) { m_restoreHandler = std::move(handler); }
   // Stops serving and removes the socket; harmless when not started.
   void Stop();
   const std::string& SocketPath() const { return m_path; }
@@ -51,6 +59,7 @@ class ControlServer {
   void ServeOne(int connection);
 
   Handler m_handler;
+  RestoreHandler m_restoreHandler;
   uid_t m_allowedUid = 0;
   std::string m_path;
   int m_listen = -1;

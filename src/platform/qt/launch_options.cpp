@@ -54,9 +54,21 @@ LaunchOptions ParseLaunchOptions(const QStringList& arguments) {
       QStringLiteral("screenshot-window"), QStringLiteral("Only the window in the screenshot.")));
   const QCommandLineOption firstPaint = Hidden(QCommandLineOption(
       QStringLiteral("exit-after-first-paint"), QStringLiteral("Time the start and end.")));
+  const QCommandLineOption restore(
+      QStringLiteral("restore"),
+      QStringLiteral("Put back into the panel what a service record says was stored, after a "
+                     "question naming its date, panel and screen."),
+      "record");
+  const QCommandLineOption before(
+      QStringLiteral("before"),
+      QStringLiteral("With --restore: the state before the record's fine tune or LED setup."));
+  const QCommandLineOption force(
+      QStringLiteral("force"),
+      QStringLiteral("With --restore: restore a record of another panel (another serial)."));
   parser.addOptions({virtualPanel, demo, service, sensorView, command, screenshot, delay,
                      windowOnly, firstPaint, touch});
   AddVerificationOptions(parser);
+  parser.addOptions({restore, before, force});
   parser.process(arguments);
 
   LaunchOptions options;
@@ -101,6 +113,12 @@ LaunchOptions ParseLaunchOptions(const QStringList& arguments) {
     if (!ok || options.screenshotDelayMs < 0) {
       Refuse(QStringLiteral("--screenshot-delay takes milliseconds"));
     }
+  }
+  options.restoreFile = parser.value(restore);
+  options.restoreBefore = parser.isSet(before);
+  options.restoreForce = parser.isSet(force);
+  if ((options.restoreBefore || options.restoreForce) && options.restoreFile.isEmpty()) {
+    Refuse(QStringLiteral("--before and --force go with --restore FILE"));
   }
   return options;
 }

@@ -38,6 +38,11 @@ struct LaunchOptions {
   int touchDelayMs = 0;
   // --no-verify, --tolerance PX: the check after a nine-point run.
   VerificationOptions verification;
+  // --restore FILE [--before] [--force]: puts back what the service record FILE says was stored,
+  // after a question (restore_start.h).
+  QString restoreFile;
+  bool restoreBefore = false;
+  bool restoreForce = false;
 };
 
 // Parses arguments (the first is the program); exits with a message on a malformed line.

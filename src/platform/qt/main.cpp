@@ -18,6 +18,7 @@
 #include "app/sensor_view/recording.h"
 #include "app/texts.h"
 #include "platform/control/control_socket.h"
+#include "platform/control/restore_service.h"
 #include "platform/panel_connection.h"
 #include "platform/qt/app_setup.h"
 #include "platform/qt/compositor_frames.h"
@@ -26,6 +27,7 @@
 #include "platform/qt/launch_options.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_dialog_host.h"
+#include "platform/qt/restore_start.h"
 #include "platform/qt/sensor_view/sensor_view_texts.h"
 #include "platform/qt/sensor_view/sensor_view_window.h"
 #include "platform/qt/service_records.h"
@@ -174,6 +176,10 @@ int main(int argc, char** argv) {
   }
 
   const std::string controlDirectory = quorix::ControlDirectory();
+  const quorix::RestoreStart restore = quorix::PrepareRestore(options, controlDirectory);
+  if (restore.exitStatus >= 0) {
+    return restore.exitStatus;
+  }
   quorix::SingleInstanceGuard instance(controlDirectory);
   if (!StartsAsOnlyInstance(instance, options, controlDirectory)) {
     return 0;
@@ -203,6 +209,7 @@ int main(int argc, char** argv) {
                                               options.verification, host.Language());
   host.OnNinePointStored([&verification](const auto& sets) { verification.NinePointStored(sets); });
   quorix::ControlServer control;
+  quorix::ServeRestoreRequests(control, worker);
   const std::string controlProblem =
       quorix::ServeControlRequests(control, window, controlDirectory);
   if (!controlProblem.empty()) {
@@ -211,6 +218,9 @@ int main(int argc, char** argv) {
 
   worker.Start();
   panel.Connect(worker, &window.SensorViewReports());
+  if (restore.job) {
+    worker.PostRestore(restore.job);
+  }
   window.show();
   for (int id : options.commands) {
     window.RunCommand(id);

@@ -1,0 +1,42 @@
+// A restore from a service record, sent by the dialog's own thread: the application hands it to
+// the dialog worker, which owns the panel.
+#include "app/quorix_dlg.h"
+
+#include "device/panel_identity.h"
+
+namespace quorix {
+
+RestoreOutcome CQuorixDlg::Restore(const RestorePlan& plan, bool force) {
+  RestoreOutcome outcome;
+  outcome.planned = plan.reports.size();
+  if (!g_deviceOpen) {
+    outcome.refusal = "no panel is open";
+    return outcome;
+  }
+  if (ProcedureRunning()) {
+    outcome.refusal = "a procedure runs; cancel it or let it end first";
+    return outcome;
+  }
+  std::string attachedSerial;
+  for (const HidInterfaceInfo& info : m_link.Enumerate()) {
+    if (SameInterfacePath(info.path, g_devicePath)) {
+      attachedSerial = info.serial;
+      break;
+    }
+  }
+  if (std::string mismatch = PanelMismatch(plan, attachedSerial, force); !mismatch.empty()) {
+    outcome.refusal = std::move(mismatch);
+    return outcome;
+  }
+  outcome = SendRestoreReports(
+      plan,
+      [this](const OutputReportBytes& report) {
+        std::lock_guard<std::mutex> lock(m_sendLock);
+        return m_link.Write(report.data(), report.size());
+      },
+      [this](int ms) { m_host.Pause(ms); });
+  KeepRestoreRecord(plan, outcome);
+  return outcome;
+}
+
+}  // namespace quorix

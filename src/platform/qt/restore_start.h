@@ -1,0 +1,26 @@
+// quorix --restore FILE [--before] [--force]: the record is read and the question asked before
+// the program starts. When another copy runs, it owns the panel and the restore is handed to it;
+// otherwise this program's dialog worker sends the reports once it runs, and a message box tells
+// how it went.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/restore_job.h"
+#include "platform/qt/launch_options.h"
+
+namespace quorix {
+
+struct RestoreStart {
+  // The exit status when the program ends here: 2 the file is no record to restore, 1 not
+  // restored (not confirmed, refused), 0 restored by the running copy. -1: go on starting.
+  int exitStatus = -1;
+  // Set when this program restores: post it to the worker once it runs.
+  std::shared_ptr<RestoreJob> job;
+};
+
+// Does nothing (exitStatus -1, no job) without --restore.
+RestoreStart PrepareRestore(const LaunchOptions& options, const std::string& controlDirectory);
+
+}  // namespace quorix

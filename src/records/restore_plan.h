@@ -1,0 +1,62 @@
+// Reading a service record for a restore: what the record says was stored in the panel, checked
+// before anything is sent. Pure functions, no I/O: the caller reads the file (at most
+// MAX_RECORD_BYTES) and hands over its text.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/report_format.h"
+#include "device/output_report.h"
+#include "records/service_record.h"
+
+namespace quorix {
+
+// A record larger than this is refused before it is parsed.
+inline constexpr std::size_t MAX_RECORD_BYTES = 1024 * 1024;
+
+// No procedure stores more reports than this; a record that asks for more is refused (it also
+// bounds how long a restore takes: 100 ms before each report).
+inline constexpr std::size_t MAX_RESTORE_REPORTS = 16;
+
+using OutputReportBytes = OutputBytes;
+
+// The store commands a restore of a record of `procedure` may send: the quadrant sets and the
+// system mode of a nine-point run, the parameter stores of a fine tune or an LED setup, the area
+// stores of a shortcut run or of Clear Shortcut, and any of those for a record of a restore.
+std::span<const OutputCommand> RestorableCommands(RecordProcedure procedure);
+
+// What a restore sends and what its question names.
+struct RestorePlan {
+  RecordProcedure procedure = RecordProcedure::NinePoint;
+  std::string procedureName;  // as the record writes it ("nine-point")
+  std::string time;           // the record's time, ISO 8601 UTC
+  std::string panelSerial;    // "" when the system did not tell it
+  std::string panelProduct;
+  std::string screenName;  // "" when the record names no screen
+  int screenWidth = 0;
+  int screenHeight = 0;
+  std::string file;     // the record's file name, without its directory (ReadRestoreFile)
+  bool before = false;  // the reports put back the state before the procedure
+  std::vector<OutputReportBytes> reports;
+};
+
+// Reads a record's text. With `before`, the reports that put back the state before the procedure
+// (fine tune and LED setup records only), else those that put back what it stored. Returns false
+// with a reason in `error` for anything but a well-formed record of this program whose reports
+// are all 65 bytes with a command its procedure stores; `out` is then unspecified.
+bool ReadRestorePlan(std::string_view text, bool before, RestorePlan& out, std::string& error);
+
+// The question asked before a restore: the record's date, panel and screen, and what is put back.
+std::string RestoreQuestion(const RestorePlan& plan);
+
+// Empty when the record may be restored to the attached panel (serial `attachedSerial`): the
+// serials are equal, or `force` is set. Otherwise why not, naming both serials and --force.
+std::string PanelMismatch(const RestorePlan& plan, std::string_view attachedSerial, bool force);
+
+}  // namespace quorix

@@ -1,0 +1,155 @@
+// The restore of quorix-ctl. When Quorix runs it owns the panel: the restore is handed to it over
+// the control socket and its dialog worker sends the reports. Otherwise the panel is opened here,
+// through the same link and panel choice as the application.
+#include "ctl/restore.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "app/restore_send.h"
+#include "device/panel_identity.h"
+#include "platform/control/control_socket.h"
+#include "platform/control/restore_request.h"
+#include "platform/hidapi_link.h"
+#include "platform/records/record_directory.h"
+#include "platform/records/record_file_sink.h"
+#include "records/restore_file.h"
+
+namespace quorix {
+namespace {
+
+constexpr int EXIT_RESTORED = 0;
+constexpr int EXIT_NOT_RESTORED = 1;
+constexpr int EXIT_BAD_FILE = 2;
+
+int Fail(int status, const std::string& why) {
+  std::fprintf(stderr, "quorix-ctl: restore: %s\n", why.c_str());
+  return status;
+}
+
+bool Confirmed(const RestorePlan& plan) {
+  std::printf("%s\nRestore? [y/N] ", RestoreQuestion(plan).c_str());
+  std::fflush(stdout);
+  char answer[16] = {};
+  if (std::fgets(answer, sizeof answer, stdin) == nullptr) {
+    std::printf("\n");
+    return false;
+  }
+  const std::string_view a(answer);
+  return a.starts_with("y") || a.starts_with("Y");
+}
+
+// Opens the panel as the application does and sends the plan's reports.
+// The restore's own record, as the application writes it; a failure is said, the restore stands.
+void KeepRecordHere(const RestorePlan& plan, const RestoreOutcome& outcome,
+                    const HidInterfaceInfo& panel) {
+  if (outcome.sent.empty()) {
+    return;
+  }
+  ServiceRecord record =
+      RestoreServiceRecord(plan, outcome,
+                           {panel.path, panel.vendorId, panel.productId, panel.versionNumber,
+                            panel.serial, panel.manufacturer, panel.product});
+  RecordFileSink sink(RecordDirectory(), SystemRecordFacts([] { return RecordScreen{}; }));
+  std::string error;
+  if (!sink.KeepRecord(record, error)) {
+    std::fprintf(stderr, "quorix-ctl: the restore's service record was not written: %s\n",
+                 error.c_str());
+  }
+}
+
+int RestoreHere(const RestorePlan& plan, bool force) {
+  HidapiLink link;
+  const std::vector<HidInterfaceInfo> interfaces = link.Enumerate();
+  const auto chosen = ChoosePanelInterface(DeviceIdentifiers{}, interfaces);
+  if (!chosen) {
+    return Fail(EXIT_NOT_RESTORED, "no panel attached; nothing sent");
+  }
+  const HidInterfaceInfo& panel = interfaces[*chosen];
+  if (const std::string mismatch = PanelMismatch(plan, panel.serial, force); !mismatch.empty()) {
+    return Fail(EXIT_NOT_RESTORED, mismatch + "; nothing sent");
+  }
+  if (!link.Open(panel.path)) {
+    return Fail(EXIT_NOT_RESTORED, "cannot open " + panel.path + ": " + link.OpenError());
+  }
+  const RestoreOutcome outcome = SendRestoreReports(
+      plan, [&link](const OutputReportBytes& r) { return link.Write(r.data(), r.size()); },
+      [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+  link.Close();
+  KeepRecordHere(plan, outcome, panel);
+  if (const std::string error = RestoreError(outcome); !error.empty()) {
+    return Fail(EXIT_NOT_RESTORED, error);
+  }
+  std::printf("Restored: %zu reports sent to %s\n", outcome.sent.size(), panel.path.c_str());
+  return EXIT_RESTORED;
+}
+
+}  // namespace
+
+int RunRestore(int argc, char** argv) {
+  RestoreRequest request;
+  bool yes = false;
+  for (int k = 0; k < argc; ++k) {
+    const std::string_view a(argv[k]);
+    if (a == "--before") {
+      request.before = true;
+    } else if (a == "--force") {
+      request.force = true;
+    } else if (a == "--yes") {
+      yes = true;
+    } else if (request.path.empty() && !a.starts_with("-")) {
+      request.path = argv[k];
+    } else {
+      return Fail(EXIT_BAD_FILE, "unexpected argument '" + std::string(a) +
+                                     "' (restore RECORD.json [--before] [--force] [--yes])");
+    }
+  }
+  if (request.path.empty()) {
+    return Fail(EXIT_BAD_FILE, "which record? (restore RECORD.json [--before] [--force] [--yes])");
+  }
+  std::error_code ignored;
+  request.path = std::filesystem::absolute(request.path, ignored).lexically_normal().string();
+  RestorePlan plan;
+  std::string error;
+  if (!ReadRestoreFile(request.path, request.before, plan, error)) {
+    return Fail(EXIT_BAD_FILE, error + "; nothing sent");
+  }
+  if (!yes && !Confirmed(plan)) {
+    return Fail(EXIT_NOT_RESTORED, "not confirmed; nothing sent");
+  }
+  const std::string line = FormatRestoreRequest(request);
+  if (line.empty()) {
+    return Fail(EXIT_BAD_FILE, "the record's path cannot be handed to Quorix: " + request.path);
+  }
+  const std::string directory = ControlDirectory();
+  std::string reply;
+  switch (SendControlRequest(directory, line, reply)) {
+    case ControlResult::Done:
+      std::printf("Restored: Quorix sent %zu reports\n", plan.reports.size());
+      return EXIT_RESTORED;
+    case ControlResult::NoInstance:
+      return RestoreHere(plan, request.force);
+    case ControlResult::Unsafe:
+      return Fail(EXIT_NOT_RESTORED, directory + " is not a private directory of this user");
+    case ControlResult::Refused: {
+      constexpr std::string_view kError = "error: ";
+      std::string_view reason(reply);
+      if (reason.starts_with(kError)) {
+        reason.remove_prefix(kError.size());
+      }
+      if (reason.ends_with('\n')) {
+        reason.remove_suffix(1);
+      }
+      return Fail(EXIT_NOT_RESTORED, "Quorix refused it: " + std::string(reason));
+    }
+    case ControlResult::Failed:
+      break;
+  }
+  return Fail(EXIT_NOT_RESTORED, "no answer from Quorix; the panel may be partly restored");
+}
+
+}  // namespace quorix
