@@ -42,6 +42,11 @@ LaunchOptions ParseLaunchOptions(const QStringList& arguments) {
   const QCommandLineOption sensorView(
       QStringLiteral("sensor-view"),
       QStringLiteral("Show a recording of quorix-record in the sensor view (offline)."), "file");
+  const QCommandLineOption screen(
+      QStringLiteral("screen"),
+      QStringLiteral("The screen that carries the panel, by its name (such as HDMI-1); without "
+                     "it, Quorix asks when more than one screen is connected."),
+      "name");
   const QCommandLineOption touch = Hidden(QCommandLineOption(
       QStringLiteral("touch"), QStringLiteral("Touch the virtual panel later."), "x,y,ms"));
   const QCommandLineOption command =
@@ -55,7 +60,7 @@ LaunchOptions ParseLaunchOptions(const QStringList& arguments) {
   const QCommandLineOption firstPaint = Hidden(QCommandLineOption(
       QStringLiteral("exit-after-first-paint"), QStringLiteral("Time the start and end.")));
   parser.addOptions({virtualPanel, demo, service, sensorView, command, screenshot, delay,
-                     windowOnly, firstPaint, touch});
+                     windowOnly, firstPaint, touch, screen});
   parser.process(arguments);
 
   LaunchOptions options;
@@ -77,6 +82,7 @@ LaunchOptions ParseLaunchOptions(const QStringList& arguments) {
   }
   options.screenshotFile = parser.value(screenshot);
   options.sensorViewFile = parser.value(sensorView);
+  options.screenName = parser.value(screen);
   if (parser.isSet(touch)) {
     const QStringList parts = parser.value(touch).split(QLatin1Char(','));
     bool ok = parts.size() == 3;

@@ -24,6 +24,7 @@
 #include "platform/qt/display_text.h"
 #include "platform/qt/launch_options.h"
 #include "platform/qt/main_window.h"
+#include "platform/qt/panel_screen.h"
 #include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/sensor_view/sensor_view_texts.h"
 #include "platform/qt/sensor_view/sensor_view_window.h"
@@ -175,6 +176,13 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  quorix::PanelScreen panelScreen(host);
+  if (!options.screenName.isEmpty() && !panelScreen.ChooseByName(options.screenName)) {
+    std::fprintf(stderr, "quorix: no screen is called %s; the screens are:\n%s",
+                 qPrintable(options.screenName), qPrintable(quorix::PanelScreen::ListScreens()));
+    return 2;
+  }
+
   quorix::PanelConnection panel(options.panel);
   const bool unattended = !options.screenshotFile.isEmpty() || options.exitAfterFirstPaint;
   if (unattended) {
@@ -183,6 +191,7 @@ int main(int argc, char** argv) {
   quorix::DialogWorker worker(panel.Link(), host);
   quorix::MainWindow window(worker, panel.VirtualPanel());
   host.AttachWindow(&window);
+  window.SetPanelScreen(&panelScreen);
   window.SetLanguage(host.Language());
   window.SetConnectionStatus(panel.InitialState(), QString());
   panel.SetListener(window.LinkListener());

@@ -34,6 +34,10 @@ class QtDialogHost : public IDialogHost {
   // For unattended runs: every question is answered with `yes`, messages and the About box are
   // written to standard error instead of being shown.
   void AnswerAutomatically(bool yes);
+  // The panel's screen, whose size the dialog lays its targets out for (GUI thread); null: the
+  // primary screen, followed when it changes. The size is in device pixels, as the full-screen
+  // display paints the targets.
+  void UseScreen(QScreen* screen);
 
   void SetTitle(const std::string& text) override;
   void SetCaption(int controlId, const std::string& text) override;
@@ -70,7 +74,8 @@ class QtDialogHost : public IDialogHost {
   std::atomic<int> m_screenHeight{0};
   std::atomic<bool> m_automatic{false};
   std::atomic<bool> m_automaticYes{true};
-  QObject m_guiContext;  // lives on the GUI thread: receives the screen notifications
+  QScreen* m_panelScreen = nullptr;  // the chosen screen, or null for the primary one
+  QObject m_guiContext;              // lives on the GUI thread: receives the screen notifications
   QMetaObject::Connection m_screenConnection;
 };
 
