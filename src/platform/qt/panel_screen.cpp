@@ -80,6 +80,8 @@ void PanelScreen::Ask(QWidget* parent, DialogWorker& worker, sim::VirtualPanelLi
   });
   connect(chooser, &ScreenChooser::IdentifyAsked, this,
           [this, &worker, virtualPanel, language] { Identify(worker, virtualPanel, language); });
+  // Closed, it is no longer asking (it is deleted later).
+  connect(chooser, &QDialog::finished, this, [this] { m_chooser = nullptr; });
   connect(chooser, &QDialog::rejected, this, [this] { m_then = {}; });
   chooser->open();
 }
@@ -89,7 +91,7 @@ void PanelScreen::Identify(DialogWorker& worker, sim::VirtualPanelLink* virtualP
   auto* identifier = new TouchIdentifier(worker, virtualPanel, language);
   m_identifier = identifier;
   connect(identifier, &TouchIdentifier::Picked, this, [this](QScreen* screen) {
-    m_identifier->deleteLater();
+    EndIdentify();
     if (screen == nullptr) {
       m_then = {};
       return;
@@ -100,10 +102,15 @@ void PanelScreen::Identify(DialogWorker& worker, sim::VirtualPanelLink* virtualP
     }
   });
   connect(identifier, &TouchIdentifier::GaveUp, this, [this] {
-    m_identifier->deleteLater();
+    EndIdentify();
     m_then = {};
   });
   identifier->Start();
+}
+
+void PanelScreen::EndIdentify() {
+  // It is in the middle of its signal: it goes once that returns.
+  std::exchange(m_identifier, nullptr)->deleteLater();
 }
 
 void PanelScreen::ScreenRemoved(QScreen* screen) {

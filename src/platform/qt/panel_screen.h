@@ -69,6 +69,7 @@ class PanelScreen : public QObject {
 
  private:
   void Identify(DialogWorker& worker, sim::VirtualPanelLink* virtualPanel, int language);
+  void EndIdentify();
   void ScreenRemoved(QScreen* screen);
 
   QtDialogHost& m_host;

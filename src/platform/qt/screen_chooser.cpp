@@ -49,11 +49,13 @@ ScreenChooser::ScreenChooser(const QList<QScreen*>& screens, int language, QWidg
   use->setDefault(true);
   layout->addWidget(buttons);
   connect(use, &QPushButton::clicked, this, [this] { ChooseRow(m_list->currentRow()); });
-  connect(identify, &QPushButton::clicked, this, [this] {
-    accept();
-    emit IdentifyAsked();
-  });
+  connect(identify, &QPushButton::clicked, this, [this] { IdentifyByTouch(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void ScreenChooser::IdentifyByTouch() {
+  accept();
+  emit IdentifyAsked();
 }
 
 void ScreenChooser::ChooseRow(int row) {

@@ -22,6 +22,8 @@ class ScreenChooser : public QDialog {
   QListWidget* List() const { return m_list; }
   // Chooses the screen of row `row` as "Use this screen" does.
   void ChooseRow(int row);
+  // Closes the list and asks for identify by touch, as its button does.
+  void IdentifyByTouch();
 
  signals:
   void Chosen(QScreen* screen);
