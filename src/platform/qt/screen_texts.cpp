@@ -18,9 +18,9 @@ constexpr std::array<std::array<const char*, 3>, 9> kTexts = {{
     {"%1 \u2014 %2 \u2014 %3 \u00d7 %4 at %5, %6", "%1 \u2014 %2 \u2014 %3 \u00d7 %4，位置 %5, %6",
      "%1 \u2014 %2 \u2014 %3 \u00d7 %4，位置 %5, %6"},
     // UseScreen
-    {"Use this screen", "使用此屏幕", "使用此螢幕"},
+    {"&Use this screen", "使用此屏幕(&U)", "使用此螢幕(&U)"},
     // IdentifyByTouch
-    {"Identify by touch", "触摸识别", "觸控識別"},
+    {"&Identify by touch", "触摸识别(&I)", "觸控識別(&I)"},
     // Cancel
     {"Cancel", "取消", "取消"},
     // TouchThisScreen

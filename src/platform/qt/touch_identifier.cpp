@@ -24,6 +24,7 @@ class PromptWindow : public QWidget {
         m_title(ScreenTextFor(ScreenText::TouchThisScreen, language).arg(screen->name())),
         m_hint(ScreenTextFor(ScreenText::IdentifyEsc, language)) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowTitle(m_title);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setScreen(screen);
     setGeometry(screen->geometry());
