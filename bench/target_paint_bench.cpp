@@ -2,7 +2,7 @@
 // off-screen buffer, then copied to the window's backing store in one piece, as paintEvent does.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstddef>
@@ -85,9 +85,10 @@ BENCHMARK(BM_PaintFullScreenView)
 }  // namespace quorix
 
 int main(int argc, char** argv) {
-  // Painting needs the GUI module set up; no display is needed.
+  // Painting needs the GUI module set up (and identify by touch its widgets); no display is
+  // needed.
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;

@@ -46,6 +46,8 @@ class ScreenIdentify {
   // The screen that shows the prompt (Showing), or the one picked (Picked); -1 otherwise.
   int Showing() const { return m_state == IdentifyState::Showing ? m_screen : -1; }
   int Picked() const { return m_state == IdentifyState::Picked ? m_screen : -1; }
+  // The last touch frame it was fed (the one that picked, once Picked).
+  std::uint64_t LastFrame() const { return m_lastFrame; }
   // Milliseconds until the prompt moves on (for the caller's timer); 0 when not showing.
   std::int64_t MsLeft(std::int64_t nowMs) const;
 

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <cstdint>
 
 #include "screen/screen_identify.h"
 
@@ -37,6 +38,8 @@ class TouchIdentifier : public QObject {
   void Start();
   // The prompt's window on the screen that shows it now, or null.
   QWidget* Prompt() const;
+  // The panel's touch frame that picked the screen (after Picked).
+  std::uint64_t PickedFrame() const { return m_identify.LastFrame(); }
   // Esc on the prompt.
   void Cancel();
 
