@@ -2,7 +2,8 @@
 # Splits the one output of an Xvfb screen into RandR monitors NAME:X:Y:W:H (the first takes
 # the output), then holds its connection: Xvfb resets, and forgets the monitors, when its last
 # client goes. Usage: split_monitors.py NAME:X:Y:W:H ... (HOLD_SECONDS, default 3600). Needs
-# libX11 and libXrandr (which Xvfb and Qt bring).
+# libX11 and libXrandr (x11-xserver-utils brings it). split_monitors.py --delete NAME removes
+# one monitor again (as unplugging a screen would) and ends.
 import ctypes, os, sys, time
 x11 = ctypes.CDLL("libX11.so.6"); xr = ctypes.CDLL("libXrandr.so.2")
 class Mon(ctypes.Structure):
@@ -28,6 +29,11 @@ d = x11.XOpenDisplay(None)
 if not d:
     sys.exit("no display")
 root = x11.XDefaultRootWindow(d)
+if sys.argv[1] == "--delete":
+    xr.XRRDeleteMonitor.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+    xr.XRRDeleteMonitor(d, root, x11.XInternAtom(d, sys.argv[2].encode(), 0))
+    x11.XSync(d, 0)
+    sys.exit(0)
 output = xr.XRRGetScreenResources(d, root).contents.outputs[0]
 for k, spec in enumerate(sys.argv[1:]):
     name, x, y, w, h = spec.split(":")

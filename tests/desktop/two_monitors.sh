@@ -90,5 +90,19 @@ xdotool mousemove 2560 400 mousedown 1
 sleep 0.3
 xdotool mouseup 1
 wait_for targets_on_right || fail "identify by touch: targets at $(geometry_of '^Norvane - ')"
-stop
 echo "identify by touch on RIGHT-1: the targets cover 1920,0 1280x800"
+
+# RIGHT-1 unplugged during the run: the run ends, the normal window is back on LEFT-1 with a
+# message, and the next run asks for the screen again.
+normal_on_left() {
+  local place
+  place=$(geometry_of '^Norvane - ') || return 1
+  [[ "$place" =~ ^([0-9]+),([0-9]+)\ 400x300$ ]] && [ "${BASH_REMATCH[1]}" -lt 1920 ]
+}
+message_shown() { [ "$(xdotool search --onlyvisible --name '^Norvane - ' | wc -l)" -ge 2 ]; }
+! message_shown || fail "a second window before the unplug"
+python3 "$root/tests/desktop/split_monitors.py" --delete RIGHT-1
+wait_for normal_on_left || fail "after the unplug the window is at $(geometry_of '^Norvane - ')"
+wait_for message_shown || fail "no message that the screen went away"
+stop
+echo "RIGHT-1 unplugged: the run ended, the normal window on LEFT-1, a message"
