@@ -1,5 +1,6 @@
-// The panel's screen with two monitors (1920 x 1080 and 1280 x 800 beside it, from the offscreen
-// platform's screen file; ctest runs these tests with it, at a device pixel ratio of 1 and 2):
+// The panel's screen with two monitors (1920 x 1080 and 1280 x 800 device pixels beside it, from
+// the offscreen platform's screen file; ctest runs these tests with it at a device pixel ratio of
+// 1 and of 2, the same monitors either way):
 // --screen, the chooser and identify by touch put the full-screen display on exactly the chosen
 // monitor, and the dialog lays its targets out for that monitor's device pixels. With fewer
 // screens the tests are skipped.
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,8 +17,12 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "app/control_ids.h"
+#include "device/output_report.h"
 #include "dialog_session.h"
 #include "platform/qt/screen_chooser.h"
 #include "platform/qt/screen_pixels.h"
@@ -27,14 +33,43 @@ namespace quorix {
 namespace {
 
 using test_support::EnsureApplication;
+using test_support::SendMouse;
 using test_support::Session;
 using test_support::WaitUntil;
+
+// The virtual panel, keeping the coefficient reports that the dialog sends it.
+class RecordingPanel : public IHidLink {
+ public:
+  explicit RecordingPanel(sim::VirtualPanelLink& panel) : m_panel(panel) {}
+  std::vector<HidInterfaceInfo> Enumerate() override { return m_panel.Enumerate(); }
+  bool Open(const std::string& path) override { return m_panel.Open(path); }
+  void Close() override { m_panel.Close(); }
+  bool Write(const std::uint8_t* report, std::size_t length) override {
+    if (length > 2 && report[1] == COMMAND_STORE &&
+        (report[2] == STORE_QUADRANTS_0_2 || report[2] == STORE_QUADRANTS_1_2 ||
+         report[2] == STORE_QUADRANT_3)) {
+      const std::lock_guard<std::mutex> hold(m_lock);
+      m_stored.append(reinterpret_cast<const char*>(report), static_cast<qsizetype>(length));
+    }
+    return m_panel.Write(report, length);
+  }
+  QByteArray Stored() const {
+    const std::lock_guard<std::mutex> hold(m_lock);
+    return m_stored;
+  }
+
+ private:
+  sim::VirtualPanelLink& m_panel;
+  mutable std::mutex m_lock;
+  QByteArray m_stored;
+};
 
 // A session on the virtual panel, its screens kept by a PanelScreen as the program keeps them.
 struct ScreenSession {
   ScreenSession()
       : panel(std::make_unique<sim::VirtualPanelLink>()),
-        session(*panel, true, panel.get()),
+        recorder(*panel),
+        session(recorder, true, panel.get()),
         screens(session.host) {
     session.window.SetPanelScreen(&screens);
     panel->StartStreaming([this](const std::uint8_t* data, std::size_t length) {
@@ -68,6 +103,7 @@ struct ScreenSession {
   }
 
   std::unique_ptr<sim::VirtualPanelLink> panel;
+  RecordingPanel recorder;
   Session session;
   PanelScreen screens;
 };
@@ -181,6 +217,43 @@ TEST_F(PanelScreenTest, TargetsArePaintedWhereTheDialogLaidThemOut) {
   const QColor background = picture.pixelColor(first.x + 25, first.y + 25);
   EXPECT_NE(picture.pixelColor(first.x, first.y), background);
   EXPECT_EQ(picture.pixelColor(first.x * 2, first.y * 2), background);
+}
+
+TEST_F(PanelScreenTest, SameTouchesStoreTheSameCoefficientsAtEveryRatio) {
+  // A finger on each target where it is painted: the coefficient reports are the same at a
+  // device pixel ratio of 2 as at 1. The expected digest is that of the three reports of the run
+  // at 1 on the demonstration's virtual panel; a change of that panel or of the solver changes
+  // it for both ratios alike.
+  ScreenSession s;
+  ASSERT_TRUE(s.screens.ChooseByName(Screen(0)->name()));
+  s.StartRun();
+  s.ExpectTargetsOn(Screen(0));
+  const qreal ratio = Screen(0)->devicePixelRatio();
+  const CalibrationTargets targets = s.session.worker.Snapshot().calibrationTargets;
+  for (int k = 0; k < 9; ++k) {
+    const Point t = targets[static_cast<std::size_t>(k)];
+    const QPoint at(static_cast<int>(std::lround(t.x / ratio)),
+                    static_cast<int>(std::lround(t.y / ratio)));
+    SendMouse(s.session.window, QEvent::MouseButtonPress, at);
+    SendMouse(s.session.window, QEvent::MouseMove, at);
+    ASSERT_TRUE(WaitUntil([&] {
+      const PaintState p = s.session.worker.Snapshot();
+      return p.pointTaken == 1 || p.ninePointCollecting == 0;
+    })) << "target "
+        << k;
+    SendMouse(s.session.window, QEvent::MouseButtonRelease, at);
+    if (k < 8) {
+      ASSERT_TRUE(WaitUntil([&] {
+        const PaintState p = s.session.worker.Snapshot();
+        return p.pointIndex == k + 1 && p.pointTaken == 0;
+      })) << "target "
+          << k;
+    }
+  }
+  ASSERT_TRUE(WaitUntil([&] { return s.recorder.Stored().size() == 3 * 65; }));
+  EXPECT_EQ(
+      QCryptographicHash::hash(s.recorder.Stored(), QCryptographicHash::Sha1).toHex().toStdString(),
+      "deb8c371e6cac47e4fbfa0063e999aa9f727ac46");
 }
 
 }  // namespace
