@@ -29,12 +29,6 @@
 #include "platform/qt/touch_identifier.h"
 #include "sim/virtual_link.h"
 
-// Fontconfig's cache lives as long as the process; under AddressSanitizer it is not counted as
-// a leak of ours.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-
 namespace quorix {
 namespace {
 
