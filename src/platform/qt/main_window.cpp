@@ -486,12 +486,11 @@ void MainWindow::paintEvent(QPaintEvent*) {
     QPainter offscreen(&m_buffer);
     const PaintState state = m_worker.Snapshot();
     if (m_fullScreen) {
-      // The dialog laid the targets out in device pixels (screen_pixels.h).
-      offscreen.save();
+      // The dialog laid the targets out in device pixels (screen_pixels.h); the guidance line
+      // keeps clear of them in the same pixels.
       PaintInDevicePixels(offscreen, ratio);
       PaintTargetDisplay(offscreen, pixels, state);
-      offscreen.restore();
-      m_guidance.Paint(offscreen, size(), state, m_language);
+      m_guidance.Paint(offscreen, pixels, state, m_language);
     } else {
       PaintTargetDisplay(offscreen, size(), state);
     }

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #include "app/dialog_worker.h"
 #include "platform/qt/screen_texts.h"

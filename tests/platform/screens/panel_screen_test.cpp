@@ -26,6 +26,7 @@
 #include "dialog_session.h"
 #include "platform/qt/screen_chooser.h"
 #include "platform/qt/screen_pixels.h"
+#include "platform/qt/target_painter.h"
 #include "platform/qt/touch_identifier.h"
 #include "sim/virtual_link.h"
 
@@ -217,6 +218,16 @@ TEST_F(PanelScreenTest, TargetsArePaintedWhereTheDialogLaidThemOut) {
   const QColor background = picture.pixelColor(first.x + 25, first.y + 25);
   EXPECT_NE(picture.pixelColor(first.x, first.y), background);
   EXPECT_EQ(picture.pixelColor(first.x * 2, first.y * 2), background);
+  // The guidance line lies on the picture, clear of every target, in the same pixels.
+  const PaintState state = s.session.worker.Snapshot();
+  TargetView view;
+  ASSERT_TRUE(ChooseView(state, view));
+  ASSERT_TRUE(WaitUntil([&] { return !s.session.window.GuidanceShown().Place().isEmpty(); }));
+  const QRect place = s.session.window.GuidanceShown().Place();
+  EXPECT_TRUE(QRect(QPoint(0, 0), picture.size()).contains(place));
+  for (int k = 0; k <= view.last; ++k) {
+    EXPECT_FALSE(TargetRect(state, view, k).intersects(place)) << "target " << k;
+  }
 }
 
 TEST_F(PanelScreenTest, SameTouchesStoreTheSameCoefficientsAtEveryRatio) {
