@@ -29,14 +29,19 @@ d = x11.XOpenDisplay(None)
 if not d:
     sys.exit("no display")
 root = x11.XDefaultRootWindow(d)
+xr.XRRDeleteMonitor.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
 if sys.argv[1] == "--delete":
-    xr.XRRDeleteMonitor.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
     xr.XRRDeleteMonitor(d, root, x11.XInternAtom(d, sys.argv[2].encode(), 0))
     x11.XSync(d, 0)
     sys.exit(0)
 output = xr.XRRGetScreenResources(d, root).contents.outputs[0]
+# A monitor of the same name is replaced; deleting one that is not there is not an error here.
+ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda *_: 0)
+x11.XSetErrorHandler(ERROR_HANDLER)
 for k, spec in enumerate(sys.argv[1:]):
     name, x, y, w, h = spec.split(":")
+    xr.XRRDeleteMonitor(d, root, x11.XInternAtom(d, name.encode(), 0))
+    x11.XSync(d, 0)
     m = xr.XRRAllocateMonitor(d, 1 if k == 0 else 0)
     m.contents.name = x11.XInternAtom(d, name.encode(), 0)
     m.contents.primary = 1 if k == 0 else 0

@@ -3,7 +3,8 @@
 # LEFT-1 (1920 x 1080 at 0,0) and RIGHT-1 (1280 x 800 at 1920,0). The full-screen target display
 # covers exactly the chosen monitor, chosen by --screen, by the chooser (keyboard) and by
 # identify by touch (a press on the prompt of the second monitor touches the virtual panel).
-# An unknown --screen name lists the screens and ends with 2.
+# An unknown --screen name lists the screens and ends with 2; the screen unplugged during a run
+# ends it; and with openbox as the window manager the display lands on the same monitor.
 # Usage: two_monitors.sh QUORIX QUORIX_CTL
 # Needs xvfb, xdotool, x11-utils and python3 with libXrandr (scripts/setup.sh installs them);
 # without them the test is skipped (exit 77), except under CI (CI=true), where that is a failure.
@@ -21,10 +22,13 @@ unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
-python3 "$root/tests/desktop/split_monitors.py" LEFT-1:0:0:1920:1080 RIGHT-1:1920:0:1280:800 \
-  >"$session_dir/monitors.log" 2>&1 &
-session_pids+=($!)
-wait_for grep -q "monitors set" "$session_dir/monitors.log" || skip "Xvfb takes no RandR monitors"
+split() {
+  python3 "$root/tests/desktop/split_monitors.py" LEFT-1:0:0:1920:1080 RIGHT-1:1920:0:1280:800 \
+    >"$session_dir/monitors.log" 2>&1 &
+  session_pids+=($!)
+  wait_for grep -q "monitors set" "$session_dir/monitors.log"
+}
+split || skip "Xvfb takes no RandR monitors"
 
 fail_log=$session_dir/quorix.err
 status=0
@@ -106,3 +110,16 @@ wait_for normal_on_left || fail "after the unplug the window is at $(geometry_of
 wait_for message_shown || fail "no message that the screen went away"
 stop
 echo "RIGHT-1 unplugged: the run ended, the normal window on LEFT-1, a message"
+
+# With a window manager (openbox, which takes the monitors through Xinerama): the same place.
+if command -v openbox >/dev/null; then
+  split || fail "the monitors could not be set again"
+  openbox >/dev/null 2>&1 &
+  session_pids+=($!)
+  wait_for xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+  start --screen RIGHT-1
+  "$ctl" calibrate-step
+  wait_for targets_on_right || fail "openbox, --screen RIGHT-1: targets at $(geometry_of '^Norvane - ')"
+  stop
+  echo "with openbox, --screen RIGHT-1: the targets cover 1920,0 1280x800"
+fi
