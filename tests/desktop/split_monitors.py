@@ -38,8 +38,8 @@ output = xr.XRRGetScreenResources(d, root).contents.outputs[0]
 # A monitor of the same name is replaced; deleting one that is not there is not an error here.
 ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda *_: 0)
 x11.XSetErrorHandler(ERROR_HANDLER)
-for k, spec in enumerate(sys.argv[1:]):
-    name, x, y, w, h = spec.split(":")
+for k, monitor in enumerate(sys.argv[1:]):
+    name, x, y, w, h = monitor.split(":")
     xr.XRRDeleteMonitor(d, root, x11.XInternAtom(d, name.encode(), 0))
     x11.XSync(d, 0)
     m = xr.XRRAllocateMonitor(d, 1 if k == 0 else 0)
