@@ -59,9 +59,12 @@ focus_chooser() {
   chooser=$(xdotool search --onlyvisible --name "^The panel's screen$" | tail -1)
   xdotool windowfocus --sync "$chooser"
 }
+# Closes quorix as quorix-ctl close does; it must end with 0 (also in the sanitizer build).
 stop() {
+  local status=0
   "$ctl" close >/dev/null 2>&1 || true
-  wait "$quorix_pid" 2>/dev/null || true
+  wait "$quorix_pid" || status=$?
+  [ "$status" -eq 0 ] || fail "quorix ended with $status"
 }
 
 # --screen: no question, the targets on that monitor.
