@@ -85,8 +85,8 @@ BENCHMARK(BM_PaintFullScreenView)
 }  // namespace quorix
 
 int main(int argc, char** argv) {
-  // Painting needs the GUI module set up (the verification's picture comes from its widget); no
-  // display is needed.
+  // Painting needs the GUI module set up (the verification's picture comes from its widget, and
+  // identify by touch has widgets); no display is needed.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

@@ -4,9 +4,10 @@
 set -euo pipefail
 # fonts-wqy-microhei: a CJK font for the Chinese texts; qt6-translations-l10n: Qt's own texts
 # (the Yes / No / OK buttons) in Chinese; desktop-file-utils and appstream check the desktop entry
-# and the metadata; x11-utils, xdotool and openbox drive the scripts that run the program under
-# Xvfb (screenshots, start-up and idle measurements, the window's place with a window manager,
-# the second-start test). qt6-wayland is Qt's Wayland platform plugin, for Wayland sessions;
+# and the metadata; x11-utils, x11-xserver-utils (xrandr), xdotool and openbox drive the scripts
+# that run the program under Xvfb (screenshots, start-up and idle measurements, the window's place
+# with a window manager, the second-start test, two monitors on one Xvfb screen, which python3
+# sets up through libXrandr). qt6-wayland is Qt's Wayland platform plugin, for Wayland sessions;
 # weston runs it in the Wayland test and measurements (headless, no display needed);
 # libwayland-dev lets the program ask a Wayland compositor whether it draws window frames.
 # clang and libclang-rt-14-dev build the fuzz targets; lintian and dpkg-dev check and make the
@@ -19,10 +20,9 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
           clang-format clang libclang-rt-14-dev qt6-base-dev libgl-dev libhidapi-dev libudev-dev
           libwayland-dev xvfb xauth fonts-wqy-microhei qt6-translations-l10n desktop-file-utils
-          appstream x11-utils xdotool openbox qt6-wayland weston lintian dpkg-dev help2man man-db
-          qemu-system-x86 xz-utils libkmod2 libssl3 libevdev-dev libxi-dev nlohmann-json3-dev
-          libinput-dev
-          poppler-utils)
+          appstream x11-utils x11-xserver-utils xdotool openbox qt6-wayland weston lintian dpkg-dev
+          help2man man-db qemu-system-x86 xz-utils libkmod2 libssl3 libevdev-dev libxi-dev
+          nlohmann-json3-dev libinput-dev poppler-utils python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

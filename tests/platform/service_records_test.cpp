@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QThreadPool>
 
 #include "platform/qt/record_pdf.h"
+#include "platform/qt/verification_record_link.h"
 #include "platform/records/record_store.h"
 #include "qt_test_application.h"
 #include "support/scratch_directory.h"
@@ -86,6 +88,47 @@ TEST(RecordPdf, StoredBesideTheRecordAndRewrittenWithTheVerification) {
   const std::string after = dir.Read("2026-12-16T14-30-05Z-nine-point.pdf");
   EXPECT_NE(after, before);
   EXPECT_EQ(PageCount(QByteArray::fromStdString(after)), 1);
+}
+
+// The check after the run lands in the run's record, once: the next check finds no record waiting.
+TEST(RecordPdf, TheCheckAfterTheRunGoesIntoItsRecord) {
+  test_support::EnsureApplication();
+  ScratchDirectory dir;
+  RecordFileSink sink(dir.Path().string(),
+                      {[] { return std::string("2026-12-16T14:30:05Z"); }, "bench-3", nullptr});
+  sink.afterNinePoint = WriteRecordPdfBeside;
+  LatestNinePointRecord latest(sink, 0);
+  ServiceRecord record = NinePointRecord();
+  std::string error;
+  ASSERT_TRUE(sink.KeepRecord(record, error)) << error;
+
+  VerificationResult result;
+  result.crosses = VerificationCrosses(1920, 1080);
+  for (std::size_t k = 0; k < VERIFICATION_CROSSES; ++k) {
+    result.desktop[k] = {result.crosses[k].x + 3, result.crosses[k].y};
+    result.hasPredicted[k] = k != 2;
+    result.predicted[k] = {result.crosses[k].x + 2, result.crosses[k].y};
+    result.errorPx[k] = 3;
+  }
+  result.meanPx = result.worstPx = 3;
+  result.pass = true;
+  latest.AttachVerification(result, nullptr);
+  QThreadPool::globalInstance()->waitForDone();
+  ServiceRecord back;
+  ASSERT_TRUE(LoadRecord(sink.LastPath(), back, error)) << error;
+  ASSERT_TRUE(back.verification.has_value());
+  EXPECT_TRUE(back.verification->pass);
+  ASSERT_EQ(back.verification->crosses.size(), VERIFICATION_CROSSES);
+  EXPECT_EQ(back.verification->crosses[0].predicted.x, result.crosses[0].x + 2);
+  // A cross the panel itself never reported keeps the desktop's point.
+  EXPECT_EQ(back.verification->crosses[2].predicted, back.verification->crosses[2].desktop);
+  EXPECT_FALSE(back.verification->crosses[0].errorMm.has_value());
+
+  result.pass = false;
+  latest.AttachVerification(result, nullptr);
+  QThreadPool::globalInstance()->waitForDone();
+  ASSERT_TRUE(LoadRecord(sink.LastPath(), back, error)) << error;
+  EXPECT_TRUE(back.verification->pass);
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ LaunchOptions ParseLaunchOptions(const QStringList& arguments) {
   const QCommandLineOption sensorView(
       QStringLiteral("sensor-view"),
       QStringLiteral("Show a recording of quorix-record in the sensor view (offline)."), "file");
+  const QCommandLineOption screen(
+      QStringLiteral("screen"),
+      QStringLiteral("The screen that carries the panel, by its name (such as HDMI-1); without "
+                     "it, Quorix asks when more than one screen is connected."),
+      "name");
   const QCommandLineOption touch = Hidden(QCommandLineOption(
       QStringLiteral("touch"), QStringLiteral("Touch the virtual panel later."), "x,y,ms"));
   const QCommandLineOption command =
@@ -66,7 +71,7 @@ LaunchOptions ParseLaunchOptions(const QStringList& arguments) {
       QStringLiteral("force"),
       QStringLiteral("With --restore: restore a record of another panel (another serial)."));
   parser.addOptions({virtualPanel, demo, service, sensorView, command, screenshot, delay,
-                     windowOnly, firstPaint, touch});
+                     windowOnly, firstPaint, touch, screen});
   AddVerificationOptions(parser);
   parser.addOptions({restore, before, force});
   parser.process(arguments);
@@ -91,6 +96,7 @@ LaunchOptions ParseLaunchOptions(const QStringList& arguments) {
   }
   options.screenshotFile = parser.value(screenshot);
   options.sensorViewFile = parser.value(sensorView);
+  options.screenName = parser.value(screen);
   if (parser.isSet(touch)) {
     const QStringList parts = parser.value(touch).split(QLatin1Char(','));
     bool ok = parts.size() == 3;

@@ -16,6 +16,8 @@ struct LaunchOptions {
   PanelChoice panel = PanelChoice::Panel;
   // --service: the maintenance buttons are shown and enabled once the dialog has started.
   bool service = false;
+  // --screen NAME: the panel's screen (Qt's name of it, such as HDMI-1); empty: asked for.
+  QString screenName;
   // --sensor-view FILE: only the sensor view, playing a quorix-record recording (no panel).
   QString sensorViewFile;
   // Unattended runs (not listed in --help): --command ID runs a command as its button would, in

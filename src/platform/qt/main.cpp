@@ -26,6 +26,7 @@
 #include "platform/qt/display_text.h"
 #include "platform/qt/launch_options.h"
 #include "platform/qt/main_window.h"
+#include "platform/qt/panel_screen.h"
 #include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/restore_start.h"
 #include "platform/qt/sensor_view/sensor_view_texts.h"
@@ -34,6 +35,8 @@
 #include "platform/qt/single_instance.h"
 #include "platform/qt/verification_controller.h"
 #include "platform/qt/verification_demo.h"
+#include "platform/qt/verification_record_link.h"
+#include "platform/qt/verification_screen.h"
 #include "platform/qt/window_frame.h"
 #include "sim/virtual_link.h"
 
@@ -185,17 +188,31 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  quorix::PanelScreen panelScreen(host);
+  if (!options.screenName.isEmpty() && !panelScreen.ChooseByName(options.screenName)) {
+    std::fprintf(stderr, "quorix: no screen is called %s; the screens are:\n%s",
+                 qPrintable(options.screenName), qPrintable(quorix::PanelScreen::ListScreens()));
+    return 2;
+  }
+
   quorix::PanelConnection panel(options.panel);
   const bool unattended = !options.screenshotFile.isEmpty() || options.exitAfterFirstPaint;
   if (unattended) {
     host.AnswerAutomatically(true);
   }
-  const quorix::RecordScreenSource recordScreen;
+  quorix::RecordScreenSource recordScreen;
+  recordScreen.Follow(panelScreen.Target());
+  QObject::connect(&panelScreen, &quorix::PanelScreen::TargetChanged, [&recordScreen](QScreen* s) {
+    recordScreen.Follow(s != nullptr ? s : QGuiApplication::primaryScreen());
+  });
+  quorix::SetVerificationScreenSource([&panelScreen] { return panelScreen.Target(); });
   const auto records = quorix::MakeApplicationRecordSink(recordScreen);
+  quorix::LatestNinePointRecord latestNinePoint(*records, host.Language());
   quorix::DialogWorker worker(panel.Link(), host);
   worker.SetRecordSink(records.get());
   quorix::MainWindow window(worker, panel.VirtualPanel());
   host.AttachWindow(&window);
+  window.SetPanelScreen(&panelScreen);
   window.SetLanguage(host.Language());
   window.AddMenuEntry(quorix::OPEN_RECORD_MENU_ID,
                       QString::fromUtf8(quorix::OpenRecordMenuText(
@@ -208,6 +225,9 @@ int main(int argc, char** argv) {
   quorix::VerificationController verification(worker, window, panel.VirtualPanel(),
                                               options.verification, host.Language());
   host.OnNinePointStored([&verification](const auto& sets) { verification.NinePointStored(sets); });
+  verification.SetResultListener([&latestNinePoint, &window](const auto& result, bool) {
+    latestNinePoint.AttachVerification(result, &window);
+  });
   quorix::ControlServer control;
   quorix::ServeRestoreRequests(control, worker);
   const std::string controlProblem =

@@ -23,6 +23,9 @@
 #include "platform/qt/dialog_template.h"
 #include "platform/qt/guidance_line.h"
 #include "platform/qt/guidance_texts.h"
+#include "platform/qt/panel_screen.h"
+#include "platform/qt/screen_pixels.h"
+#include "platform/qt/screen_texts.h"
 #include "platform/qt/sensor_view/sensor_view_texts.h"
 #include "platform/qt/sensor_view/sensor_view_window.h"
 #include "platform/qt/service_records.h"
@@ -171,6 +174,32 @@ void MainWindow::FollowShortcutRun() {
   }
 }
 
+void MainWindow::SetPanelScreen(PanelScreen* screens) {
+  m_panelScreen = screens;
+  connect(screens, &PanelScreen::ChosenScreenRemoved, this, [this] { PanelScreenRemoved(); });
+}
+
+void MainWindow::PanelScreenRemoved() {
+  if (IsClosing()) {
+    return;
+  }
+  if (!m_worker.Snapshot().procedureRunning) {
+    return;
+  }
+  m_worker.PostCommand(IDC_CANCEL_PROCEDURE);
+  if (!NormalPlaceOnAScreen(m_normalGeometry)) {
+    m_normalGeometry.moveCenter(PrimaryScreenArea().center());
+  }
+  if (m_fullScreen) {
+    setGeometry(m_panelScreen->Target()->geometry());
+  }
+  auto* box =
+      new QMessageBox(QMessageBox::Warning, windowTitle(),
+                      ScreenTextFor(ScreenText::ScreenGone, m_language), QMessageBox::Ok, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+}
+
 void MainWindow::EnableServiceMode() {
   m_service = true;
   if (m_initialised) {
@@ -283,7 +312,14 @@ void MainWindow::ShowFullScreenMode() {
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   }
-  setGeometry(PrimaryScreenArea());
+  if (m_panelScreen != nullptr && m_panelScreen->Target() != nullptr) {
+    // The window goes on the panel's screen before it goes full screen: X11 takes the place,
+    // a Wayland compositor the screen (its output) of the window.
+    setScreen(m_panelScreen->Target());
+    setGeometry(m_panelScreen->Target()->geometry());
+  } else {
+    setGeometry(PrimaryScreenArea());
+  }
   showFullScreen();
   raise();
   activateWindow();
@@ -379,6 +415,12 @@ void MainWindow::RunCommand(int id) {
     EnableServiceMode();
     return;
   }
+  if (m_panelScreen != nullptr && StartsFullScreenDisplay(id) && m_panelUsable.load() &&
+      m_panelScreen->NeedsChoice() && !m_worker.Snapshot().procedureRunning) {
+    // The targets go up on the panel's screen: it is asked for first.
+    m_panelScreen->Ask(this, m_worker, m_virtualPanel, m_language, [this, id] { RunCommand(id); });
+    return;
+  }
   if (id == IDC_SET_SYSTEM) {
     m_osChoice.store(m_osGroup->checkedId());
   }
@@ -455,9 +497,14 @@ void MainWindow::paintEvent(QPaintEvent*) {
   {
     QPainter offscreen(&m_buffer);
     const PaintState state = m_worker.Snapshot();
-    PaintTargetDisplay(offscreen, size(), state);
     if (m_fullScreen) {
-      m_guidance.Paint(offscreen, size(), state, m_language);
+      // The dialog laid the targets out in device pixels (screen_pixels.h); the guidance line
+      // keeps clear of them in the same pixels.
+      PaintInDevicePixels(offscreen, ratio);
+      PaintTargetDisplay(offscreen, pixels, state);
+      m_guidance.Paint(offscreen, pixels, state, m_language);
+    } else {
+      PaintTargetDisplay(offscreen, size(), state);
     }
   }
   QPainter window(this);

@@ -30,6 +30,7 @@ namespace quorix {
 namespace sim {
 class VirtualPanelLink;
 }
+class PanelScreen;
 class SensorViewWindow;
 class SystemCheck;
 class VirtualPanelFinger;
@@ -75,6 +76,10 @@ class MainWindow : public QWidget {
   // A listener for the panel's WatchedLink that queues each change to SetConnectionStatus; the
   // link must stop calling it before the window goes.
   WatchedLink::Listener LinkListener();
+  // The panel's screen: the full-screen displays go on it, and a command that starts one asks
+  // for it first when it is not chosen yet. Set before the window is shown; it outlives the
+  // window. Without it they go on the primary screen.
+  void SetPanelScreen(PanelScreen* screens);
   // Shows and enables the maintenance buttons once the dialog's initialisation is done (at
   // once when it is done already).
   void EnableServiceMode();
@@ -153,10 +158,14 @@ class MainWindow : public QWidget {
   void HideControlsForFullScreen();
   void RestoreControlsAfterFullScreen();
   void OpenSensorView();
+  // The panel's screen was unplugged: a running procedure ends, the window goes to a screen
+  // that is left, and a message says why.
+  void PanelScreenRemoved();
   void SensorViewNoticed(const SensorViewNotice& notice);
 
   DialogWorker& m_worker;
   sim::VirtualPanelLink* m_virtualPanel;
+  PanelScreen* m_panelScreen = nullptr;
   VirtualPanelFinger* m_finger = nullptr;  // with the virtual panel: the mouse touches it
   std::map<int, QWidget*> m_controls;
   // While full screen: whether each control shows when the normal window returns.

@@ -14,6 +14,7 @@
 #include "platform/qt/about_box.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/main_window.h"
+#include "platform/qt/screen_pixels.h"
 #include "platform/qt/system_language.h"
 
 namespace quorix {
@@ -38,7 +39,11 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 QtDialogHost::QtDialogHost(std::uint16_t languageId) : m_languageId(languageId) {
   FollowScreen(QGuiApplication::primaryScreen());
   QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, &m_guiContext,
-                   [this](QScreen* screen) { FollowScreen(screen); });
+                   [this](QScreen* screen) {
+                     if (m_panelScreen == nullptr) {
+                       FollowScreen(screen);
+                     }
+                   });
 }
 
 QtDialogHost::QtDialogHost() : QtDialogHost(WindowsLanguageId(QLocale::system())) {}
@@ -56,6 +61,11 @@ void QtDialogHost::AnswerAutomatically(bool yes) {
   m_automatic.store(true);
 }
 
+void QtDialogHost::UseScreen(QScreen* screen) {
+  m_panelScreen = screen;
+  FollowScreen(screen != nullptr ? screen : QGuiApplication::primaryScreen());
+}
+
 void QtDialogHost::FollowScreen(QScreen* screen) {
   QObject::disconnect(m_screenConnection);
   if (screen != nullptr) {
@@ -66,12 +76,14 @@ void QtDialogHost::FollowScreen(QScreen* screen) {
 }
 
 void QtDialogHost::ReadScreenSize() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QScreen* screen =
+      m_panelScreen != nullptr ? m_panelScreen : QGuiApplication::primaryScreen();
   if (screen == nullptr) {
     return;
   }
-  m_screenWidth.store(screen->geometry().width());
-  m_screenHeight.store(screen->geometry().height());
+  const QSize pixels = DevicePixelSize(*screen);
+  m_screenWidth.store(pixels.width());
+  m_screenHeight.store(pixels.height());
 }
 
 void QtDialogHost::Post(std::function<void(MainWindow&)> f) {

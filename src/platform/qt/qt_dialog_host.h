@@ -38,6 +38,10 @@ class QtDialogHost : public IDialogHost {
   // Called on the worker thread once a nine-point run's four sets were all stored (the
   // verification); set before the worker starts.
   void OnNinePointStored(std::function<void(const std::array<CoefficientSet, 4>&)> handler);
+  // The panel's screen, whose size the dialog lays its targets out for (GUI thread); null: the
+  // primary screen, followed when it changes. The size is in device pixels, as the full-screen
+  // display paints the targets.
+  void UseScreen(QScreen* screen);
 
   void SetTitle(const std::string& text) override;
   void SetCaption(int controlId, const std::string& text) override;
@@ -75,7 +79,8 @@ class QtDialogHost : public IDialogHost {
   std::atomic<int> m_screenHeight{0};
   std::atomic<bool> m_automatic{false};
   std::atomic<bool> m_automaticYes{true};
-  QObject m_guiContext;  // lives on the GUI thread: receives the screen notifications
+  QScreen* m_panelScreen = nullptr;  // the chosen screen, or null for the primary one
+  QObject m_guiContext;              // lives on the GUI thread: receives the screen notifications
   QMetaObject::Connection m_screenConnection;
   std::function<void(const std::array<CoefficientSet, 4>&)> m_ninePointStored;
 };

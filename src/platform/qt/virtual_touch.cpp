@@ -11,7 +11,7 @@
 namespace quorix {
 
 VirtualPanelFinger::VirtualPanelFinger(sim::VirtualPanelLink& panel, QWidget& window)
-    : QObject(&window), m_panel(panel) {
+    : QObject(&window), m_panel(panel), m_window(window) {
   window.installEventFilter(this);
 }
 
@@ -47,7 +47,8 @@ bool VirtualPanelFinger::eventFilter(QObject* watched, QEvent* event) {
 
 void VirtualPanelFinger::Touch(bool down, QPointF globalPosition) {
   m_down = down;
-  const QScreen* screen = QGuiApplication::primaryScreen();
+  // The full-screen display lies on the panel's screen, and so does each identify prompt.
+  const QScreen* screen = m_window.screen();
   const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1920, 1080);
   const QPoint at = globalPosition.toPoint() - area.topLeft();
   m_panel.SetScreenTouch(down, at.x(), at.y(), area.width(), area.height());

@@ -1,7 +1,7 @@
 // The mouse as a finger on the virtual panel: installed on a window of the program, the left
-// button held down touches the virtual panel at the primary screen's point under the pointer and
-// follows it; letting go lifts the finger, and so does a message box that blocks the window or the
-// window losing the focus. The window still gets every mouse event.
+// button held down touches the virtual panel at the point under the pointer of the window's screen
+// and follows it; letting go lifts the finger, and so does a message box that blocks the window or
+// the window losing the focus. The window still gets every mouse event.
 #pragma once
 
 #include <QObject>
@@ -30,6 +30,7 @@ class VirtualPanelFinger : public QObject {
   void Touch(bool down, QPointF globalPosition);
 
   sim::VirtualPanelLink& m_panel;
+  QWidget& m_window;
   bool m_down = false;
   bool m_stopped = false;
 };

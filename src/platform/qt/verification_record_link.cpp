@@ -1,0 +1,55 @@
+#include "platform/qt/verification_record_link.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QThreadPool>
+#include <QWidget>
+#include <utility>
+
+#include "app/record_texts.h"
+#include "app/verification_record.h"
+#include "platform/qt/service_records.h"
+#include "platform/records/record_file_sink.h"
+
+namespace quorix {
+
+LatestNinePointRecord::LatestNinePointRecord(RecordFileSink& sink, int language)
+    : m_language(language) {
+  auto after = std::move(sink.afterNinePoint);
+  sink.afterNinePoint = [this, after](const ServiceRecord& record, const std::string& path,
+                                      std::string& error) {
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      m_path = path;
+    }
+    return after ? after(record, path, error) : true;
+  };
+}
+
+void LatestNinePointRecord::AttachVerification(const VerificationResult& result, QWidget* parent) {
+  std::string path;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    path.swap(m_path);
+  }
+  if (path.empty()) {
+    return;
+  }
+  const RecordVerification verification = ToRecordVerification(result);
+  const Language language = static_cast<Language>(m_language);
+  QPointer<QWidget> owner = parent;
+  // The JSON and the PDF are written again and synced: not on the GUI thread.
+  QThreadPool::globalInstance()->start([path, verification, language, owner] {
+    std::string error;
+    if (quorix::AttachVerification(path, verification, error)) {
+      return;
+    }
+    const QString text = QString::fromStdString(FormatRecordFailure(language, error));
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [owner, text] { QMessageBox::warning(owner, QString(), text); }, Qt::QueuedConnection);
+  });
+}
+
+}  // namespace quorix

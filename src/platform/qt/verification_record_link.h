@@ -1,0 +1,32 @@
+// The check after a nine-point run goes into that run's service record: the record's path is
+// noted when the worker stores it, and the check's result is added to it (JSON and PDF again)
+// when the check ends.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "screen/verification.h"
+
+class QWidget;
+
+namespace quorix {
+
+class RecordFileSink;
+
+class LatestNinePointRecord {
+ public:
+  // Notes the path of every nine-point record that sink stores (on the worker thread), before
+  // the sink's own step after a nine-point record (its PDF).
+  LatestNinePointRecord(RecordFileSink& sink, int language);
+  // GUI thread: adds the result to the last nine-point record not yet given one, off the GUI
+  // thread; a failure is said in a box over parent. Nothing when no such record is waiting.
+  void AttachVerification(const VerificationResult& result, QWidget* parent);
+
+ private:
+  std::mutex m_lock;
+  std::string m_path;  // the nine-point record waiting for its check
+  int m_language;
+};
+
+}  // namespace quorix
