@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "records/report_hex.h"
+
 namespace quorix {
 namespace {
 
@@ -68,34 +70,6 @@ int NestingDepth(std::string_view text, int limit) {
     }
   }
   return deepest;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
-bool ParseReport(const std::string& hex, OutputReportBytes& out) {
-  if (hex.size() != 2 * REPORT_SIZE) {
-    return false;
-  }
-  for (std::size_t k = 0; k < REPORT_SIZE; ++k) {
-    const int high = HexDigit(hex[2 * k]);
-    const int low = HexDigit(hex[2 * k + 1]);
-    if (high < 0 || low < 0) {
-      return false;
-    }
-    out[k] = static_cast<std::uint8_t>(high * 16 + low);
-  }
-  return true;
 }
 
 bool Allowed(RecordProcedure procedure, const OutputReportBytes& report) {
@@ -171,7 +145,7 @@ bool ReadReports(const json& list, const char* key, RestorePlan& out, std::strin
     const std::string where =
         std::string("report ") + std::to_string(k + 1) + " of \"" + key + "\"";
     OutputReportBytes report{};
-    if (!list[k].is_string() || !ParseReport(list[k].get_ref<const std::string&>(), report)) {
+    if (!list[k].is_string() || !ReportFromHex(list[k].get_ref<const std::string&>(), report)) {
       return Fail(error, where + " is not 65 bytes in hex");
     }
     if (!Allowed(out.procedure, report)) {
