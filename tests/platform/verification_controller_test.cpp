@@ -125,6 +125,20 @@ TEST(VerificationControllerTest, WhenTheDesktopMovesTheTouchTheStackCheckAnswers
       << display.Picture().lines.back().toStdString();
 }
 
+TEST(VerificationControllerTest, AProcedureStartedMeanwhileEndsTheCheck) {
+  EnsureApplication();
+  auto panel = std::make_unique<sim::VirtualPanelLink>();
+  Session s(*panel, true, panel.get());
+  VerificationController controller(s.worker, s.window, panel.get(), VerificationOptions{}, 0);
+  int heard = 0;
+  controller.SetResultListener([&heard](const VerificationResult&, bool) { ++heard; });
+  controller.NinePointStored(sim::FactoryMappings());
+  ASSERT_TRUE(WaitUntil([&] { return controller.Display() != nullptr; }));
+  s.window.RunCommand(IDC_FINE_TUNE);
+  EXPECT_TRUE(WaitUntil([&] { return controller.Display() == nullptr; }));
+  EXPECT_EQ(heard, 0);  // an unfinished check is no result
+}
+
 TEST(VerificationControllerTest, NoDisplayWithoutVerifyAndTheListenerHearsTheOutcome) {
   EnsureApplication();
   test_support::FakeLink link;

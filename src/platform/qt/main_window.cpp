@@ -429,6 +429,9 @@ void MainWindow::RunCommand(int id) {
     // status line says why nothing can come of it.
     m_status->setText(PanelNeededText(m_language));
   }
+  if (CQuorixDlg::StartsProcedure(id)) {
+    emit ProcedureStarting();
+  }
   m_worker.PostCommand(id);
 }
 

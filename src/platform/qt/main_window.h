@@ -125,6 +125,8 @@ class MainWindow : public QWidget {
   void Closed();
   // The window has been painted for the first time.
   void FirstPaint();
+  // A command that starts or steps a procedure is about to reach the dialog.
+  void ProcedureStarting();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

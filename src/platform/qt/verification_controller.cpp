@@ -57,7 +57,11 @@ VerificationController::VerificationController(DialogWorker& worker, MainWindow&
       m_window(window),
       m_virtualPanel(virtualPanel),
       m_options(options),
-      m_language(language) {}
+      m_language(language) {
+  // A procedure started meanwhile (from quorix-ctl, say) takes the screen: the check gives way,
+  // kept in the record only when its results were already up.
+  connect(&m_window, &MainWindow::ProcedureStarting, this, [this] { End(false, false); });
+}
 
 VerificationController::~VerificationController() {
   delete m_display.data();
