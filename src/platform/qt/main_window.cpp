@@ -354,6 +354,17 @@ void MainWindow::ShowFullScreenMode() {
   showFullScreen();
   raise();
   activateWindow();
+  // A box that was already up without blocking anything (the end of the check) belonged to the
+  // window as it was before its frame changed: shown again, it stays in front of the display.
+  // (Hiding a modal box would end its event loop as if it were answered.)
+  for (QDialog* box : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (box->isVisible() && box->windowModality() == Qt::NonModal) {
+      box->hide();
+      box->show();
+      box->raise();
+      PlaceBox(*box);  // the window manager may have placed it anew
+    }
+  }
 }
 
 void MainWindow::ShowNormalMode() {
@@ -496,6 +507,9 @@ void MainWindow::RunCommand(int id) {
   }
   // A command from the window: the user looks at it again, and its boxes go over it.
   m_boxesOnPanelScreen = m_fullScreen;
+  if (m_status->text() == WindowTextFor(WindowText::CalibrateOpenedPanel, m_language)) {
+    UpdateStatusLine();  // what Calibrate said of the panel is past
+  }
   m_calibrateOpens = (id == IDC_CALIBRATE || id == IDM_TRAY_CALIBRATE) && !m_panelUsable.load();
   if (CQuorixDlg::NeedsPanel(id) && !m_panelUsable.load()) {
     // Nothing can come of it: the dialog is not asked (it would put up a display with no panel
