@@ -334,9 +334,12 @@ TEST_F(MainWindowTest, StatusTextsFitTheStatusLineInEveryLanguage) {
       EXPECT_LE(line->heightForWidth(line->width()), line->height())
           << language << ": " << line->text().toStdString();
     }
-    line->setText(PanelNeededText(language));
-    EXPECT_LE(line->heightForWidth(line->width()), line->height())
-        << language << ": " << line->text().toStdString();
+    for (const QString& text :
+         {PanelNeededText(language), WindowTextFor(WindowText::CalibrateOpenedPanel, language)}) {
+      line->setText(text);
+      EXPECT_LE(line->heightForWidth(line->width()), line->height())
+          << language << ": " << line->text().toStdString();
+    }
     PaintState run;
     run.shortcutCollecting = true;
     run.shortcutCorner = 6;  // area 2's lower-right corner, the longest name in English
