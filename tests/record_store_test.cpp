@@ -140,6 +140,14 @@ TEST(RecordStore, ListShowsTheNewestFirstAndSkipsWhatIsNoRecord) {
   ASSERT_TRUE(StoreRecord(d, cleared, path, error)) << error;
   ASSERT_TRUE(
       StoreRecord(d, Sample(RecordProcedure::NinePoint, "2026-12-15T23:59:59Z"), path, error));
+  // A check that a procedure started meanwhile ended: the record says so, read back as written.
+  ASSERT_TRUE(
+      StoreRecord(d, Sample(RecordProcedure::NinePoint, "2026-12-15T20:00:00Z"), path, error));
+  ASSERT_TRUE(MarkVerificationAbandoned(path, error)) << error;
+  ServiceRecord abandoned;
+  ASSERT_TRUE(LoadRecord(path, abandoned, error)) << error;
+  EXPECT_TRUE(abandoned.verificationAbandoned);
+  EXPECT_FALSE(abandoned.verification);
   dir.Write("notes.json", "{\"format\": \"other\"}");
 
   std::vector<std::string> skipped;
@@ -153,7 +161,9 @@ TEST(RecordStore, ListShowsTheNewestFirstAndSkipsWhatIsNoRecord) {
                                       "2026-12-16T09:00:00Z  nine-point  A1B2  fail  " + d +
                                           "/2026-12-16T09-00-00Z-nine-point.json",
                                       "2026-12-15T23:59:59Z  nine-point  A1B2  not-verified  " + d +
-                                          "/2026-12-15T23-59-59Z-nine-point.json"}));
+                                          "/2026-12-15T23-59-59Z-nine-point.json",
+                                      "2026-12-15T20:00:00Z  nine-point  A1B2  abandoned  " + d +
+                                          "/2026-12-15T20-00-00Z-nine-point.json"}));
   ASSERT_EQ(skipped.size(), 1u);
   EXPECT_NE(skipped[0].find("notes.json: format"), std::string::npos) << skipped[0];
 }

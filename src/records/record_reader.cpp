@@ -356,6 +356,13 @@ class Reader {
     if (r.targets.size() != r.measured.size()) {
       return Fail("measured", "not as many points as targets");
     }
+    r.verificationAbandoned = false;
+    if (const auto it = j.find("verification_abandoned"); it != j.end()) {
+      if (!it->is_boolean()) {
+        return Fail("verification_abandoned", "not true or false");
+      }
+      r.verificationAbandoned = it->get<bool>();
+    }
     return Optionals(j, r) && Reports(*reports, r.reports) &&
            HexList(*restore, "restore_reports", r.restoreReports) &&
            (verification->is_null() || Verification(*verification, r.verification.emplace()));

@@ -170,6 +170,9 @@ std::string WriteServiceRecord(const ServiceRecord& r) {
     j["restored_from"] = *r.restoredFrom;
   }
   j["verification"] = r.verification ? VerificationJson(*r.verification) : Json(nullptr);
+  if (r.verificationAbandoned) {
+    j["verification_abandoned"] = true;
+  }
   return CompactLists(j.dump(2)) + "\n";
 }
 

@@ -118,6 +118,8 @@ struct ServiceRecord {
   std::optional<std::vector<OutputBytes>> restoreBeforeReports;
   std::optional<std::string> restoredFrom;
   std::optional<RecordVerification> verification;
+  // Nine-point run: its check was ended unfinished by a procedure started meanwhile.
+  bool verificationAbandoned = false;
 };
 
 // The file name a record is stored under: its time with ':' as '-', then the procedure, e.g.

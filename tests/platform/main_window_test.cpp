@@ -30,6 +30,7 @@
 #include "platform/qt/sensor_view/sensor_view_window.h"
 #include "platform/qt/shortcut_guidance.h"
 #include "platform/qt/status_texts.h"
+#include "platform/qt/window_texts.h"
 #include "sim/virtual_link.h"
 #include "support/fake_link.h"
 #include "support/scratch_directory.h"
@@ -139,7 +140,12 @@ TEST_F(MainWindowTest, BoxesRunOnTheGuiThreadWhileTheWorkerWaits) {
   EXPECT_FALSE(s.Visible(IDC_CALIBRATE));
   EXPECT_TRUE(s.Visible(IDC_SET_SYSTEM));
 
-  s.Run(IDC_SET_SYSTEM);  // no panel: the mode cannot be sent
+  // No panel: the window says so and the dialog is not asked (no "Set Fail!" box).
+  const std::uint64_t handled = s.worker.EventsHandled();
+  s.window.RunCommand(IDC_SET_SYSTEM);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(s.worker.EventsHandled(), handled);
+  EXPECT_EQ(s.window.StatusLine()->text(), PanelNeededText(0));
   EXPECT_TRUE(s.Visible(IDC_SET_SYSTEM));
   EXPECT_FALSE(s.window.IsFullScreenMode());
 
@@ -152,7 +158,6 @@ TEST_F(MainWindowTest, BoxesRunOnTheGuiThreadWhileTheWorkerWaits) {
   const std::vector<BoxAnswerer::Seen> expected = {
       {"Optical TP 9pt calibrate", "Do you want to calibrate?"},
       {"Optical TP 9pt calibrate", "Do you want to calibrate?"},
-      {QGuiApplication::applicationDisplayName(), "Set Fail!"},
       {"About Quorix", "Calibration Software Ver2.07|Calibration utility for optical touch panels"},
       {"About Quorix", "Calibration Software Ver2.07|Calibration utility for optical touch panels"},
   };
@@ -329,9 +334,12 @@ TEST_F(MainWindowTest, StatusTextsFitTheStatusLineInEveryLanguage) {
       EXPECT_LE(line->heightForWidth(line->width()), line->height())
           << language << ": " << line->text().toStdString();
     }
-    line->setText(PanelNeededText(language));
-    EXPECT_LE(line->heightForWidth(line->width()), line->height())
-        << language << ": " << line->text().toStdString();
+    for (const QString& text :
+         {PanelNeededText(language), WindowTextFor(WindowText::CalibrateOpenedPanel, language)}) {
+      line->setText(text);
+      EXPECT_LE(line->heightForWidth(line->width()), line->height())
+          << language << ": " << line->text().toStdString();
+    }
     PaintState run;
     run.shortcutCollecting = true;
     run.shortcutCorner = 6;  // area 2's lower-right corner, the longest name in English
@@ -580,7 +588,7 @@ void PressEsc(MainWindow& window) {
 }
 
 // Esc on a procedure's display cancels the procedure, whichever it is: the normal window comes
-// back and the program goes on. In the normal window Esc ends the program.
+// back and the program goes on. In the normal window Esc asks before the program ends.
 TEST_F(MainWindowTest, EscCancelsARunningProcedureAndEndsTheProgramOtherwise) {
   FakeLink link;
   SessionOptions options;
@@ -604,7 +612,35 @@ TEST_F(MainWindowTest, EscCancelsARunningProcedureAndEndsTheProgramOtherwise) {
   s.window.SensorView()->close();
   ASSERT_TRUE(WaitUntil([&] { return s.window.SensorView() == nullptr; }));
   PressEsc(s.window);
+  ASSERT_NE(s.window.EndQuestion(), nullptr);
+  s.window.EndQuestion()->button(QMessageBox::Yes)->click();
   ASSERT_TRUE(WaitUntil([&] { return s.closed; }));
+}
+
+// Esc, and Esc again a moment later (the cancel of a run, then one press too many): the
+// second lands in the normal window, which asks before the program ends; No keeps it running.
+TEST_F(MainWindowTest, EscRightAfterACancelDoesNotEndTheProgram) {
+  auto panel = std::make_unique<sim::VirtualPanelLink>();
+  Session s(*panel, true, panel.get());
+  s.Run(IDC_CALIBRATE);
+  s.Run(IDC_SET_SYSTEM);
+  ASSERT_TRUE(WaitUntil([&] { return s.window.IsFullScreenMode(); }));
+  PressEsc(s.window);
+  ASSERT_TRUE(WaitUntil(
+      [&] { return !s.worker.Snapshot().procedureRunning && !s.window.IsFullScreenMode(); }));
+  PressEsc(s.window);
+  PressEsc(s.window);  // a third press neither ends it nor stacks a second question
+  QMessageBox* question = s.window.EndQuestion();
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->text(), "End Quorix?");
+  EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::No));
+  EXPECT_EQ(question->escapeButton(), question->button(QMessageBox::No));
+  question->button(QMessageBox::No)->click();
+  ASSERT_TRUE(WaitUntil([&] { return s.window.EndQuestion() == nullptr; }));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(s.closed);
+  EXPECT_FALSE(s.window.IsClosing());
+  EXPECT_TRUE(s.window.isVisible());
 }
 
 // The virtual panel's status line follows close-usb and open-usb; while the panel is closed a
@@ -622,20 +658,53 @@ TEST_F(MainWindowTest, StatusLineFollowsCloseAndOpenAndSaysWhenThePanelIsNeeded)
     EXPECT_EQ(line->text(), ConnectionStatusText(LinkState::Virtual, {}, language));
     EXPECT_EQ(s.window.ControlRefusal(IDC_FINE_TUNE), "");
 
-    s.Run(IDC_CLOSE_USB);
+    const auto menuEnabled = [&s](int id) {
+      for (const MainWindow::MenuItem& item : s.window.WindowMenu()) {
+        if (item.id == id) {
+          return item.enabled;
+        }
+      }
+      ADD_FAILURE() << id << " is not in the window's menu";
+      return false;
+    };
+    EXPECT_FALSE(menuEnabled(IDC_OPEN_USB));
+    EXPECT_TRUE(menuEnabled(IDC_CLOSE_USB));
+
+    // Close USB from the window's menu.
+    s.window.TriggerMenuEntry(IDC_CLOSE_USB);
     EXPECT_TRUE(WaitUntil(
         [&] { return line->text() == ConnectionStatusText(LinkState::Closed, {}, language); }));
+    EXPECT_TRUE(menuEnabled(IDC_OPEN_USB));
+    EXPECT_FALSE(menuEnabled(IDC_CLOSE_USB));
     for (int command : {IDC_FINE_TUNE, IDC_SET_SYSTEM, IDC_TOUCH_OUTPUT, IDC_CLEAR_SHORTCUT}) {
       EXPECT_NE(s.window.ControlRefusal(command), "") << command;
     }
     EXPECT_EQ(s.window.ControlRefusal(IDC_OPEN_USB), "");
     EXPECT_EQ(s.window.ControlRefusal(IDC_SHOW_WINDOW), "");
-    s.Run(IDC_SHORTCUT8);
-    EXPECT_EQ(line->text(), PanelNeededText(language));
+    // Every command that needs the panel gets the same notice and never reaches the dialog:
+    // no display without a panel, no record of a Clear Shortcut that stored nothing.
+    const std::uint64_t handled = s.worker.EventsHandled();
+    for (int command : {IDC_NINE_POINT_STEP, IDC_FINE_TUNE, IDC_AUTO_SET_PARA, IDC_TOUCH_OUTPUT,
+                        IDC_SHORTCUT8, IDC_SHORTCUT4, IDC_CLEAR_SHORTCUT, IDC_SET_SYSTEM}) {
+      line->clear();
+      s.window.RunCommand(command);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(line->text(), PanelNeededText(language)) << command;
+      EXPECT_FALSE(s.window.IsFullScreenMode()) << command;
+    }
+    EXPECT_EQ(s.worker.EventsHandled(), handled);
 
-    s.Run(IDC_OPEN_USB);
+    // Open USB from the menu, closed again, then the main Calibrate opens it and says so.
+    s.window.TriggerMenuEntry(IDC_OPEN_USB);
     EXPECT_TRUE(WaitUntil(
         [&] { return line->text() == ConnectionStatusText(LinkState::Virtual, {}, language); }));
+    EXPECT_EQ(s.window.ControlRefusal(IDC_FINE_TUNE), "");
+    s.Run(IDC_CLOSE_USB);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return line->text() == ConnectionStatusText(LinkState::Closed, {}, language); }));
+    s.Run(IDC_CALIBRATE);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return line->text() == WindowTextFor(WindowText::CalibrateOpenedPanel, language); }));
     EXPECT_EQ(s.window.ControlRefusal(IDC_FINE_TUNE), "");
   }
 }

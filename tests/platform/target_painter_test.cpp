@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dialog_worker.h"
@@ -17,9 +18,8 @@
 namespace quorix {
 namespace {
 
-constexpr QRgb kDark = 0xFF535C65;   // RGB(83, 92, 101)
-constexpr QRgb kLight = 0xFFF0F0F0;  // RGB(240, 240, 240)
-constexpr QRgb kPen = 0xFFDCDCDC;    // RGB(220, 220, 220)
+constexpr QRgb kDark = 0xFF535C65;  // RGB(83, 92, 101)
+constexpr QRgb kPen = 0xFFDCDCDC;   // RGB(220, 220, 220)
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kBlack = 0xFF000000;
 
@@ -107,12 +107,25 @@ std::string NinePointMarks(const PaintState& s) {
   return marks;
 }
 
+// Where the fine tune's target i is painted: its table's outer rows and columns 25 pixels
+// further in, 40 pixels from the edges as the nine-point targets are.
+QPoint FineTuneShown(const PaintState& s, int i) {
+  const auto& t = s.fineTuneTargets[static_cast<std::size_t>(i)];
+  const int column = i % 4;
+  const int row = i / 4;
+  return {static_cast<int>(t[0]) + (column == 0   ? 25
+                                    : column == 3 ? -25
+                                                  : 0),
+          static_cast<int>(t[1]) + (row == 0   ? 25
+                                    : row == 2 ? -25
+                                               : 0)};
+}
+
 std::string FineTuneMarks(const PaintState& s) {
-  // The outer targets lie 15 pixels from the screen edges: a wider client shows them whole.
-  const QImage img = Render(s, 1960, 1120);
+  const QImage img = Render(s);
   std::string marks;
-  for (const auto& t : s.fineTuneTargets) {
-    marks += MarkAt(img, QPoint(static_cast<int>(t[0]), static_cast<int>(t[1])), kLight, kPen);
+  for (int i = 0; i < 12; ++i) {
+    marks += MarkAt(img, FineTuneShown(s, i), kDark, kWhite);
   }
   return marks;
 }
@@ -179,15 +192,35 @@ TEST(TargetPainterTest, FineTuneViews) {
 }
 
 TEST(TargetPainterTest, PlainBackgroundWhenNoTargetIsShown) {
-  PaintState lastFineTuneHeld = FineTune(11, true);
+  PaintState lastFineTuneHeld = FineTune(11, true);  // the fine tune's own dark ground
   PaintState idle = FullHd();
   idle.pointIndex = 8;  // a finished run that no longer collects
   idle.fineTuneIndex = 11;
-  for (const PaintState& s : {lastFineTuneHeld, idle}) {
+  for (const auto& [s, ground] :
+       {std::pair{lastFineTuneHeld, QColor(83, 92, 101)}, std::pair{idle, QColor(240, 240, 240)}}) {
     QImage expected(1920, 1080, QImage::Format_RGB32);
-    expected.fill(QColor(240, 240, 240));
+    expected.fill(ground);
     EXPECT_EQ(Render(s), expected);
   }
+}
+
+// A technician finds the fine tune's targets on a panel as readily as the nine-point run's:
+// the same pens on the same ground, and every marker whole, well clear of the frame.
+TEST(TargetPainterTest, FineTuneTargetsShowAsPlainlyAsTheNinePointTargets) {
+  const QImage nine = Render(NinePoint(0, false));
+  const QImage fine = Render(FineTune(0, false));
+  EXPECT_EQ(fine.pixel(960, 300), nine.pixel(960, 300));  // the ground
+  const QPoint first = FineTuneShown(FineTune(0, false), 0);
+  EXPECT_EQ(first, QPoint(40, 40));
+  EXPECT_EQ(fine.copy(0, 0, 80, 80), nine.copy(0, 0, 80, 80));  // the same first target
+  const PaintState done = FineTune(11, false);
+  TargetView view;
+  ASSERT_TRUE(ChooseView(done, view));
+  const QRect inside = QRect(0, 0, 1920, 1080).adjusted(20, 20, -20, -20);
+  for (int i = 0; i <= view.last; ++i) {
+    EXPECT_TRUE(inside.contains(TargetRect(done, view, i))) << "target " << i;
+  }
+  EXPECT_EQ(FineTuneMarks(done), "DDDDDDDDDDDC");
 }
 
 TEST(TargetPainterTest, FineTuneOffsetsAreAddedBeforeTruncation) {
@@ -195,14 +228,16 @@ TEST(TargetPainterTest, FineTuneOffsetsAreAddedBeforeTruncation) {
   s.fineTuneTargets[0] = {100.7, 50.9};
   s.fineTuneTargets[1] = {300.7, 50.9};
   const QImage img = Render(s, 400, 200);
-  // Marker from trunc(85.7) = 85 to 114; crosshair from trunc(290.7) = 290 to 309.
-  EXPECT_EQ(img.pixel(85, 50), kBlack);
-  EXPECT_EQ(img.pixel(114, 50), kBlack);
-  EXPECT_EQ(img.pixel(115, 50), kLight);
-  EXPECT_EQ(img.pixel(290, 50), kPen);
-  EXPECT_EQ(img.pixel(309, 50), kPen);
-  EXPECT_EQ(img.pixel(310, 50), kLight);
-  EXPECT_EQ(MarkAt(img, {300, 50}, kLight, kPen), 'C');
+  // Both in the top row, painted 25 further down (y trunc(75.9) = 75); the first column also
+  // 25 further right. Marker from trunc(110.7) = 110 to 139; crosshair from trunc(290.7) = 290
+  // to 309.
+  EXPECT_EQ(img.pixel(110, 75), kBlack);
+  EXPECT_EQ(img.pixel(139, 75), kBlack);
+  EXPECT_EQ(img.pixel(140, 75), kDark);
+  EXPECT_EQ(img.pixel(290, 75), kPen);
+  EXPECT_EQ(img.pixel(309, 75), kPen);
+  EXPECT_EQ(img.pixel(310, 75), kDark);
+  EXPECT_EQ(MarkAt(img, {300, 75}, kDark, kWhite), 'C');
 }
 
 TEST(TargetPainterTest, TargetsOutsideTheClientAreClipped) {

@@ -228,6 +228,8 @@ int main(int argc, char** argv) {
   verification.SetResultListener([&latestNinePoint, &window](const auto& result, bool) {
     latestNinePoint.AttachVerification(result, &window);
   });
+  verification.SetAbandonedListener(
+      [&latestNinePoint, &window] { latestNinePoint.MarkAbandoned(&window); });
   quorix::ControlServer control;
   quorix::ServeRestoreRequests(control, worker);
   const std::string controlProblem =

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <utility>
 
@@ -35,6 +36,7 @@
 #include "platform/qt/target_painter.h"
 #include "platform/qt/virtual_touch.h"
 #include "platform/qt/window_frame.h"
+#include "platform/qt/window_texts.h"
 #include "sim/virtual_link.h"
 
 namespace quorix {
@@ -150,6 +152,9 @@ void MainWindow::SetConnectionStatus(LinkState state, const QString& node) {
   m_linkNode = node;
   m_panelUsable.store(PanelUsable(state));
   UpdateStatusLine();
+  if (std::exchange(m_calibrateOpens, false) && PanelUsable(state)) {
+    m_status->setText(WindowTextFor(WindowText::CalibrateOpenedPanel, m_language));
+  }
 }
 
 WatchedLink::Listener MainWindow::LinkListener() {
@@ -197,6 +202,7 @@ void MainWindow::PanelScreenRemoved() {
       new QMessageBox(QMessageBox::Warning, windowTitle(),
                       ScreenTextFor(ScreenText::ScreenGone, m_language), QMessageBox::Ok, this);
   box->setAttribute(Qt::WA_DeleteOnClose);
+  PlaceBox(*box);
   box->open();
 }
 
@@ -294,8 +300,33 @@ void MainWindow::SetControlVisible(int controlId, bool visible) {
 }
 
 void MainWindow::SetControlEnabled(int controlId, bool enabled) {
-  if (QWidget* control = Control(controlId)) {
-    control->setEnabled(enabled);
+  QWidget* control = Control(controlId);
+  if (control == nullptr) {
+    return;
+  }
+  if (m_commandsBlocked) {
+    // Takes effect when the block ends.
+    m_enabledAfterBlock[controlId] = enabled;
+    return;
+  }
+  control->setEnabled(enabled);
+}
+
+void MainWindow::SetCommandsBlocked(bool blocked) {
+  if (blocked == m_commandsBlocked) {
+    return;
+  }
+  m_commandsBlocked = blocked;
+  for (const auto& [id, control] : m_controls) {
+    if (blocked) {
+      m_enabledAfterBlock[id] = control->isEnabled();
+      control->setEnabled(false);
+    } else {
+      control->setEnabled(m_enabledAfterBlock[id]);
+    }
+  }
+  if (!blocked) {
+    m_enabledAfterBlock.clear();
   }
 }
 
@@ -323,6 +354,17 @@ void MainWindow::ShowFullScreenMode() {
   showFullScreen();
   raise();
   activateWindow();
+  // A box that was already up without blocking anything (the end of the check) belonged to the
+  // window as it was before its frame changed: shown again, it stays in front of the display.
+  // (Hiding a modal box would end its event loop as if it were answered.)
+  for (QDialog* box : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (box->isVisible() && box->windowModality() == Qt::NonModal) {
+      box->hide();
+      box->show();
+      box->raise();
+      PlaceBox(*box);  // the window manager may have placed it anew
+    }
+  }
 }
 
 void MainWindow::ShowNormalMode() {
@@ -338,6 +380,7 @@ void MainWindow::ShowNormalMode() {
     ShiftControls((m_normalGeometry.width() - NORMAL_WINDOW_WIDTH) / 2);
     RestoreControlsAfterFullScreen();
     m_status->show();
+    m_boxesOnPanelScreen = true;
   }
   showNormal();
   FitTitle();
@@ -385,7 +428,54 @@ void MainWindow::AddMenuEntry(int id, const QString& text) {
   m_menuEntries.emplace_back(id, text);
 }
 
+std::vector<MainWindow::MenuItem> MainWindow::WindowMenu() const {
+  // Nothing is opened or closed under a display or the check.
+  const bool free = !m_commandsBlocked && !m_fullScreen;
+  const bool open = m_panelUsable.load();
+  std::vector<MenuItem> items{
+      {IDC_OPEN_USB, WindowTextFor(WindowText::OpenUsbEntry, m_language), free && !open},
+      {IDC_CLOSE_USB, WindowTextFor(WindowText::CloseUsbEntry, m_language), free && open}};
+  for (const auto& [id, text] : m_menuEntries) {
+    items.push_back({id, text, true});
+  }
+  return items;
+}
+
+QScreen* MainWindow::BoxScreen(bool onPanelScreen) const {
+  if (!onPanelScreen && !m_fullScreen && !m_boxesOnPanelScreen) {
+    return nullptr;
+  }
+  QScreen* target = m_panelScreen != nullptr ? m_panelScreen->Target() : nullptr;
+  return target != nullptr ? target : QGuiApplication::primaryScreen();
+}
+
+void MainWindow::PlaceBox(QWidget& box, bool onPanelScreen) const {
+  QScreen* target = BoxScreen(onPanelScreen);
+  if (target == nullptr) {
+    return;
+  }
+  // Placed now as well as it can be (so that Qt does not put it over the window first), then
+  // centred exactly once it has its final size.
+  const auto centre = [target](QWidget& w) {
+    QRect place(QPoint(0, 0), w.frameGeometry().size());
+    place.moveCenter(target->geometry().center());
+    w.move(place.topLeft());
+  };
+  box.adjustSize();
+  centre(box);
+  QPointer<QWidget> shown = &box;
+  QTimer::singleShot(0, &box, [shown, centre] {
+    if (shown != nullptr) {
+      centre(*shown);
+    }
+  });
+}
+
 void MainWindow::TriggerMenuEntry(int id) {
+  if (id == IDC_OPEN_USB || id == IDC_CLOSE_USB) {
+    RunCommand(id);
+    return;
+  }
   // The dialog's system command for About arrives at the worker as the About command.
   if ((static_cast<unsigned>(id) & 0xFFF0u) == ABOUT_COMMAND_ID) {
     m_worker.PostCommand(IDM_TRAY_ABOUT);
@@ -415,6 +505,18 @@ void MainWindow::RunCommand(int id) {
     EnableServiceMode();
     return;
   }
+  // A command from the window: the user looks at it again, and its boxes go over it.
+  m_boxesOnPanelScreen = m_fullScreen;
+  if (m_status->text() == WindowTextFor(WindowText::CalibrateOpenedPanel, m_language)) {
+    UpdateStatusLine();  // what Calibrate said of the panel is past
+  }
+  m_calibrateOpens = (id == IDC_CALIBRATE || id == IDM_TRAY_CALIBRATE) && !m_panelUsable.load();
+  if (CQuorixDlg::NeedsPanel(id) && !m_panelUsable.load()) {
+    // Nothing can come of it: the dialog is not asked (it would put up a display with no panel
+    // behind it, or keep a record of nothing stored); the status line says why.
+    m_status->setText(PanelNeededText(m_language));
+    return;
+  }
   if (m_panelScreen != nullptr && StartsFullScreenDisplay(id) && m_panelUsable.load() &&
       m_panelScreen->NeedsChoice() && !m_worker.Snapshot().procedureRunning) {
     // The targets go up on the panel's screen: it is asked for first.
@@ -423,11 +525,6 @@ void MainWindow::RunCommand(int id) {
   }
   if (id == IDC_SET_SYSTEM) {
     m_osChoice.store(m_osGroup->checkedId());
-  }
-  if (CQuorixDlg::NeedsPanel(id) && !m_panelUsable.load()) {
-    // The dialog still answers the command (with its own failure text, where it has one); the
-    // status line says why nothing can come of it.
-    m_status->setText(PanelNeededText(m_language));
   }
   if (CQuorixDlg::StartsProcedure(id)) {
     emit ProcedureStarting();
@@ -507,7 +604,9 @@ void MainWindow::paintEvent(QPaintEvent*) {
       PaintTargetDisplay(offscreen, pixels, state);
       m_guidance.Paint(offscreen, pixels, state, m_language);
     } else {
-      PaintTargetDisplay(offscreen, size(), state);
+      // The normal window is an empty surface behind its controls: a target or arrow of a
+      // display that has just ended (its last picture) is not left on it.
+      offscreen.fillRect(QRect(QPoint(0, 0), size()), NORMAL_BACKGROUND);
     }
   }
   QPainter window(this);
@@ -544,10 +643,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     // Esc leaves a running procedure; in the normal window it ends the program.
-    if (m_worker.Snapshot().procedureRunning) {
+    if (m_worker.Snapshot().procedureRunning || m_fullScreen) {
       m_worker.PostCommand(IDC_CANCEL_PROCEDURE);
     } else {
-      close();
+      AskToEnd();
     }
     return;
   }
@@ -556,6 +655,32 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+QMessageBox* MainWindow::EndQuestion() const {
+  return m_endQuestion.data();
+}
+
+void MainWindow::AskToEnd() {
+  // An Esc meant for a display that has just closed (a cancel, a run that ended a moment
+  // before) must not end the program unasked; the close box still does at once.
+  if (m_endQuestion != nullptr || IsClosing()) {
+    return;
+  }
+  auto* box = new QMessageBox(QMessageBox::Question, windowTitle(),
+                              WindowTextFor(WindowText::EndQuestion, m_language),
+                              QMessageBox::Yes | QMessageBox::No, this);
+  box->setDefaultButton(QMessageBox::No);
+  box->setEscapeButton(QMessageBox::No);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  connect(box, &QMessageBox::finished, this, [this](int result) {
+    if (result == QMessageBox::Yes) {
+      close();
+    }
+  });
+  m_endQuestion = box;
+  PlaceBox(*box);
+  box->open();
 }
 
 // The dialog's destruction runs on the worker, which may be waiting for a message box: the GUI
@@ -593,12 +718,17 @@ void MainWindow::FinishClose() {
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
-  if (m_menuEntries.empty() || IsClosing()) {
+  if (IsClosing()) {
     return;
   }
   QMenu menu(this);
-  for (const auto& [id, text] : m_menuEntries) {
-    menu.addAction(text)->setData(id);
+  for (const MenuItem& item : WindowMenu()) {
+    QAction* action = menu.addAction(item.text);
+    action->setData(item.id);
+    action->setEnabled(item.enabled);
+    if (item.id == IDC_CLOSE_USB) {
+      menu.addSeparator();
+    }
   }
   if (const QAction* chosen = menu.exec(event->globalPos())) {
     TriggerMenuEntry(chosen->data().toInt());

@@ -24,6 +24,7 @@
 class QButtonGroup;
 class QLabel;
 class QMessageBox;
+class QScreen;
 
 namespace quorix {
 
@@ -68,6 +69,10 @@ class MainWindow : public QWidget {
   // The normal window with its caption, where it was before the full-screen display.
   void ShowNormalMode();
   void AddMenuEntry(int id, const QString& text);
+  // Centres a box that is about to show on the screen the user looks at: the panel's while a
+  // full-screen display is up, and after one until the next command from the window; else
+  // Qt's place over the window is kept. onPanelScreen: on the panel's screen in any case.
+  void PlaceBox(QWidget& box, bool onPanelScreen = false) const;
 
   // --- For the application (GUI thread) ---
   // The language of the status line: 0 English, 1 Simplified, 2 Traditional Chinese.
@@ -119,6 +124,20 @@ class MainWindow : public QWidget {
   std::string ControlRefusal(int id) const;
   // Shows the window (also after QUIT hid it) in its current mode and brings it to the front.
   void Present();
+  // While the check after a nine-point run is up on the panel's screen, every control of the
+  // normal window is disabled: nothing is started from it meanwhile (quorix-ctl still may).
+  void SetCommandsBlocked(bool blocked);
+  bool CommandsBlocked() const { return m_commandsBlocked; }
+  // The window's menu (right click): the panel's Open USB and Close USB, each enabled when it
+  // can do something, then the entries added with AddMenuEntry.
+  struct MenuItem {
+    int id;
+    QString text;
+    bool enabled;
+  };
+  std::vector<MenuItem> WindowMenu() const;
+  // The question Esc asks in the normal window before the program ends, while it is up.
+  QMessageBox* EndQuestion() const;
 
  signals:
   // The dialog has been destroyed and the worker stopped; the application is told to quit.
@@ -164,6 +183,10 @@ class MainWindow : public QWidget {
   // that is left, and a message says why.
   void PanelScreenRemoved();
   void SensorViewNoticed(const SensorViewNotice& notice);
+  // Esc in the normal window: asks before the program ends.
+  void AskToEnd();
+  // The screen a box shows on (PlaceBox), or null for Qt's own place.
+  QScreen* BoxScreen(bool onPanelScreen) const;
 
   DialogWorker& m_worker;
   sim::VirtualPanelLink* m_virtualPanel;
@@ -188,6 +211,15 @@ class MainWindow : public QWidget {
   bool m_initialised = false;
   bool m_paintedOnce = false;
   bool m_fullScreen = false;
+  // A full-screen display ended and no command came from the window since: boxes go on the
+  // panel's screen, where the user still looks.
+  bool m_boxesOnPanelScreen = false;
+  // Calibrate was given while the panel was closed: the status line says when it opened it.
+  bool m_calibrateOpens = false;
+  bool m_commandsBlocked = false;
+  // While blocked: the enabled state each control takes back.
+  std::map<int, bool> m_enabledAfterBlock;
+  QPointer<QMessageBox> m_endQuestion;
   // Where the normal window's client area was: restored as a client geometry, so the frame
   // returns to its place with or without a window manager.
   QRect m_normalGeometry;

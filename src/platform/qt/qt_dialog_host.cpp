@@ -175,6 +175,7 @@ void QtDialogHost::Message(MessageIcon icon, const std::string& text) {
   RunAndWait([icon, t = ToDisplayText(text)](MainWindow& w) {
     QMessageBox box(BoxIcon(icon), QGuiApplication::applicationDisplayName(), t, QMessageBox::Ok,
                     &w);
+    w.PlaceBox(box);
     box.exec();
   });
 }
@@ -184,8 +185,9 @@ void QtDialogHost::CaptionedMessage(const std::string& caption, const std::strin
     std::fprintf(stderr, "message: %s\n", text.c_str());
     return;
   }
-  RunAndWait([c = ToDisplayText(caption), t = ToDisplayText(text)](MainWindow&) {
+  RunAndWait([c = ToDisplayText(caption), t = ToDisplayText(text)](MainWindow& w) {
     QMessageBox box(QMessageBox::NoIcon, c, t, QMessageBox::Ok);  // no owner window
+    w.PlaceBox(box);
     box.exec();
   });
 }
@@ -199,6 +201,7 @@ bool QtDialogHost::Question(const std::string& caption, const std::string& text)
   RunAndWait([&yes, c = ToDisplayText(caption), t = ToDisplayText(text)](MainWindow& w) {
     QMessageBox box(QMessageBox::Question, c, t, QMessageBox::Yes | QMessageBox::No, &w);
     box.setDefaultButton(QMessageBox::Yes);
+    w.PlaceBox(box);
     yes = box.exec() == QMessageBox::Yes;
   });
   return yes;
@@ -237,6 +240,7 @@ void QtDialogHost::ShowAboutBox(const std::string& versionLine) {
   }
   RunAndWait([v = ToDisplayText(versionLine)](MainWindow& w) {
     AboutBox box(v, &w);
+    w.PlaceBox(box);
     box.exec();
   });
 }

@@ -22,6 +22,12 @@ constexpr int MARKER_RADIUS = 15;
 constexpr int CROSSHAIR_HALF_LENGTH = 10;
 constexpr int INNER_RING_RADIUS = 7;
 constexpr int OUTER_RING_RADIUS = 15;
+// The fine tune's table puts its outer rows and columns 15 pixels from the screen's edges, where
+// a panel's frame hides half of each target: they are painted as far in as the nine-point run's
+// (40 pixels). The panel is told nothing of where they are: the fine tune judges the shadows.
+constexpr int FINE_TUNE_PAINT_INSET = 25;
+constexpr int FINE_TUNE_COLUMNS = 4;
+constexpr int FINE_TUNE_ROWS = 3;
 
 }  // namespace
 
@@ -58,7 +64,15 @@ class TargetPositions {
       return {WrapAdd(p.x, dx), WrapAdd(WrapSub(p.y, m_state.drawOffsetY), dy)};
     }
     const auto& p = m_state.fineTuneTargets[i];
-    return {TruncToInt32(p[0] + dx), TruncToInt32(p[1] + dy)};
+    const int column = index % FINE_TUNE_COLUMNS;
+    const int row = index / FINE_TUNE_COLUMNS;
+    const int inX = column == 0                       ? FINE_TUNE_PAINT_INSET
+                    : column == FINE_TUNE_COLUMNS - 1 ? -FINE_TUNE_PAINT_INSET
+                                                      : 0;
+    const int inY = row == 0                    ? FINE_TUNE_PAINT_INSET
+                    : row == FINE_TUNE_ROWS - 1 ? -FINE_TUNE_PAINT_INSET
+                                                : 0;
+    return {TruncToInt32(p[0] + inX + dx), TruncToInt32(p[1] + inY + dy)};
   }
 
  private:
@@ -185,8 +199,11 @@ QRect TargetRect(const PaintState& state, const TargetView& view, int index) {
 void PaintTargetDisplay(QPainter& painter, QSize client, const PaintState& state) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
-  const QColor& background =
-      state.ninePointCollecting != 0 ? COLLECTING_BACKGROUND : NORMAL_BACKGROUND;
+  // The fine tune's targets go on the nine-point run's dark ground, in the same light pen: on
+  // the light-grey surface of the normal window a technician could not find them on a panel.
+  const QColor& background = state.ninePointCollecting != 0 || state.fineTuneActive != 0
+                                 ? COLLECTING_BACKGROUND
+                                 : NORMAL_BACKGROUND;
   painter.fillRect(QRect(QPoint(0, 0), client), background);
   TargetView view;
   if (ChooseView(state, view)) {

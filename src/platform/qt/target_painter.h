@@ -15,7 +15,8 @@ inline const QColor COLLECTING_BACKGROUND{83, 92, 101};
 inline const QColor NORMAL_BACKGROUND{240, 240, 240};
 inline const QColor TARGET_PEN_COLOUR{220, 220, 220};
 inline const QColor NINE_POINT_DONE_COLOUR{255, 255, 255};
-inline const QColor FINE_TUNE_DONE_COLOUR{220, 220, 220};
+// White as the nine-point run's: the fine tune's targets stand out on a panel as well as those.
+inline const QColor FINE_TUNE_DONE_COLOUR{255, 255, 255};
 
 // One procedure's targets: done markers 0 .. current - 1, the current target, and the pending
 // rings current + 1 .. last.

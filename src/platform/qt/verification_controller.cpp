@@ -1,6 +1,7 @@
 #include "platform/qt/verification_controller.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QThreadPool>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "platform/qt/verification_screen.h"
 #include "platform/qt/verification_texts.h"
 #include "platform/qt/virtual_touch.h"
+#include "platform/qt/window_texts.h"
 #include "platform/stack_scan.h"
 #include "sim/virtual_link.h"
 
@@ -58,9 +60,9 @@ VerificationController::VerificationController(DialogWorker& worker, MainWindow&
       m_virtualPanel(virtualPanel),
       m_options(options),
       m_language(language) {
-  // A procedure started meanwhile (from quorix-ctl, say) takes the screen: the check gives way,
-  // kept in the record only when its results were already up.
-  connect(&m_window, &MainWindow::ProcedureStarting, this, [this] { End(false, false); });
+  // A procedure started meanwhile (from quorix-ctl: the window takes no command while the
+  // check is up) takes the screen: the check gives way.
+  connect(&m_window, &MainWindow::ProcedureStarting, this, [this] { GiveWay(); });
 }
 
 VerificationController::~VerificationController() {
@@ -78,6 +80,10 @@ void VerificationController::NinePointStored(const std::array<CoefficientSet, 4>
 void VerificationController::SetResultListener(
     std::function<void(const VerificationResult&, bool)> listener) {
   m_listener = std::move(listener);
+}
+
+void VerificationController::SetAbandonedListener(std::function<void()> listener) {
+  m_abandoned = std::move(listener);
 }
 
 void VerificationController::Start(std::optional<std::array<CoefficientSet, 4>> sets) {
@@ -117,6 +123,14 @@ void VerificationController::Start(std::optional<std::array<CoefficientSet, 4>> 
   if (screen != nullptr) {
     display->setGeometry(screen->geometry());
   }
+  // One thing at a time: the normal window (on another screen, maybe) takes no command while
+  // the check is up.
+  m_window.SetCommandsBlocked(true);
+  connect(display, &QObject::destroyed, &m_window, [this] {
+    if (m_display == nullptr) {
+      m_window.SetCommandsBlocked(false);
+    }
+  });
   display->showFullScreen();
   display->raise();
   display->activateWindow();
@@ -127,6 +141,8 @@ void VerificationController::End(bool accepted, bool again) {
   if (display == nullptr) {
     return;
   }
+  // Gone from now on (its deletion follows): a command that End runs finds no check up.
+  m_display = nullptr;
   if (m_listener && display->State().State() == VerificationState::Finished) {
     m_listener(display->State().Result(), accepted);
   }
@@ -134,6 +150,31 @@ void VerificationController::End(bool accepted, bool again) {
   if (again) {
     m_window.RunCommand(IDC_NINE_POINT_STEP);
   }
+}
+
+void VerificationController::GiveWay() {
+  VerificationWindow* display = m_display;
+  if (display == nullptr) {
+    return;
+  }
+  if (display->State().State() == VerificationState::Finished) {
+    // Its results were up: they are kept as they are.
+    End(false, false);
+    return;
+  }
+  m_display = nullptr;
+  display->close();
+  if (m_abandoned) {
+    m_abandoned();
+  }
+  // Said where the check was, over the procedure that took its place.
+  auto* box = new QMessageBox(QMessageBox::Information, m_window.windowTitle(),
+                              WindowTextFor(WindowText::CheckAbandoned, m_language),
+                              QMessageBox::Ok, &m_window);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  m_window.PlaceBox(*box, true);
+  box->show();
 }
 
 void VerificationController::RunStackCheck() {

@@ -39,11 +39,15 @@ class VerificationController : public QObject {
 
   // Called with every finished verification and whether it was accepted (a record takes it).
   void SetResultListener(std::function<void(const VerificationResult&, bool accepted)> listener);
+  // Called when a procedure started meanwhile ended the check before its results were up.
+  void SetAbandonedListener(std::function<void()> listener);
   // The display while it is up, or null.
   VerificationWindow* Display() const { return m_display; }
 
  private:
   void End(bool accepted, bool again);
+  // A procedure was started (from quorix-ctl: the window is blocked meanwhile) over the check.
+  void GiveWay();
   void RunStackCheck();
 
   DialogWorker& m_worker;
@@ -53,6 +57,7 @@ class VerificationController : public QObject {
   int m_language;
   QPointer<VerificationWindow> m_display;
   std::function<void(const VerificationResult&, bool)> m_listener;
+  std::function<void()> m_abandoned;
 };
 
 }  // namespace quorix

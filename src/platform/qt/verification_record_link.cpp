@@ -11,6 +11,7 @@
 #include "app/verification_record.h"
 #include "platform/qt/service_records.h"
 #include "platform/records/record_file_sink.h"
+#include "platform/records/record_store.h"
 
 namespace quorix {
 
@@ -27,22 +28,20 @@ LatestNinePointRecord::LatestNinePointRecord(RecordFileSink& sink, int language)
   };
 }
 
-void LatestNinePointRecord::AttachVerification(const VerificationResult& result, QWidget* parent) {
+std::string LatestNinePointRecord::TakePath() {
   std::string path;
-  {
-    std::lock_guard<std::mutex> lock(m_lock);
-    path.swap(m_path);
-  }
-  if (path.empty()) {
-    return;
-  }
-  const RecordVerification verification = ToRecordVerification(result);
+  std::lock_guard<std::mutex> lock(m_lock);
+  path.swap(m_path);
+  return path;
+}
+
+void LatestNinePointRecord::Rewrite(std::function<bool(std::string&)> write, QWidget* parent) {
   const Language language = static_cast<Language>(m_language);
   QPointer<QWidget> owner = parent;
-  // The JSON and the PDF are written again and synced: not on the GUI thread.
-  QThreadPool::globalInstance()->start([path, verification, language, owner] {
+  // The JSON (and the PDF) are written again and synced: not on the GUI thread.
+  QThreadPool::globalInstance()->start([write = std::move(write), language, owner] {
     std::string error;
-    if (quorix::AttachVerification(path, verification, error)) {
+    if (write(error)) {
       return;
     }
     const QString text = QString::fromStdString(FormatRecordFailure(language, error));
@@ -50,6 +49,25 @@ void LatestNinePointRecord::AttachVerification(const VerificationResult& result,
         QCoreApplication::instance(),
         [owner, text] { QMessageBox::warning(owner, QString(), text); }, Qt::QueuedConnection);
   });
+}
+
+void LatestNinePointRecord::AttachVerification(const VerificationResult& result, QWidget* parent) {
+  const std::string path = TakePath();
+  if (path.empty()) {
+    return;
+  }
+  const RecordVerification verification = ToRecordVerification(result);
+  Rewrite([path, verification](
+              std::string& error) { return quorix::AttachVerification(path, verification, error); },
+          parent);
+}
+
+void LatestNinePointRecord::MarkAbandoned(QWidget* parent) {
+  const std::string path = TakePath();
+  if (path.empty()) {
+    return;
+  }
+  Rewrite([path](std::string& error) { return MarkVerificationAbandoned(path, error); }, parent);
 }
 
 }  // namespace quorix

@@ -1,8 +1,9 @@
 // The check after a nine-point run goes into that run's service record: the record's path is
 // noted when the worker stores it, and the check's result is added to it (JSON and PDF again)
-// when the check ends.
+// when the check ends, or that it was abandoned.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -22,8 +23,15 @@ class LatestNinePointRecord {
   // GUI thread: adds the result to the last nine-point record not yet given one, off the GUI
   // thread; a failure is said in a box over parent. Nothing when no such record is waiting.
   void AttachVerification(const VerificationResult& result, QWidget* parent);
+  // GUI thread: notes in that record that its check was abandoned (a procedure started over
+  // it), off the GUI thread; a failure is said in a box over parent.
+  void MarkAbandoned(QWidget* parent);
 
  private:
+  std::string TakePath();
+  // Runs write on the thread pool; its failure is said over parent.
+  void Rewrite(std::function<bool(std::string&)> write, QWidget* parent);
+
   std::mutex m_lock;
   std::string m_path;  // the nine-point record waiting for its check
   int m_language;

@@ -64,13 +64,16 @@ bool LoadRecord(const std::string& path, ServiceRecord& out, std::string& error)
   return true;
 }
 
-bool AttachVerificationToRecord(const std::string& path, const RecordVerification& verification,
-                                std::string& error) {
+namespace {
+
+// Reads the record at path, changes it and writes it again, atomically.
+template <typename Change>
+bool RewriteRecord(const std::string& path, Change change, std::string& error) {
   ServiceRecord record;
   if (!LoadRecord(path, record, error)) {
     return false;
   }
-  record.verification = verification;
+  change(record);
   const std::size_t slash = path.rfind('/');
   const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -79,6 +82,24 @@ bool AttachVerificationToRecord(const std::string& path, const RecordVerificatio
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool AttachVerificationToRecord(const std::string& path, const RecordVerification& verification,
+                                std::string& error) {
+  return RewriteRecord(
+      path,
+      [&verification](ServiceRecord& r) {
+        r.verification = verification;
+        r.verificationAbandoned = false;
+      },
+      error);
+}
+
+bool MarkVerificationAbandoned(const std::string& path, std::string& error) {
+  return RewriteRecord(
+      path, [](ServiceRecord& r) { r.verificationAbandoned = true; }, error);
 }
 
 std::vector<ListedRecord> ListRecords(const std::string& directory,
@@ -117,7 +138,7 @@ std::string FormatListedRecord(const ListedRecord& listed) {
   if (r.verification) {
     outcome = r.verification->pass ? "pass" : "fail";
   } else if (r.procedure == RecordProcedure::NinePoint) {
-    outcome = "not-verified";
+    outcome = r.verificationAbandoned ? "abandoned" : "not-verified";
   }
   std::ostringstream line;
   line << r.time << "  " << ProcedureName(r.procedure) << "  "

@@ -20,6 +20,8 @@ bool StoreRecord(const std::string& directory, const ServiceRecord& record, std:
 // Reads the record at path (at most RECORD_MAX_BYTES); false with the reason in error.
 bool LoadRecord(const std::string& path, ServiceRecord& out, std::string& error);
 
+// Notes in the nine-point record at path that its check was abandoned, atomically.
+bool MarkVerificationAbandoned(const std::string& path, std::string& error);
 // Rewrites the record at path with its verification, atomically.
 bool AttachVerificationToRecord(const std::string& path, const RecordVerification& verification,
                                 std::string& error);
@@ -35,7 +37,8 @@ std::vector<ListedRecord> ListRecords(const std::string& directory,
                                       std::vector<std::string>* skipped);
 
 // One line of `quorix-ctl records`: time, procedure, panel serial ("-" when unknown),
-// "pass" / "fail" / "not-verified" (only a nine-point run is verified, "-" for the others), path.
+// "pass" / "fail" / "abandoned" / "not-verified" (only a nine-point run is verified, "-" for the
+// others), path.
 std::string FormatListedRecord(const ListedRecord& listed);
 
 // The path without its ".json": the PDF beside it takes this with ".pdf".
