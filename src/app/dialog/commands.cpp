@@ -110,7 +110,7 @@ void CQuorixDlg::OnCommand(int id) {
       Quit();
       break;
     case IDM_TRAY_ABOUT:
-      m_host.ShowAboutBox(FormatAboutVersion());
+      m_host.ShowAboutBox(FormatAboutVersion(m_language));
       break;
     default:
       break;

@@ -385,6 +385,16 @@ void MainWindow::AddMenuEntry(int id, const QString& text) {
   m_menuEntries.emplace_back(id, text);
 }
 
+void MainWindow::AddControls(const std::map<int, QWidget*>& controls) {
+  for (const auto& [id, control] : controls) {
+    m_controls[id] = control;
+    if (m_fullScreen) {
+      m_shownAfterFullScreen[id] = !control->isHidden();
+      control->hide();
+    }
+  }
+}
+
 void MainWindow::TriggerMenuEntry(int id) {
   // The dialog's system command for About arrives at the worker as the About command.
   if ((static_cast<unsigned>(id) & 0xFFF0u) == ABOUT_COMMAND_ID) {

@@ -68,6 +68,9 @@ class MainWindow : public QWidget {
   // The normal window with its caption, where it was before the full-screen display.
   void ShowNormalMode();
   void AddMenuEntry(int id, const QString& text);
+  // Children of the window made elsewhere (the fields of the service records), shown, hidden and
+  // moved with the template's controls.
+  void AddControls(const std::map<int, QWidget*>& controls);
 
   // --- For the application (GUI thread) ---
   // The language of the status line: 0 English, 1 Simplified, 2 Traditional Chinese.

@@ -37,15 +37,16 @@ void LatestNinePointRecord::AttachVerification(const VerificationResult& result,
     return;
   }
   const RecordVerification verification = ToRecordVerification(result);
-  const Language language = static_cast<Language>(m_language);
+  const int language = m_language;
   QPointer<QWidget> owner = parent;
   // The JSON and the PDF are written again and synced: not on the GUI thread.
   QThreadPool::globalInstance()->start([path, verification, language, owner] {
     std::string error;
-    if (quorix::AttachVerification(path, verification, error)) {
+    if (quorix::AttachVerification(path, verification, language, error)) {
       return;
     }
-    const QString text = QString::fromStdString(FormatRecordFailure(language, error));
+    const QString text =
+        QString::fromStdString(FormatRecordFailure(static_cast<Language>(language), error));
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [owner, text] { QMessageBox::warning(owner, QString(), text); }, Qt::QueuedConnection);
