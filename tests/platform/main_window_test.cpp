@@ -512,9 +512,10 @@ TEST_F(MainWindowTest, ServiceShowsTheMaintenanceButtonsWithTheirCaptions) {
     std::uint16_t languageId;
     const char* autoSet;
     const char* fineTune;
-  } cases[] = {{0x0409, "Auto Set Para", "Fine Turn-1/12"},
-               {0x0804, "自动设定参数", "基准精校-1/12"},
-               {0x0404, "自動設定參數", "基準精校-1/12"}};
+    const char* shortcut4;
+  } cases[] = {{0x0409, "Auto Set Para", "Fine Turn-1/12", "Shortcut-1/4"},
+               {0x0804, "自动设定参数", "基准精校-1/12", "快捷键-1/4"},
+               {0x0404, "自動設定參數", "基準精校-1/12", "快速鍵-1/4"}};
   for (const auto& c : cases) {
     FakeLink link;
     SessionOptions options;
@@ -528,7 +529,7 @@ TEST_F(MainWindowTest, ServiceShowsTheMaintenanceButtonsWithTheirCaptions) {
     EXPECT_TRUE(s.Visible(IDC_CALIBRATE));
     EXPECT_EQ(s.Caption(IDC_AUTO_SET_PARA), QString::fromUtf8(c.autoSet));
     EXPECT_EQ(s.Caption(IDC_FINE_TUNE), QString::fromUtf8(c.fineTune));
-    EXPECT_EQ(s.Caption(IDC_SHORTCUT4), "Shortcut-1/4");
+    EXPECT_EQ(s.Caption(IDC_SHORTCUT4), QString::fromUtf8(c.shortcut4));
     // The template places, "Shortcut-1/4" one row below "Clear Shortcut".
     EXPECT_EQ(s.window.Control(IDC_AUTO_SET_PARA)->pos(), QPoint(15, 30));
     EXPECT_EQ(s.window.Control(IDC_NINE_POINT_STEP)->pos(), QPoint(15, 128));
