@@ -66,7 +66,7 @@ void WriteRecords(benchmark::State& state, bool pdf) {
   };
   RecordFileSink sink(dir.string(), {clock, "bench-3", nullptr});
   if (pdf) {
-    sink.afterNinePoint = WriteRecordPdfBeside;
+    sink.afterNinePoint = RecordPdfWriter(0);
   }
   const ServiceRecord original = NinePointRecord();
   for (auto _ : state) {

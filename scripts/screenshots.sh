@@ -4,7 +4,8 @@
 # the nine-point calibration and of the fine tune with their guidance line (also in Traditional
 # Chinese), the corner arrow of the LED parameter setup on the full screen, the system choice with
 # its hint (English and Chinese), and the sensor view with a finger on the virtual panel (touched
-# once the references are built), and the results of the check on five crosses.
+# once the references are built), the results of the check on five crosses, and a nine-point
+# record's PDF in English and in Traditional Chinese.
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (builds quorix there first)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,6 +37,19 @@ shot fine-tune-guidance C.UTF-8 --command 1021
 shot nine-point-guidance-zh-tw zh_TW.UTF-8 --command 1007 --command 1035
 shot sensor-view C.UTF-8 --service --command 1050 --touch 820,430,1200 --screenshot-window \
   --screenshot-delay 3000
+# pdf_shot NAME LANGUAGE: the PDF of the nine-point record docs/screenshots/service-record.json,
+# written by quorix --pdf in the language and rendered by poppler.
+pdf_shot() {
+  local name=$1 language=$2 dir=$session_dir/pdf-$1
+  mkdir -p "$dir"
+  cp "$root/docs/screenshots/service-record.json" "$dir/record.json"
+  (cd "$dir" && LANG=$language LC_ALL=$language LANGUAGE= "$quorix" --pdf record.json >/dev/null 2>&1)
+  pdftoppm -r 80 -png -singlefile "$dir/record.pdf" "$out/$name"
+  echo "docs/screenshots/$name.png"
+}
+
+pdf_shot service-record-pdf C.UTF-8
+pdf_shot service-record-pdf-zh-tw zh_TW.UTF-8
 # The results of the check after a nine-point run: opened at start (--verify-demo, no run, so the
 # uncalibrated demo panel fails), the mouse touching each cross by itself.
 shot verification-results C.UTF-8 --verify-demo --screenshot-delay 5000

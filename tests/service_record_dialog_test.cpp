@@ -180,7 +180,7 @@ TEST(DialogServiceRecord, SinkFailureIsSaidAndTheRunStillEndsAsStored) {
     const char* start;
   } cases[] = {{Language::English, "The service record could not be written: disk full."},
                {Language::SimplifiedChinese, "无法写入服务记录：disk full。"},
-               {Language::TraditionalChinese, "無法寫入服務記錄：disk full。"}};
+               {Language::TraditionalChinese, "無法寫入服務紀錄：disk full。"}};
   for (const auto& c : cases) {
     DialogHarness h;
     h.st.m_language = c.language;

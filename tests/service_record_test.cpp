@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "records/record_reader.h"
 #include "records/record_writer.h"
 #include "records/report_hex.h"
@@ -30,6 +32,8 @@ ServiceRecord FullRecord() {
   r.time = "2026-12-16T14:30:05Z";
   r.host = "bench-3";
   r.quorixVersion = "2.07";
+  r.site = "Harbour Clinic \"North\", 台北";
+  r.technician = "Mei Lin";
   r.panel = {"/dev/hidraw3", 4660, 22136, 256, "A1B2", "Maker \"A\"", "Panel\n65"};
   r.screen = {"HDMI-1", 1920, 1080, -1280, 0, 1.25};
   r.systemMode = 1;
@@ -58,6 +62,8 @@ void ExpectSameRecord(const ServiceRecord& a, const ServiceRecord& b) {
   EXPECT_EQ(a.time, b.time);
   EXPECT_EQ(a.host, b.host);
   EXPECT_EQ(a.quorixVersion, b.quorixVersion);
+  EXPECT_EQ(a.site, b.site);
+  EXPECT_EQ(a.technician, b.technician);
   EXPECT_EQ(a.panel, b.panel);
   EXPECT_EQ(a.screen, b.screen);
   EXPECT_EQ(a.systemMode, b.systemMode);
@@ -137,6 +143,7 @@ TEST(ServiceRecordJson, RefusesWhatARestoreMustNotTrust) {
       {Edit(good, "\"version\": 1", "\"version\": \"1\""), "version: not an integer"},
       {Edit(good, "\"shortcut-areas\"", "\"erase-all\""), "procedure: unknown"},
       {Edit(good, "\"host\"", "\"hostname\""), "host: missing"},
+      {Edit(good, "\"Mei Lin\"", "[\"Mei\", \"Lin\"]"), "technician: not a string"},
       {Edit(good, "\"vendor_id\": 4660", "\"vendor_id\": -1"), "panel.vendor_id: out of range"},
       {Edit(good, "\"width\": 1920", "\"width\": 19.5"), "screen.width: not an integer"},
       {Edit(good, "\"system_mode\": 1", "\"system_mode\": true"), "system_mode:"},
@@ -159,6 +166,45 @@ TEST(ServiceRecordJson, RefusesWhatARestoreMustNotTrust) {
     EXPECT_FALSE(ReadServiceRecord(c.text, out, error)) << c.errorStart;
     EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << error << " / expected " << c.errorStart;
   }
+}
+
+// The site and the technician are names people typed, and a record comes from outside: what is
+// read or written of them holds no control characters, no bidirectional overrides and no more
+// than RECORD_NAME_MAX_CHARS characters; a record without them (older ones) reads as before.
+TEST(ServiceRecordJson, SiteAndTechnicianAreCleanNamesOrAbsent) {
+  const std::string tooLong = std::string(RECORD_NAME_MAX_CHARS - 1, 'x') + "台北";
+  const struct {
+    std::string given;
+    std::string kept;
+  } cases[] = {
+      {"Harbour Clinic", "Harbour Clinic"},
+      {"  Room 2\r\n\tDesk\x1b[31m  ", "Room 2 Desk[31m"},
+      {"Ann\u202Eeno\u2028\xC2\x85x", "Anneno x"},   // override, line separator, NEL (C1)
+      {"bad \xFF\xC3 utf-8 \xE5\x8F", "bad utf-8"},  // malformed bytes dropped
+      {tooLong, std::string(RECORD_NAME_MAX_CHARS - 1, 'x') + "台"},
+      {"\x01\x02", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CleanRecordName(c.given), c.kept) << c.given;
+    ServiceRecord r;
+    r.site = c.given;
+    ServiceRecord back;
+    std::string error;
+    // Written clean, and read clean from a file that another program wrote.
+    ASSERT_TRUE(ReadServiceRecord(WriteServiceRecord(r), back, error)) << error;
+    EXPECT_EQ(back.site, c.kept);
+    const std::string name =
+        nlohmann::json(c.given).dump(-1, ' ', false, nlohmann::json::error_handler_t::ignore);
+    const std::string raw = Edit(WriteServiceRecord(ServiceRecord{}), "\"host\": \"\"",
+                                 "\"host\": \"\", \"technician\": " + name);
+    ASSERT_TRUE(ReadServiceRecord(raw, back, error)) << error;
+    EXPECT_EQ(back.technician, c.kept);
+  }
+  ServiceRecord old;
+  std::string error;
+  ASSERT_TRUE(ReadServiceRecord(WriteServiceRecord(ServiceRecord{}), old, error)) << error;
+  EXPECT_FALSE(old.site.has_value());
+  EXPECT_FALSE(old.technician.has_value());
 }
 
 TEST(ServiceRecordJson, RefusesOversizedTextBeforeParsing) {

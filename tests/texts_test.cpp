@@ -25,18 +25,18 @@ const char* const PARAMETERS =
 // Every text in every language, as the dialog must show it.
 const Expected EXPECTED[] = {
     {TextId::Title, "Norvane - Calibration Software V%0.2f", "Norvane - 屏幕校正程序V%0.2f",
-     "Norvane - 屏幕校準程序V%0.2f"},
-    {TextId::Calibrate, "Calibrate", "屏幕校准", "屏幕校準"},
-    {TextId::NinePointStart, "Calibrate-1/9", "屏幕校准-1/9", "屏幕校準-1/9"},
+     "Norvane - 螢幕校準程式V%0.2f"},
+    {TextId::Calibrate, "Calibrate", "屏幕校准", "螢幕校準"},
+    {TextId::NinePointStart, "Calibrate-1/9", "屏幕校准-1/9", "螢幕校準-1/9"},
     {TextId::FineTuneStart, "Fine Turn-1/12", "基准精校-1/12", "基準精校-1/12"},
-    {TextId::Shortcut8Start, "Shortcut-1/8", "快捷键-1/8", "快捷鍵-1/8"},
-    {TextId::ClearShortcut, "Clear Shortcut", "清除快捷键", "清除快捷鍵"},
+    {TextId::Shortcut8Start, "Shortcut-1/8", "快捷键-1/8", "快速鍵-1/8"},
+    {TextId::ClearShortcut, "Clear Shortcut", "清除快捷键", "清除快速鍵"},
     {TextId::AutoSet, "Auto Set Para", "自动设定参数", "自動設定參數"},
-    {TextId::TouchOff, "TurnOff TP", "关闭触控屏", "關閉觸控屏"},
-    {TextId::TouchOn, "TurnOn TP", "开启触控屏", "開啟觸控屏"},
-    {TextId::SetSystem, "Set System", "设置系统", "設置系統"},
+    {TextId::TouchOff, "TurnOff TP", "关闭触控屏", "關閉觸控面板"},
+    {TextId::TouchOn, "TurnOn TP", "开启触控屏", "開啟觸控面板"},
+    {TextId::SetSystem, "Set System", "设置系统", "設定系統"},
     {TextId::DisplayPara, "Display Para", "显示参数", "顯示參數"},
-    {TextId::OsGroup, "Windows", "操作系统", "操作系統"},
+    {TextId::OsGroup, "Windows", "操作系统", "作業系統"},
     {TextId::RotateGroup, "Screen Rotate", "旋转角度", "旋轉角度"},
     {TextId::OsXp, "WinXP", "WinXP", "WinXP"},
     {TextId::OsWin7, "Win7+Android", "Win7+Android", "Win7+Android"},
@@ -44,46 +44,49 @@ const Expected EXPECTED[] = {
     {TextId::Rotate90, "90", "90", "90"},
     {TextId::Rotate180, "180", "180", "180"},
     {TextId::Rotate270, "270", "270", "270"},
-    {TextId::Cancel, "Cancel", "Cancel", "Cancel"},
-    {TextId::OpenUsb, "openUSB", "openUSB", "openUSB"},
-    {TextId::CloseUsb, "closeUSB", "closeUSB", "closeUSB"},
-    {TextId::Quit, "QUIT", "QUIT", "QUIT"},
-    {TextId::Shortcut4Button, "Shortcut-1/4", "Shortcut-1/4", "Shortcut-1/4"},
-    {TextId::AskCalibrateCaption, "Optical TP 9pt calibrate", "光学9点定位程序", "光學9點定位程序"},
+    {TextId::Cancel, "Cancel", "取消", "取消"},
+    {TextId::OpenUsb, "openUSB", "打开 USB", "開啟 USB"},
+    {TextId::CloseUsb, "closeUSB", "关闭 USB", "關閉 USB"},
+    {TextId::Quit, "QUIT", "退出", "結束"},
+    {TextId::Shortcut4Button, "Shortcut-1/4", "快捷键-1/4", "快速鍵-1/4"},
+    {TextId::AskCalibrateCaption, "Optical TP 9pt calibrate", "光学9点定位程序", "光學9點定位程式"},
     {TextId::AskCalibrateText, "Do you want to calibrate?", "是否需要校正屏幕？",
-     "是否需要校正屏幕？"},
-    {TextId::AboutMenu, "&About Quorix...", "&About Quorix...", "&About Quorix..."},
-    {TextId::SingleInstance, SINGLE, SINGLE, SINGLE},
-    {TextId::OutOfMemory, "内存不足!", "内存不足!", "内存不足!"},
-    {TextId::AboutCaption, "About Quorix", "About Quorix", "About Quorix"},
-    {TextId::AboutVersion, "Calibration Software Ver%0.2f", "Calibration Software Ver%0.2f",
-     "Calibration Software Ver%0.2f"},
-    {TextId::AboutOk, "OK", "OK", "OK"},
+     "是否需要校正螢幕？"},
+    {TextId::AboutMenu, "&About Quorix...", "关于 Quorix(&A)...", "關於 Quorix(&A)..."},
+    {TextId::SingleInstance, SINGLE, "程序已经打开！\r\n请关闭原来的程序后重新启动！",
+     "程式已經開啟！\r\n請關閉原來的程式後重新啟動！"},
+    {TextId::OutOfMemory, "Out of memory!", "内存不足!", "記憶體不足!"},
+    {TextId::AboutCaption, "About Quorix", "关于 Quorix", "關於 Quorix"},
+    {TextId::AboutVersion, "Calibration Software Ver%0.2f", "校准软件 Ver%0.2f",
+     "校準軟體 Ver%0.2f"},
+    {TextId::AboutOk, "OK", "确定", "確定"},
     {TextId::ChooseOs, "Please choose win7 or winXP!", "请选择win7或者winXP!",
      "請選擇win7或者winXP!"},
     {TextId::SetFail, "Set Fail!", "系统设定不成功!", "系統設定不成功!"},
-    {TextId::CommFail, "TP communication fail!", "触控屏通信失败！", "觸控屏通信失敗！"},
-    {TextId::NinePointStep, "Calibrate-%d/9", "屏幕校准-%d/9", "屏幕校準-%d/9"},
-    {TextId::NinePointLast, "Calibrate-1/9", "屏幕校准-1/9", "屏幕校準-1/9"},
-    {TextId::NinePointSecond, "Calibrate-2/9", "屏幕校准-2/9", "屏幕校準-2/9"},
-    {TextId::CalDoneWin7, "Calibration complete", "Win7屏幕校正完成", "Win7屏幕校正完成"},
-    {TextId::CalDoneXp, "Calibration complete", "WinXP屏幕校正完成", "WinXP屏幕校正完成"},
-    {TextId::CalFailed, "Calibration failed", "屏幕校正失败", "屏幕校正失敗"},
+    {TextId::CommFail, "TP communication fail!", "触控屏通信失败！", "觸控面板通訊失敗！"},
+    {TextId::NinePointStep, "Calibrate-%d/9", "屏幕校准-%d/9", "螢幕校準-%d/9"},
+    {TextId::NinePointLast, "Calibrate-1/9", "屏幕校准-1/9", "螢幕校準-1/9"},
+    {TextId::NinePointSecond, "Calibrate-2/9", "屏幕校准-2/9", "螢幕校準-2/9"},
+    {TextId::CalDoneWin7, "Calibration complete", "Win7屏幕校正完成", "Win7螢幕校正完成"},
+    {TextId::CalDoneXp, "Calibration complete", "WinXP屏幕校正完成", "WinXP螢幕校正完成"},
+    {TextId::CalFailed, "Calibration failed", "屏幕校正失败", "螢幕校正失敗"},
     {TextId::FineTuneStep, "Fine Turn-%d/12", "基准精校-%d/12", "基準精校-%d/12"},
     {TextId::FineTuneLast, "Fine Turn-1/12", "基准精校-1/12", "基準精校-1/12"},
     {TextId::FineTuneSecond, "Fine Turn-2/12", "基准精校-2/12", "基準精校-2/12"},
     {TextId::FineDone, "Fine Turn Completed", "精确校正完成", "精確校正完成"},
     {TextId::FineFailed, "Fine Turn Failed", "精确校正错误", "精確校正錯誤"},
-    {TextId::LogOpenFailCaption, "无法打开日志文件", "无法打开日志文件", "无法打开日志文件"},
-    {TextId::LogOpenFailText, LOG_TEXT, LOG_TEXT, LOG_TEXT},
-    {TextId::Shortcut8Step, "Shortcut-%d/8", "快捷键-%d/8", "快捷鍵-%d/8"},
-    {TextId::Shortcut8First, "Shortcut-1/8", "快捷键-1/8", "快捷键-1/8"},
-    {TextId::Shortcut8Second, "Shortcut-2/8", "快捷键-2/8", "快捷键-2/8"},
-    {TextId::Shortcut4Step, "Shortcut-%d/4", "快捷键-%d/4", "快捷鍵-%d/4"},
-    {TextId::Shortcut4First, "Shortcut-1/4", "快捷键-1/4", "快捷键-1/4"},
-    {TextId::Shortcut4Second, "Shortcut-2/4", "快捷键-2/4", "快捷键-2/4"},
+    {TextId::LogOpenFailCaption, "Cannot open the log file", "无法打开日志文件", "無法開啟記錄檔"},
+    {TextId::LogOpenFailText,
+     "Opening the log file %s failed: the procedure cannot be logged!\n\rThe error was: %s",
+     LOG_TEXT, "開啟記錄檔%s失敗，無法記錄操作過程！\n\r錯誤訊息為：%s"},
+    {TextId::Shortcut8Step, "Shortcut-%d/8", "快捷键-%d/8", "快速鍵-%d/8"},
+    {TextId::Shortcut8First, "Shortcut-1/8", "快捷键-1/8", "快速鍵-1/8"},
+    {TextId::Shortcut8Second, "Shortcut-2/8", "快捷键-2/8", "快速鍵-2/8"},
+    {TextId::Shortcut4Step, "Shortcut-%d/4", "快捷键-%d/4", "快速鍵-%d/4"},
+    {TextId::Shortcut4First, "Shortcut-1/4", "快捷键-1/4", "快速鍵-1/4"},
+    {TextId::Shortcut4Second, "Shortcut-2/4", "快捷键-2/4", "快速鍵-2/4"},
     {TextId::ClearShortcutAsk, "Shortcut key data will be removed.\r\nDo you want to proceed?",
-     "快捷键数据将被清除\r\n您想要进行吗？", "快捷鍵數據將被清除\r\n您想要進行嗎？"},
+     "快捷键数据将被清除\r\n您想要进行吗？", "快速鍵資料將被清除\r\n您要繼續嗎？"},
     {TextId::PanelParameters, PARAMETERS, PARAMETERS, PARAMETERS},
 };
 
@@ -111,11 +114,11 @@ TEST(TextsTest, BytesOfWideCharactersAndLineBreaks) {
   EXPECT_STREQ(Text(TextId::CommFail, Language::SimplifiedChinese),
                "\xE8\xA7\xA6\xE6\x8E\xA7\xE5\xB1\x8F\xE9\x80\x9A\xE4\xBF\xA1\xE5\xA4\xB1\xE8\xB4"
                "\xA5\xEF\xBC\x81");
-  // The Traditional step format uses 鍵, its first and second captions the simplified 键.
+  // Taiwan's 快速鍵 (with the traditional 鍵) in the step format and in the first caption alike.
   EXPECT_STREQ(Text(TextId::Shortcut8Step, Language::TraditionalChinese),
-               "\xE5\xBF\xAB\xE6\x8D\xB7\xE9\x8D\xB5-%d/8");
+               "\xE5\xBF\xAB\xE9\x80\x9F\xE9\x8D\xB5-%d/8");
   EXPECT_STREQ(Text(TextId::Shortcut8First, Language::TraditionalChinese),
-               "\xE5\xBF\xAB\xE6\x8D\xB7\xE9\x94\xAE-1/8");
+               "\xE5\xBF\xAB\xE9\x80\x9F\xE9\x8D\xB5-1/8");
   const std::string ask = Text(TextId::AskCalibrateText, Language::TraditionalChinese);
   EXPECT_EQ(ask.substr(ask.size() - 3), "\xEF\xBC\x9F");
   EXPECT_NE(std::string(Text(TextId::SingleInstance, Language::English)).find("! \r\nPlease"),
@@ -145,16 +148,17 @@ TEST(TextsTest, ChooseLanguage) {
 TEST(TextsTest, TitleAndAboutCarryTheVersionWithTwoDecimals) {
   EXPECT_EQ(FormatTitle(Language::English), "Norvane - Calibration Software V2.07");
   EXPECT_EQ(FormatTitle(Language::SimplifiedChinese), "Norvane - 屏幕校正程序V2.07");
-  EXPECT_EQ(FormatTitle(Language::TraditionalChinese), "Norvane - 屏幕校準程序V2.07");
+  EXPECT_EQ(FormatTitle(Language::TraditionalChinese), "Norvane - 螢幕校準程式V2.07");
   EXPECT_EQ(FormatTitle(static_cast<Language>(9)), "Norvane - Calibration Software V2.07");
-  EXPECT_EQ(FormatAboutVersion(), "Calibration Software Ver2.07");
+  EXPECT_EQ(FormatAboutVersion(Language::English), "Calibration Software Ver2.07");
+  EXPECT_EQ(FormatAboutVersion(Language::TraditionalChinese), "校準軟體 Ver2.07");
 }
 
 TEST(TextsTest, StepCaptions) {
   EXPECT_EQ(FormatText(TextId::NinePointStep, Language::English, 3), "Calibrate-3/9");
-  EXPECT_EQ(FormatText(TextId::NinePointStep, Language::TraditionalChinese, 9), "屏幕校準-9/9");
+  EXPECT_EQ(FormatText(TextId::NinePointStep, Language::TraditionalChinese, 9), "螢幕校準-9/9");
   EXPECT_EQ(FormatText(TextId::FineTuneStep, Language::SimplifiedChinese, 12), "基准精校-12/12");
-  EXPECT_EQ(FormatText(TextId::Shortcut8Step, Language::TraditionalChinese, 5), "快捷鍵-5/8");
+  EXPECT_EQ(FormatText(TextId::Shortcut8Step, Language::TraditionalChinese, 5), "快速鍵-5/8");
   EXPECT_EQ(FormatText(TextId::Shortcut4Step, Language::SimplifiedChinese, 4), "快捷键-4/4");
   EXPECT_EQ(FormatText(TextId::Shortcut4Step, Language::English, -7), "Shortcut--7/4");
   EXPECT_EQ(FormatText(TextId::FineTuneStep, Language::English, INT_MIN),
@@ -207,13 +211,17 @@ TEST(TextsTest, OpenFailureNamesPathReasonAndRemedy) {
 }
 
 TEST(TextsTest, LogOpenFailure) {
-  EXPECT_EQ(FormatLogOpenFailure("finetune.txt", "Access is denied."),
+  EXPECT_EQ(FormatLogOpenFailure(Language::SimplifiedChinese, "finetune.txt", "Access is denied."),
             "打开日志文件finetune.txt失败，无法记录操作过程！\n\r错误信息为：Access is denied.");
   // Percent signs in the inserted texts are shown as they are.
-  EXPECT_EQ(FormatLogOpenFailure("100%d.txt", "%s%n"),
+  EXPECT_EQ(FormatLogOpenFailure(Language::SimplifiedChinese, "100%d.txt", "%s%n"),
             "打开日志文件100%d.txt失败，无法记录操作过程！\n\r错误信息为：%s%n");
   const std::string longName(5000, 'x');
-  EXPECT_EQ(FormatLogOpenFailure(longName, "").size(), std::string(LOG_TEXT).size() - 4 + 5000);
+  EXPECT_EQ(FormatLogOpenFailure(Language::SimplifiedChinese, longName, "").size(),
+            std::string(LOG_TEXT).size() - 4 + 5000);
+  EXPECT_EQ(FormatLogOpenFailure(Language::English, "finetune.txt", "No space left on device"),
+            "Opening the log file finetune.txt failed: the procedure cannot be logged!\n\r"
+            "The error was: No space left on device");
 }
 
 }  // namespace

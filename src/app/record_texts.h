@@ -15,4 +15,8 @@ std::string FormatRecordFailure(Language language, const std::string& reason);
 const char* OpenRecordMenuText(Language language);
 std::string FormatNoRecord(Language language, const std::string& directory);
 
+// The labels of the site and the technician, in the window's fields and the record's PDF.
+const char* SiteLabelText(Language language);
+const char* TechnicianLabelText(Language language);
+
 }  // namespace quorix

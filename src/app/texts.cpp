@@ -15,21 +15,22 @@ struct TextEntry {
 };
 
 // One row per id, in the order of TextId. A text that reads the same in every language
-// appears three times.
+// (names, numbers) appears three times. The Traditional texts are in Taiwan's words (螢幕, 程式,
+// 設定, 作業系統, 快速鍵, 資料, 訊息, 記憶體, 軟體, 觸控面板).
 constexpr std::array<TextEntry, TEXT_ID_COUNT> TEXTS{{
     {TextId::Title, "Norvane - Calibration Software V%0.2f", "Norvane - 屏幕校正程序V%0.2f",
-     "Norvane - 屏幕校準程序V%0.2f"},
-    {TextId::Calibrate, "Calibrate", "屏幕校准", "屏幕校準"},
-    {TextId::NinePointStart, "Calibrate-1/9", "屏幕校准-1/9", "屏幕校準-1/9"},
+     "Norvane - 螢幕校準程式V%0.2f"},
+    {TextId::Calibrate, "Calibrate", "屏幕校准", "螢幕校準"},
+    {TextId::NinePointStart, "Calibrate-1/9", "屏幕校准-1/9", "螢幕校準-1/9"},
     {TextId::FineTuneStart, "Fine Turn-1/12", "基准精校-1/12", "基準精校-1/12"},
-    {TextId::Shortcut8Start, "Shortcut-1/8", "快捷键-1/8", "快捷鍵-1/8"},
-    {TextId::ClearShortcut, "Clear Shortcut", "清除快捷键", "清除快捷鍵"},
+    {TextId::Shortcut8Start, "Shortcut-1/8", "快捷键-1/8", "快速鍵-1/8"},
+    {TextId::ClearShortcut, "Clear Shortcut", "清除快捷键", "清除快速鍵"},
     {TextId::AutoSet, "Auto Set Para", "自动设定参数", "自動設定參數"},
-    {TextId::TouchOff, "TurnOff TP", "关闭触控屏", "關閉觸控屏"},
-    {TextId::TouchOn, "TurnOn TP", "开启触控屏", "開啟觸控屏"},
-    {TextId::SetSystem, "Set System", "设置系统", "設置系統"},
+    {TextId::TouchOff, "TurnOff TP", "关闭触控屏", "關閉觸控面板"},
+    {TextId::TouchOn, "TurnOn TP", "开启触控屏", "開啟觸控面板"},
+    {TextId::SetSystem, "Set System", "设置系统", "設定系統"},
     {TextId::DisplayPara, "Display Para", "显示参数", "顯示參數"},
-    {TextId::OsGroup, "Windows", "操作系统", "操作系統"},
+    {TextId::OsGroup, "Windows", "操作系统", "作業系統"},
     {TextId::RotateGroup, "Screen Rotate", "旋转角度", "旋轉角度"},
     {TextId::OsXp, "WinXP", "WinXP", "WinXP"},
     {TextId::OsWin7, "Win7+Android", "Win7+Android", "Win7+Android"},
@@ -37,51 +38,51 @@ constexpr std::array<TextEntry, TEXT_ID_COUNT> TEXTS{{
     {TextId::Rotate90, "90", "90", "90"},
     {TextId::Rotate180, "180", "180", "180"},
     {TextId::Rotate270, "270", "270", "270"},
-    {TextId::Cancel, "Cancel", "Cancel", "Cancel"},
-    {TextId::OpenUsb, "openUSB", "openUSB", "openUSB"},
-    {TextId::CloseUsb, "closeUSB", "closeUSB", "closeUSB"},
-    {TextId::Quit, "QUIT", "QUIT", "QUIT"},
-    {TextId::Shortcut4Button, "Shortcut-1/4", "Shortcut-1/4", "Shortcut-1/4"},
-    {TextId::AskCalibrateCaption, "Optical TP 9pt calibrate", "光学9点定位程序", "光學9點定位程序"},
+    {TextId::Cancel, "Cancel", "取消", "取消"},
+    {TextId::OpenUsb, "openUSB", "打开 USB", "開啟 USB"},
+    {TextId::CloseUsb, "closeUSB", "关闭 USB", "關閉 USB"},
+    {TextId::Quit, "QUIT", "退出", "結束"},
+    {TextId::Shortcut4Button, "Shortcut-1/4", "快捷键-1/4", "快速鍵-1/4"},
+    {TextId::AskCalibrateCaption, "Optical TP 9pt calibrate", "光学9点定位程序", "光學9點定位程式"},
     {TextId::AskCalibrateText, "Do you want to calibrate?", "是否需要校正屏幕？",
-     "是否需要校正屏幕？"},
-    {TextId::AboutMenu, "&About Quorix...", "&About Quorix...", "&About Quorix..."},
+     "是否需要校正螢幕？"},
+    {TextId::AboutMenu, "&About Quorix...", "关于 Quorix(&A)...", "關於 Quorix(&A)..."},
     {TextId::SingleInstance, "Already opened a program! \r\nPlease close the old one and restart!",
-     "Already opened a program! \r\nPlease close the old one and restart!",
-     "Already opened a program! \r\nPlease close the old one and restart!"},
-    {TextId::OutOfMemory, "内存不足!", "内存不足!", "内存不足!"},
-    {TextId::AboutCaption, "About Quorix", "About Quorix", "About Quorix"},
-    {TextId::AboutVersion, "Calibration Software Ver%0.2f", "Calibration Software Ver%0.2f",
-     "Calibration Software Ver%0.2f"},
-    {TextId::AboutOk, "OK", "OK", "OK"},
+     "程序已经打开！\r\n请关闭原来的程序后重新启动！",
+     "程式已經開啟！\r\n請關閉原來的程式後重新啟動！"},
+    {TextId::OutOfMemory, "Out of memory!", "内存不足!", "記憶體不足!"},
+    {TextId::AboutCaption, "About Quorix", "关于 Quorix", "關於 Quorix"},
+    {TextId::AboutVersion, "Calibration Software Ver%0.2f", "校准软件 Ver%0.2f",
+     "校準軟體 Ver%0.2f"},
+    {TextId::AboutOk, "OK", "确定", "確定"},
     {TextId::ChooseOs, "Please choose win7 or winXP!", "请选择win7或者winXP!",
      "請選擇win7或者winXP!"},
     {TextId::SetFail, "Set Fail!", "系统设定不成功!", "系統設定不成功!"},
-    {TextId::CommFail, "TP communication fail!", "触控屏通信失败！", "觸控屏通信失敗！"},
-    {TextId::NinePointStep, "Calibrate-%d/9", "屏幕校准-%d/9", "屏幕校準-%d/9"},
-    {TextId::NinePointLast, "Calibrate-1/9", "屏幕校准-1/9", "屏幕校準-1/9"},
-    {TextId::NinePointSecond, "Calibrate-2/9", "屏幕校准-2/9", "屏幕校準-2/9"},
-    {TextId::CalDoneWin7, "Calibration complete", "Win7屏幕校正完成", "Win7屏幕校正完成"},
-    {TextId::CalDoneXp, "Calibration complete", "WinXP屏幕校正完成", "WinXP屏幕校正完成"},
-    {TextId::CalFailed, "Calibration failed", "屏幕校正失败", "屏幕校正失敗"},
+    {TextId::CommFail, "TP communication fail!", "触控屏通信失败！", "觸控面板通訊失敗！"},
+    {TextId::NinePointStep, "Calibrate-%d/9", "屏幕校准-%d/9", "螢幕校準-%d/9"},
+    {TextId::NinePointLast, "Calibrate-1/9", "屏幕校准-1/9", "螢幕校準-1/9"},
+    {TextId::NinePointSecond, "Calibrate-2/9", "屏幕校准-2/9", "螢幕校準-2/9"},
+    {TextId::CalDoneWin7, "Calibration complete", "Win7屏幕校正完成", "Win7螢幕校正完成"},
+    {TextId::CalDoneXp, "Calibration complete", "WinXP屏幕校正完成", "WinXP螢幕校正完成"},
+    {TextId::CalFailed, "Calibration failed", "屏幕校正失败", "螢幕校正失敗"},
     {TextId::FineTuneStep, "Fine Turn-%d/12", "基准精校-%d/12", "基準精校-%d/12"},
     {TextId::FineTuneLast, "Fine Turn-1/12", "基准精校-1/12", "基準精校-1/12"},
     {TextId::FineTuneSecond, "Fine Turn-2/12", "基准精校-2/12", "基準精校-2/12"},
     {TextId::FineDone, "Fine Turn Completed", "精确校正完成", "精確校正完成"},
     {TextId::FineFailed, "Fine Turn Failed", "精确校正错误", "精確校正錯誤"},
-    {TextId::LogOpenFailCaption, "无法打开日志文件", "无法打开日志文件", "无法打开日志文件"},
-    {TextId::LogOpenFailText, "打开日志文件%s失败，无法记录操作过程！\n\r错误信息为：%s",
+    {TextId::LogOpenFailCaption, "Cannot open the log file", "无法打开日志文件", "無法開啟記錄檔"},
+    {TextId::LogOpenFailText,
+     "Opening the log file %s failed: the procedure cannot be logged!\n\rThe error was: %s",
      "打开日志文件%s失败，无法记录操作过程！\n\r错误信息为：%s",
-     "打开日志文件%s失败，无法记录操作过程！\n\r错误信息为：%s"},
-    {TextId::Shortcut8Step, "Shortcut-%d/8", "快捷键-%d/8", "快捷鍵-%d/8"},
-    // The Traditional first and second captions are written with the simplified 键.
-    {TextId::Shortcut8First, "Shortcut-1/8", "快捷键-1/8", "快捷键-1/8"},
-    {TextId::Shortcut8Second, "Shortcut-2/8", "快捷键-2/8", "快捷键-2/8"},
-    {TextId::Shortcut4Step, "Shortcut-%d/4", "快捷键-%d/4", "快捷鍵-%d/4"},
-    {TextId::Shortcut4First, "Shortcut-1/4", "快捷键-1/4", "快捷键-1/4"},
-    {TextId::Shortcut4Second, "Shortcut-2/4", "快捷键-2/4", "快捷键-2/4"},
+     "開啟記錄檔%s失敗，無法記錄操作過程！\n\r錯誤訊息為：%s"},
+    {TextId::Shortcut8Step, "Shortcut-%d/8", "快捷键-%d/8", "快速鍵-%d/8"},
+    {TextId::Shortcut8First, "Shortcut-1/8", "快捷键-1/8", "快速鍵-1/8"},
+    {TextId::Shortcut8Second, "Shortcut-2/8", "快捷键-2/8", "快速鍵-2/8"},
+    {TextId::Shortcut4Step, "Shortcut-%d/4", "快捷键-%d/4", "快速鍵-%d/4"},
+    {TextId::Shortcut4First, "Shortcut-1/4", "快捷键-1/4", "快速鍵-1/4"},
+    {TextId::Shortcut4Second, "Shortcut-2/4", "快捷键-2/4", "快速鍵-2/4"},
     {TextId::ClearShortcutAsk, "Shortcut key data will be removed.\r\nDo you want to proceed?",
-     "快捷键数据将被清除\r\n您想要进行吗？", "快捷鍵數據將被清除\r\n您想要進行嗎？"},
+     "快捷键数据将被清除\r\n您想要进行吗？", "快速鍵資料將被清除\r\n您要繼續嗎？"},
     {TextId::PanelParameters,
      "L_start:%4d L_end:%4d\n\rR_start:%4d R_end:%4d\n\rL1 H1: %4d %4d\n\rNled_L Nled_R: %4d %4d",
      "L_start:%4d L_end:%4d\n\rR_start:%4d R_end:%4d\n\rL1 H1: %4d %4d\n\rNled_L Nled_R: %4d %4d",
@@ -93,7 +94,7 @@ constexpr std::array<TextEntry, TEXT_ID_COUNT> TEXTS{{
      "已找到触摸屏 %s，但无法打开：%s。\n"
      "请安装 udev 规则 70-quorix-panel.rules 以允许当前用户访问（见 README），或以 root 身份运行 "
      "Quorix。",
-     "已找到觸控螢幕 %s，但無法開啟：%s。\n"
+     "已找到觸控面板 %s，但無法開啟：%s。\n"
      "請安裝 udev 規則 70-quorix-panel.rules 以允許目前使用者存取（見 README），或以 root 身分執行 "
      "Quorix。"},
 }};
@@ -159,8 +160,8 @@ std::string FormatTitle(Language language) {
   return Format(Text(TextId::Title, language), static_cast<double>(APP_VERSION));
 }
 
-std::string FormatAboutVersion() {
-  return Format(Text(TextId::AboutVersion, Language::English), static_cast<double>(APP_VERSION));
+std::string FormatAboutVersion(Language language) {
+  return Format(Text(TextId::AboutVersion, language), static_cast<double>(APP_VERSION));
 }
 
 std::string FormatPanelParameters(const PanelParameters& p) {
@@ -170,9 +171,9 @@ std::string FormatPanelParameters(const PanelParameters& p) {
                 static_cast<int>(p.Nled_R));
 }
 
-std::string FormatLogOpenFailure(const std::string& fileName, const std::string& errorText) {
-  return Format(Text(TextId::LogOpenFailText, Language::English), fileName.c_str(),
-                errorText.c_str());
+std::string FormatLogOpenFailure(Language language, const std::string& fileName,
+                                 const std::string& errorText) {
+  return Format(Text(TextId::LogOpenFailText, language), fileName.c_str(), errorText.c_str());
 }
 
 std::string FormatOpenFailure(Language language, const std::string& path,

@@ -94,14 +94,15 @@ std::string FormatText(TextId id, Language language, int value);
 // The window title with the version, e.g. "Norvane - Calibration Software V2.07".
 std::string FormatTitle(Language language);
 
-// The About box's version line, "Calibration Software Ver2.07".
-std::string FormatAboutVersion();
+// The About box's version line, "Calibration Software Ver2.07" in English.
+std::string FormatAboutVersion(Language language);
 
 // The Display Para message: L_start, L_end, R_start, R_end, L1, H1, Nled_L, Nled_R.
 std::string FormatPanelParameters(const PanelParameters& p);
 
 // The text of the message shown when the fine-tune log cannot be opened.
-std::string FormatLogOpenFailure(const std::string& fileName, const std::string& errorText);
+std::string FormatLogOpenFailure(Language language, const std::string& fileName,
+                                 const std::string& errorText);
 
 // The message shown when the panel was found at path but could not be opened, with the system's
 // reason and what to do about it.

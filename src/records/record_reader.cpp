@@ -322,7 +322,22 @@ class Reader {
       return Fail("procedure", "unknown");
     }
     return String(j, "time", "", r.time) && String(j, "host", "", r.host) &&
-           String(j, "quorix_version", "", r.quorixVersion);
+           String(j, "quorix_version", "", r.quorixVersion) && Name(j, "site", r.site) &&
+           Name(j, "technician", r.technician);
+  }
+
+  // A name a person gave, when the record has it: kept clean (CleanRecordName), whatever the
+  // file holds.
+  bool Name(const Json& j, const char* key, std::optional<std::string>& out) {
+    const auto it = j.find(key);
+    if (it == j.end()) {
+      return true;
+    }
+    if (!it->is_string()) {
+      return Fail(key, "not a string");
+    }
+    out = CleanRecordName(it->get<std::string>());
+    return true;
   }
 
   bool Record(const Json& j, ServiceRecord& r) {

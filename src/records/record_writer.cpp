@@ -123,6 +123,12 @@ std::string WriteServiceRecord(const ServiceRecord& r) {
   j["time"] = r.time;
   j["host"] = r.host;
   j["quorix_version"] = r.quorixVersion;
+  if (r.site) {
+    j["site"] = CleanRecordName(*r.site);
+  }
+  if (r.technician) {
+    j["technician"] = CleanRecordName(*r.technician);
+  }
   j["panel"] = {{"node", r.panel.node},
                 {"vendor_id", r.panel.vendorId},
                 {"product_id", r.panel.productId},

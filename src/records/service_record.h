@@ -104,6 +104,9 @@ struct ServiceRecord {
   std::string time;  // UTC, "2026-12-16T14:30:05Z"
   std::string host;
   std::string quorixVersion;
+  // Where the visit was and who made it, as the technician gave them; absent when not given.
+  std::optional<std::string> site;
+  std::optional<std::string> technician;
   RecordPanel panel;
   RecordScreen screen;
   std::optional<std::int32_t> systemMode;  // 0 WinXP, 1 Win7+Android
@@ -121,6 +124,14 @@ struct ServiceRecord {
   // Nine-point run: its check was ended unfinished by a procedure started meanwhile.
   bool verificationAbandoned = false;
 };
+
+// A site's or technician's name fits this many characters (code points).
+inline constexpr std::size_t RECORD_NAME_MAX_CHARS = 120;
+
+// text as a record keeps a name typed by a person or read from a file: valid UTF-8 only, without
+// control characters (C0, DEL, C1) and bidirectional overrides, tabs and line breaks as spaces,
+// no run of spaces, none at either end, at most RECORD_NAME_MAX_CHARS characters.
+std::string CleanRecordName(std::string_view text);
 
 // The file name a record is stored under: its time with ':' as '-', then the procedure, e.g.
 // "2026-12-16T14-30-05Z-nine-point" (without ".json"; the PDF takes the same stem).

@@ -68,6 +68,20 @@ TEST(LaunchOptionsTest, RestoreTakesTheRecordAndItsTwoOptions) {
               "--before and --force go with --restore FILE");
 }
 
+// The site and the technician for the records: as given, kept clean (a name from a script may
+// carry a line break or an escape sequence), empty when not given.
+TEST(LaunchOptionsTest, SiteAndTechnicianForTheRecords) {
+  test_support::EnsureApplication();
+  const LaunchOptions none = ParseLaunchOptions({"quorix"});
+  EXPECT_TRUE(none.site.isEmpty() && none.technician.isEmpty());
+  const LaunchOptions both =
+      ParseLaunchOptions({"quorix", "--site", QString::fromUtf8("台北 Harbour Clinic\n\x1b[2J"),
+                          "--technician=Mei Lin", "--pdf", "r.json"});
+  EXPECT_EQ(both.site, QString::fromUtf8("台北 Harbour Clinic [2J"));
+  EXPECT_EQ(both.technician, "Mei Lin");
+  EXPECT_EQ(both.pdfRecord, "r.json");
+}
+
 TEST(PanelConnectionTest, VirtualPanelAlwaysWhenAskedForAndOtherwiseOnlyWithoutAPanel) {
   const bool attached = PanelPresent(HidapiLink().Enumerate());
   PanelConnection forced(PanelChoice::Virtual);

@@ -247,7 +247,7 @@ TEST_F(MainWindowTest, TitlesAreTheDialogsOwnInEachLanguage) {
   } cases[] = {
       {0x0409, "Norvane - Calibration Software V2.07"},
       {0x0804, "Norvane - 屏幕校正程序V2.07"},
-      {0x0C04, "Norvane - 屏幕校準程序V2.07"},
+      {0x0C04, "Norvane - 螢幕校準程式V2.07"},
   };
   for (const auto& c : cases) {
     FakeLink link;
@@ -294,7 +294,7 @@ TEST_F(MainWindowTest, StatusLineSaysWhatTheProgramIsConnectedTo) {
       {true, false, 0x0409, "Panel: hid-0"},
       {true, true, 0x0804,
        "无法打开触控屏 hid-0：没有访问权限（请安装 udev 规则，或以 root 运行）。"},
-      {false, false, 0x0404, "未連接觸控屏。請接上觸控屏，或以 --virtual-panel 啟動示範。"},
+      {false, false, 0x0404, "未連接觸控面板。請接上觸控面板，或以 --virtual-panel 啟動示範。"},
       {false, false, 0x0409,
        "No panel connected. Plug in the panel, or start with --virtual-panel to try the demo."},
   };
@@ -520,9 +520,10 @@ TEST_F(MainWindowTest, ServiceShowsTheMaintenanceButtonsWithTheirCaptions) {
     std::uint16_t languageId;
     const char* autoSet;
     const char* fineTune;
-  } cases[] = {{0x0409, "Auto Set Para", "Fine Turn-1/12"},
-               {0x0804, "自动设定参数", "基准精校-1/12"},
-               {0x0404, "自動設定參數", "基準精校-1/12"}};
+    const char* shortcut4;
+  } cases[] = {{0x0409, "Auto Set Para", "Fine Turn-1/12", "Shortcut-1/4"},
+               {0x0804, "自动设定参数", "基准精校-1/12", "快捷键-1/4"},
+               {0x0404, "自動設定參數", "基準精校-1/12", "快速鍵-1/4"}};
   for (const auto& c : cases) {
     FakeLink link;
     SessionOptions options;
@@ -536,7 +537,7 @@ TEST_F(MainWindowTest, ServiceShowsTheMaintenanceButtonsWithTheirCaptions) {
     EXPECT_TRUE(s.Visible(IDC_CALIBRATE));
     EXPECT_EQ(s.Caption(IDC_AUTO_SET_PARA), QString::fromUtf8(c.autoSet));
     EXPECT_EQ(s.Caption(IDC_FINE_TUNE), QString::fromUtf8(c.fineTune));
-    EXPECT_EQ(s.Caption(IDC_SHORTCUT4), "Shortcut-1/4");
+    EXPECT_EQ(s.Caption(IDC_SHORTCUT4), QString::fromUtf8(c.shortcut4));
     // The template places, "Shortcut-1/4" one row below "Clear Shortcut".
     EXPECT_EQ(s.window.Control(IDC_AUTO_SET_PARA)->pos(), QPoint(15, 30));
     EXPECT_EQ(s.window.Control(IDC_NINE_POINT_STEP)->pos(), QPoint(15, 128));
@@ -755,8 +756,9 @@ TEST_F(MainWindowTest, StatusLineLeadsThroughTheShortcutRunAndSaysHowItEnded) {
        "Shortcut areas stored"},
       {0x0804, true, "快捷区 1：触摸它的右上角并按住 \u2014 第 2 个角，共 4 个 \u2014 按 Esc 取消",
        "快捷区存储失败"},
-      {0x0C04, false, "快捷區 1：觸摸它的右上角並按住 \u2014 第 2 個角，共 4 個 \u2014 按 Esc 取消",
-       "快捷區已儲存"},
+      {0x0C04, false,
+       "快速鍵區域 1：觸碰它的右上角並按住 \u2014 第 2 個角，共 4 個 \u2014 按 Esc 取消",
+       "快速鍵區域已儲存"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.languageId);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QThreadPool>
 
 #include "platform/qt/record_pdf.h"
@@ -61,30 +63,100 @@ TEST(RecordPdf, OnePageWithAndWithoutVerification) {
     if (verified) {
       r.verification = Verification(false);
     }
-    const QByteArray pdf = DrawRecordPdf(r);
+    const QByteArray pdf = DrawRecordPdf(r, 0);
     EXPECT_TRUE(pdf.startsWith("%PDF-")) << verified;
     EXPECT_EQ(PageCount(pdf), 1) << verified;
   }
 }
 
+// What poppler's `tool` (pdftotext, pdffonts) says of the PDF file at path; empty when the tool is
+// missing.
+QString Poppler(const QString& tool, const QStringList& arguments) {
+  if (QStandardPaths::findExecutable(tool).isEmpty()) {
+    return {};
+  }
+  QProcess process;
+  process.start(tool, arguments);
+  process.waitForFinished(30000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The customer's PDF reads in the window's language, with the glyphs inside the file (a viewer
+// without a Chinese font shows them too), the site and the technician on it, and each cross's
+// number beside it as in its table row.
+TEST(RecordPdf, InTheWindowsLanguageWithItsFontsEmbedded) {
+  test_support::EnsureApplication();
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty() ||
+      QStandardPaths::findExecutable("pdffonts").isEmpty()) {
+    GTEST_SKIP() << "poppler-utils (pdftotext, pdffonts) is not installed";
+  }
+  ScratchDirectory dir;
+  ServiceRecord r = NinePointRecord();
+  r.verification = Verification(true);
+  r.site = "台北市 Harbour Clinic";
+  r.technician = "林美";
+  const struct {
+    int language;
+    std::vector<const char*> words;
+  } cases[] = {
+      {0, {"Touch panel calibration", "Pass", "Site:", "Technician:", "Cross", "Predicted"}},
+      {1, {"触摸屏校准", "通过", "地点：", "技术员：", "十字", "预测", "屏幕"}},
+      {2, {"觸控面板校準", "通過", "地點：", "技術人員：", "十字", "預測", "螢幕"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    const std::string path = dir.Write("record-" + std::to_string(c.language) + ".pdf",
+                                       DrawRecordPdf(r, c.language).toStdString());
+    const QString text = Poppler("pdftotext", {QString::fromStdString(path), "-"});
+    for (const char* word : c.words) {
+      EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << "\n" << text.toStdString();
+    }
+    EXPECT_TRUE(text.contains(QString::fromUtf8("台北市 Harbour Clinic")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("林美")));
+    // Every font is embedded ("emb" yes): the lines after the two of the header.
+    const QStringList fonts =
+        Poppler("pdffonts", {QString::fromStdString(path)}).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GT(fonts.size(), 2);
+    for (qsizetype i = 2; i < fonts.size(); ++i) {
+      const QStringList columns = fonts[i].split(' ', Qt::SkipEmptyParts);
+      ASSERT_GE(columns.size(), 5) << fonts[i].toStdString();
+      EXPECT_EQ(columns[columns.size() - 5], "yes") << fonts[i].toStdString();
+    }
+  }
+  // The crosses' numbers 1 and 2 appear on the picture as well as in the table (text before the
+  // table's heading).
+  const std::string english = dir.Write("numbers.pdf", DrawRecordPdf(r, 0).toStdString());
+  const QString text = Poppler("pdftotext", {"-raw", QString::fromStdString(english), "-"});
+  const qsizetype table = text.indexOf("Cross");
+  ASSERT_GT(table, 0);
+  const QStringList beforeTable = text.left(table).split('\n', Qt::SkipEmptyParts);
+  EXPECT_TRUE(beforeTable.contains("1") && beforeTable.contains("2")) << text.toStdString();
+}
+
 TEST(RecordPdf, StoredBesideTheRecordAndRewrittenWithTheVerification) {
   test_support::EnsureApplication();
   ScratchDirectory dir;
+  // A site given (cleaned on the way), no technician: the record names the one, not the other.
   RecordFileSink sink(dir.Path().string(),
-                      {[] { return std::string("2026-12-16T14:30:05Z"); }, "bench-3", nullptr});
-  sink.afterNinePoint = WriteRecordPdfBeside;
+                      {[] { return std::string("2026-12-16T14:30:05Z"); }, "bench-3", nullptr,
+                       [] {
+                         return RecordVisit{" Harbour\nClinic ", "  "};
+                       }});
+  sink.afterNinePoint = RecordPdfWriter(0);
   ServiceRecord record = NinePointRecord();
   std::string error;
   ASSERT_TRUE(sink.KeepRecord(record, error)) << error;
   const std::string before = dir.Read("2026-12-16T14-30-05Z-nine-point.pdf");
   ASSERT_TRUE(QByteArray::fromStdString(before).startsWith("%PDF-"));
 
-  ASSERT_TRUE(AttachVerification(sink.LastPath(), Verification(true), error)) << error;
+  ASSERT_TRUE(AttachVerification(sink.LastPath(), Verification(true), 0, error)) << error;
   ServiceRecord back;
   ASSERT_TRUE(LoadRecord(sink.LastPath(), back, error)) << error;
   ASSERT_TRUE(back.verification.has_value());
   EXPECT_EQ(*back.verification, Verification(true));
   EXPECT_EQ(back.targets, record.targets);
+  EXPECT_EQ(back.site, "Harbour Clinic");
+  EXPECT_FALSE(back.technician.has_value());
   const std::string after = dir.Read("2026-12-16T14-30-05Z-nine-point.pdf");
   EXPECT_NE(after, before);
   EXPECT_EQ(PageCount(QByteArray::fromStdString(after)), 1);
@@ -96,7 +168,7 @@ TEST(RecordPdf, TheCheckAfterTheRunGoesIntoItsRecord) {
   ScratchDirectory dir;
   RecordFileSink sink(dir.Path().string(),
                       {[] { return std::string("2026-12-16T14:30:05Z"); }, "bench-3", nullptr});
-  sink.afterNinePoint = WriteRecordPdfBeside;
+  sink.afterNinePoint = RecordPdfWriter(0);
   LatestNinePointRecord latest(sink, 0);
   ServiceRecord record = NinePointRecord();
   std::string error;

@@ -50,7 +50,7 @@ TEST(SystemCheck, RunsOffTheGuiThreadAndSaysWhatItFoundInTheWindowsLanguage) {
   } cases[] = {
       {0x0409, "System check", "Nothing found", "No panel attached", "Set in:", "To undo:"},
       {0x0804, "系统检查", "未发现任何设置", "未连接触控屏", "设置位置：", "撤销方法："},
-      {0x0404, "系統檢查", "未發現任何設定", "未連接觸控屏", "設定位置：", "復原方法："},
+      {0x0404, "系統檢查", "未發現任何設定", "未連接觸控面板", "設定位置：", "復原方法："},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.languageId);

@@ -42,6 +42,7 @@ void CQuorixDlg::OnInitDialog() {
       {IDC_DISPLAY_PARA, TextId::DisplayPara, false},
       {IDC_OS_GROUP, TextId::OsGroup, true},
       {IDC_ROTATE_GROUP, TextId::RotateGroup, true},
+      {IDC_SHORTCUT4, TextId::Shortcut4Button, true},
   };
   for (const InitialCaption& c : kCaptions) {
     // In English these controls keep the text they were created with.
@@ -110,7 +111,7 @@ void CQuorixDlg::OnCommand(int id) {
       Quit();
       break;
     case IDM_TRAY_ABOUT:
-      m_host.ShowAboutBox(FormatAboutVersion());
+      m_host.ShowAboutBox(FormatAboutVersion(m_language));
       break;
     default:
       break;

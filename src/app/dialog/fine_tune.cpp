@@ -67,7 +67,7 @@ bool CQuorixDlg::FineTuneEvaluate() {
   if (!AppendFineTuneLog(FINE_TUNE_LOG_NAME, g_panel.Nled_L, g_panel.Nled_R,
                          static_cast<double>(outcome.spread), &error)) {
     m_host.CaptionedMessage(Text(TextId::LogOpenFailCaption, m_language),
-                            FormatLogOpenFailure(FINE_TUNE_LOG_NAME, error));
+                            FormatLogOpenFailure(m_language, FINE_TUNE_LOG_NAME, error));
   }
   return true;
 }

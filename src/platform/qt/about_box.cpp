@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "app/texts.h"
 #include "platform/qt/app_icon.h"
 #include "platform/qt/dialog_units.h"
 
@@ -12,10 +13,25 @@ namespace {
 
 constexpr int RIGHT_MARGIN = 12;
 
+QString InLanguage(TextId id, int language) {
+  return QString::fromUtf8(Text(id, static_cast<Language>(language)));
+}
+
 }  // namespace
 
-AboutBox::AboutBox(const QString& versionLine, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QString::fromLatin1(ABOUT_TITLE));
+QString AboutNotice(int language) {
+  switch (language) {
+    case 1:
+      return QString::fromUtf8("光学触摸屏校准工具");
+    case 2:
+      return QString::fromUtf8("光學觸控面板校準工具");
+    default:
+      return QStringLiteral("Calibration utility for optical touch panels");
+  }
+}
+
+AboutBox::AboutBox(const QString& versionLine, int language, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(InLanguage(TextId::AboutCaption, language));
   setWindowIcon(AppIcon());
   setModal(true);
   const QSize size = DialogUnitsToPixels(0, 0, 170, 62).size();
@@ -27,11 +43,11 @@ AboutBox::AboutBox(const QString& versionLine, QWidget* parent) : QDialog(parent
 
   m_version = new QLabel(versionLine, this);
   m_version->setGeometry(DialogUnitsToPixels(42, 14, 114, 8));
-  m_notice = new QLabel(QString::fromLatin1(ABOUT_NOTICE), this);
+  m_notice = new QLabel(AboutNotice(language), this);
   m_notice->setGeometry(DialogUnitsToPixels(42, 26, 114, 8));
   // Control 1039 of the box stays empty; it has no picture of its own.
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  auto* ok = new QPushButton(InLanguage(TextId::AboutOk, language), this);
   ok->setGeometry(DialogUnitsToPixels(113, 41, 50, 14));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -8,15 +8,17 @@ class QLabel;
 
 namespace quorix {
 
-inline constexpr const char* ABOUT_TITLE = "About Quorix";
-inline constexpr const char* ABOUT_NOTICE = "Calibration utility for optical touch panels";
+// The notice line in the dialog's languages (0 English, 1 Simplified, 2 Traditional Chinese; any
+// other value reads as English).
+QString AboutNotice(int language);
 
 class AboutBox : public QDialog {
   Q_OBJECT
 
  public:
-  // versionLine: "Calibration Software Ver2.07". Modal; OK or Esc closes it.
-  explicit AboutBox(const QString& versionLine, QWidget* parent = nullptr);
+  // versionLine: the version line in language ("Calibration Software Ver2.07" in English); the
+  // title, the notice and OK in language too. Modal; OK or Esc closes it.
+  AboutBox(const QString& versionLine, int language, QWidget* parent = nullptr);
 
   QString VersionText() const;
   QString NoticeText() const;

@@ -12,13 +12,13 @@ constexpr std::array<std::array<const char*, 3>, 10> kTexts = {{
     {"Touch the middle of the cross and hold until a disc covers it \u2014 %1 of %2 \u2014 Esc "
      "cancels",
      "触摸十字的中心并按住，直到圆点盖住它 \u2014 第 %1 个，共 %2 个 \u2014 按 Esc 取消",
-     "觸摸十字的中心並按住，直到圓點蓋住它 \u2014 第 %1 個，共 %2 個 \u2014 按 Esc 取消"},
+     "觸碰十字的中心並按住，直到圓點蓋住它 \u2014 第 %1 個，共 %2 個 \u2014 按 Esc 取消"},
     // LedCorner
     {"Hold a finger on the %1 corner of the screen, where the arrow points, until the arrow "
      "turns green \u2014 corner %2 of 4 \u2014 Esc cancels",
      "触摸屏幕的%1角（箭头所指处）并按住，直到箭头变绿 \u2014 第 %2 个角，共 4 个 \u2014 按 "
      "Esc 取消",
-     "觸摸螢幕的%1角（箭頭所指處）並按住，直到箭頭變綠 \u2014 第 %2 個角，共 4 個 \u2014 按 "
+     "用手指按住螢幕的%1角（箭頭所指處），直到箭頭變綠 \u2014 第 %2 個角，共 4 個 \u2014 按 "
      "Esc 取消"},
     {"upper-left", "左上", "左上"},
     {"lower-left", "左下", "左下"},
@@ -31,11 +31,11 @@ constexpr std::array<std::array<const char*, 3>, 10> kTexts = {{
     // ShortcutCorner
     {"Shortcut area %1: touch its %2 corner and hold \u2014 corner %3 of %4 \u2014 Esc cancels",
      "快捷区 %1：触摸它的%2角并按住 \u2014 第 %3 个角，共 %4 个 \u2014 按 Esc 取消",
-     "快捷區 %1：觸摸它的%2角並按住 \u2014 第 %3 個角，共 %4 個 \u2014 按 Esc 取消"},
+     "快速鍵區域 %1：觸碰它的%2角並按住 \u2014 第 %3 個角，共 %4 個 \u2014 按 Esc 取消"},
     // ShortcutStored
-    {"Shortcut areas stored", "快捷区已存储", "快捷區已儲存"},
+    {"Shortcut areas stored", "快捷区已存储", "快速鍵區域已儲存"},
     // ShortcutFailed
-    {"Storing the shortcut areas failed", "快捷区存储失败", "快捷區儲存失敗"},
+    {"Storing the shortcut areas failed", "快捷区存储失败", "快速鍵區域儲存失敗"},
 }};
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "base/version.h"
+#include "records/service_record.h"
 
 namespace quorix {
 namespace {
@@ -73,7 +74,19 @@ LaunchOptions ParseLaunchOptions(const QStringList& arguments) {
   parser.addOptions({virtualPanel, demo, service, sensorView, command, screenshot, delay,
                      windowOnly, firstPaint, touch, screen});
   AddVerificationOptions(parser);
-  parser.addOptions({restore, before, force});
+  const QCommandLineOption site(
+      QStringLiteral("site"),
+      QStringLiteral("Where the panel is (customer, address, room), for the service records."),
+      "name");
+  const QCommandLineOption technician(
+      QStringLiteral("technician"),
+      QStringLiteral("Who calibrates the panel, for the service records."), "name");
+  const QCommandLineOption pdf(
+      QStringLiteral("pdf"),
+      QStringLiteral("Write the PDF of a nine-point run's service record again, in the desktop's "
+                     "language, beside the record; then end."),
+      "record");
+  parser.addOptions({restore, before, force, site, technician, pdf});
   parser.process(arguments);
 
   LaunchOptions options;
@@ -126,6 +139,10 @@ LaunchOptions ParseLaunchOptions(const QStringList& arguments) {
   if ((options.restoreBefore || options.restoreForce) && options.restoreFile.isEmpty()) {
     Refuse(QStringLiteral("--before and --force go with --restore FILE"));
   }
+  options.site = QString::fromStdString(CleanRecordName(parser.value(site).toStdString()));
+  options.technician =
+      QString::fromStdString(CleanRecordName(parser.value(technician).toStdString()));
+  options.pdfRecord = parser.value(pdf);
   return options;
 }
 

@@ -45,6 +45,13 @@ struct LaunchOptions {
   QString restoreFile;
   bool restoreBefore = false;
   bool restoreForce = false;
+  // --site NAME, --technician NAME: where the visit is and who makes it, for the service records
+  // (the window's fields start with them); kept as CleanRecordName keeps a name.
+  QString site;
+  QString technician;
+  // --pdf RECORD: writes the PDF of a nine-point record again, in the desktop's language, beside
+  // it, and ends.
+  QString pdfRecord;
 };
 
 // Parses arguments (the first is the program); exits with a message on a malformed line.

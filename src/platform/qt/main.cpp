@@ -37,6 +37,7 @@
 #include "platform/qt/verification_demo.h"
 #include "platform/qt/verification_record_link.h"
 #include "platform/qt/verification_screen.h"
+#include "platform/qt/visit_fields.h"
 #include "platform/qt/window_frame.h"
 #include "sim/virtual_link.h"
 
@@ -177,6 +178,14 @@ int main(int argc, char** argv) {
   if (!options.sensorViewFile.isEmpty()) {
     return ShowRecording(options, host.Language());
   }
+  if (!options.pdfRecord.isEmpty()) {
+    std::string error;
+    if (!quorix::RewriteRecordPdf(options.pdfRecord.toStdString(), host.Language(), error)) {
+      std::fprintf(stderr, "quorix: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
 
   const std::string controlDirectory = quorix::ControlDirectory();
   const quorix::RestoreStart restore = quorix::PrepareRestore(options, controlDirectory);
@@ -206,7 +215,10 @@ int main(int argc, char** argv) {
     recordScreen.Follow(s != nullptr ? s : QGuiApplication::primaryScreen());
   });
   quorix::SetVerificationScreenSource([&panelScreen] { return panelScreen.Target(); });
-  const auto records = quorix::MakeApplicationRecordSink(recordScreen);
+  quorix::RecordVisitSource recordVisit;
+  recordVisit.Set({options.site.toStdString(), options.technician.toStdString()});
+  const auto records =
+      quorix::MakeApplicationRecordSink(recordScreen, recordVisit, host.Language());
   quorix::LatestNinePointRecord latestNinePoint(*records, host.Language());
   quorix::DialogWorker worker(panel.Link(), host);
   worker.SetRecordSink(records.get());
@@ -214,6 +226,7 @@ int main(int argc, char** argv) {
   host.AttachWindow(&window);
   window.SetPanelScreen(&panelScreen);
   window.SetLanguage(host.Language());
+  window.AddControls(quorix::CreateVisitFields(window, recordVisit, host.Language()));
   window.AddMenuEntry(quorix::OPEN_RECORD_MENU_ID,
                       QString::fromUtf8(quorix::OpenRecordMenuText(
                           static_cast<quorix::Language>(host.Language()))));

@@ -471,6 +471,16 @@ void MainWindow::PlaceBox(QWidget& box, bool onPanelScreen) const {
   });
 }
 
+void MainWindow::AddControls(const std::map<int, QWidget*>& controls) {
+  for (const auto& [id, control] : controls) {
+    m_controls[id] = control;
+    if (m_fullScreen) {
+      m_shownAfterFullScreen[id] = !control->isHidden();
+      control->hide();
+    }
+  }
+}
+
 void MainWindow::TriggerMenuEntry(int id) {
   if (id == IDC_OPEN_USB || id == IDC_CLOSE_USB) {
     RunCommand(id);

@@ -73,6 +73,9 @@ class MainWindow : public QWidget {
   // full-screen display is up, and after one until the next command from the window; else
   // Qt's place over the window is kept. onPanelScreen: on the panel's screen in any case.
   void PlaceBox(QWidget& box, bool onPanelScreen = false) const;
+  // Children of the window made elsewhere (the fields of the service records), shown, hidden and
+  // moved with the template's controls.
+  void AddControls(const std::map<int, QWidget*>& controls);
 
   // --- For the application (GUI thread) ---
   // The language of the status line: 0 English, 1 Simplified, 2 Traditional Chinese.

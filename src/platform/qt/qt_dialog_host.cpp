@@ -238,8 +238,8 @@ void QtDialogHost::ShowAboutBox(const std::string& versionLine) {
     std::fprintf(stderr, "about: %s\n", versionLine.c_str());
     return;
   }
-  RunAndWait([v = ToDisplayText(versionLine)](MainWindow& w) {
-    AboutBox box(v, &w);
+  RunAndWait([v = ToDisplayText(versionLine), language = Language()](MainWindow& w) {
+    AboutBox box(v, language, &w);
     w.PlaceBox(box);
     box.exec();
   });

@@ -1,6 +1,7 @@
-// The one-page PDF of a nine-point run for the customer: the screen with the targets, the
-// verification crosses with their error vectors (magnified, with a scale bar), the table of
-// points, and "Pass", "Fail" or "Not verified" in large letters.
+// The one-page PDF of a nine-point run for the customer, in the dialog's language: the site and
+// the technician (or lines to write them on), the screen with the targets, the numbered
+// verification crosses with their error vectors (magnified, with a scale bar and a legend), the
+// tables of crosses and points, and "Pass", "Fail" or "Not verified" in large letters.
 #pragma once
 
 #include <QByteArray>
@@ -9,7 +10,9 @@
 
 namespace quorix {
 
-// The PDF's bytes, drawn with Qt's own PDF writer. Safe on any thread.
-QByteArray DrawRecordPdf(const ServiceRecord& record);
+// The PDF's bytes in language (0 English, 1 Simplified, 2 Traditional Chinese), drawn with Qt's
+// own PDF writer, which embeds the fonts it uses (the Chinese glyphs included). Safe on any
+// thread.
+QByteArray DrawRecordPdf(const ServiceRecord& record, int language);
 
 }  // namespace quorix

@@ -9,7 +9,7 @@ namespace {
 // Per text: English, Simplified Chinese, Traditional Chinese.
 constexpr std::array<std::array<const char*, 3>, 9> kTexts = {{
     // ChooserTitle
-    {"The panel's screen", "触摸屏所在的屏幕", "觸控螢幕所在的螢幕"},
+    {"The panel's screen", "触摸屏所在的屏幕", "觸控面板所在的螢幕"},
     // ChooserHint
     {"Which screen carries the touch panel? The targets are shown on it.",
      "触摸屏装在哪个屏幕上？校准点将显示在该屏幕上。",
@@ -24,7 +24,7 @@ constexpr std::array<std::array<const char*, 3>, 9> kTexts = {{
     // Cancel
     {"Cancel", "取消", "取消"},
     // TouchThisScreen
-    {"Touch this screen (%1)", "请触摸此屏幕（%1）", "請觸摸此螢幕（%1）"},
+    {"Touch this screen (%1)", "请触摸此屏幕（%1）", "請觸碰此螢幕（%1）"},
     // IdentifyEsc
     {"The prompt moves to the next screen after a few seconds \u2014 Esc cancels",
      "几秒后提示将移到下一个屏幕 \u2014 按 Esc 取消",
@@ -33,7 +33,7 @@ constexpr std::array<std::array<const char*, 3>, 9> kTexts = {{
     {"The touch panel's screen went away: the calibration has been cancelled. The screen is "
      "asked for again at the next start.",
      "触摸屏所在的屏幕已断开：校准已取消。下次开始时将重新选择屏幕。",
-     "觸控面板所在的螢幕已中斷：校準已取消。下次開始時將重新選擇螢幕。"},
+     "觸控面板所在的螢幕已中斷連線：校準已取消。下次開始時將重新選擇螢幕。"},
 }};
 
 }  // namespace

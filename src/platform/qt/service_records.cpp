@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QUrl>
+#include <utility>
 
 #include "app/record_texts.h"
 #include "platform/qt/record_pdf.h"
@@ -46,17 +47,37 @@ RecordScreen RecordScreenSource::Current() const {
   return m_screen;
 }
 
-std::unique_ptr<RecordFileSink> MakeApplicationRecordSink(const RecordScreenSource& source) {
-  auto sink = std::make_unique<RecordFileSink>(
-      RecordDirectory(), SystemRecordFacts([&source] { return source.Current(); }));
-  sink->afterNinePoint = WriteRecordPdfBeside;
+void RecordVisitSource::Set(RecordVisit visit) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_visit = std::move(visit);
+}
+
+RecordVisit RecordVisitSource::Current() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_visit;
+}
+
+std::unique_ptr<RecordFileSink> MakeApplicationRecordSink(const RecordScreenSource& screens,
+                                                          const RecordVisitSource& visit,
+                                                          int language) {
+  RecordFacts facts = SystemRecordFacts([&screens] { return screens.Current(); });
+  facts.visit = [&visit] { return visit.Current(); };
+  auto sink = std::make_unique<RecordFileSink>(RecordDirectory(), std::move(facts));
+  sink->afterNinePoint = RecordPdfWriter(language);
   return sink;
 }
 
-bool WriteRecordPdfBeside(const ServiceRecord& record, const std::string& jsonPath,
+std::function<bool(const ServiceRecord&, const std::string&, std::string&)> RecordPdfWriter(
+    int language) {
+  return [language](const ServiceRecord& record, const std::string& jsonPath, std::string& error) {
+    return WriteRecordPdfBeside(record, jsonPath, language, error);
+  };
+}
+
+bool WriteRecordPdfBeside(const ServiceRecord& record, const std::string& jsonPath, int language,
                           std::string& error) {
   const QFileInfo pdf(QString::fromStdString(RecordPathStem(jsonPath) + ".pdf"));
-  const QByteArray bytes = DrawRecordPdf(record);
+  const QByteArray bytes = DrawRecordPdf(record, language);
   if (WriteFileAtomically(
           pdf.absolutePath().toStdString(), pdf.fileName().toStdString(),
           std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), true,
@@ -67,11 +88,24 @@ bool WriteRecordPdfBeside(const ServiceRecord& record, const std::string& jsonPa
   return true;
 }
 
+bool RewriteRecordPdf(const std::string& recordPath, int language, std::string& error) {
+  ServiceRecord record;
+  if (!LoadRecord(recordPath, record, error)) {
+    return false;
+  }
+  if (record.procedure != RecordProcedure::NinePoint) {
+    error = recordPath + ": only a nine-point run's record has a PDF";
+    return false;
+  }
+  return WriteRecordPdfBeside(record, recordPath, language, error);
+}
+
 bool AttachVerification(const std::string& recordPath, const RecordVerification& verification,
-                        std::string& error) {
+                        int language, std::string& error) {
   ServiceRecord record;
   return AttachVerificationToRecord(recordPath, verification, error) &&
-         LoadRecord(recordPath, record, error) && WriteRecordPdfBeside(record, recordPath, error);
+         LoadRecord(recordPath, record, error) &&
+         WriteRecordPdfBeside(record, recordPath, language, error);
 }
 
 void OpenLatestRecord(QWidget* parent, int language) {

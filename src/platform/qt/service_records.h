@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,17 +37,41 @@ class RecordScreenSource {
   QMetaObject::Connection m_connection;
 };
 
+// The site and the technician that the records name: given on the GUI thread (the command line,
+// the window's fields), read on any thread.
+class RecordVisitSource {
+ public:
+  void Set(RecordVisit visit);
+  RecordVisit Current() const;
+
+ private:
+  mutable std::mutex m_lock;
+  RecordVisit m_visit;
+};
+
 // The application's sink: $XDG_DATA_HOME/quorix/records, the system's clock and host name, the
-// screen of source, and the PDF beside each nine-point record.
-std::unique_ptr<RecordFileSink> MakeApplicationRecordSink(const RecordScreenSource& source);
+// screen of screens, the site and technician of visit, and the PDF in language beside each
+// nine-point record. Both sources must outlive the sink.
+std::unique_ptr<RecordFileSink> MakeApplicationRecordSink(const RecordScreenSource& screens,
+                                                          const RecordVisitSource& visit,
+                                                          int language);
 
-// Writes the PDF of record beside the record at jsonPath (same name, ".pdf"), atomically.
-bool WriteRecordPdfBeside(const ServiceRecord& record, const std::string& jsonPath,
+// Writes the PDF of record in language beside the record at jsonPath (same name, ".pdf"),
+// atomically.
+bool WriteRecordPdfBeside(const ServiceRecord& record, const std::string& jsonPath, int language,
                           std::string& error);
+// WriteRecordPdfBeside in language, as a sink's step after a nine-point record.
+std::function<bool(const ServiceRecord&, const std::string&, std::string&)> RecordPdfWriter(
+    int language);
 
-// Adds the verification to the record at recordPath and writes its PDF again.
+// quorix --pdf RECORD: writes the PDF of the nine-point record at recordPath again, in language,
+// beside it (a PDF in another language, or one lost). False with the reason for a record that
+// cannot be read or is not a nine-point run's.
+bool RewriteRecordPdf(const std::string& recordPath, int language, std::string& error);
+
+// Adds the verification to the record at recordPath and writes its PDF (in language) again.
 bool AttachVerification(const std::string& recordPath, const RecordVerification& verification,
-                        std::string& error);
+                        int language, std::string& error);
 
 // Opens the newest record with the desktop's viewer: its PDF when there is one, else its JSON.
 // Says so in a message box over parent when there is none.

@@ -57,9 +57,12 @@ void LatestNinePointRecord::AttachVerification(const VerificationResult& result,
     return;
   }
   const RecordVerification verification = ToRecordVerification(result);
-  Rewrite([path, verification](
-              std::string& error) { return quorix::AttachVerification(path, verification, error); },
-          parent);
+  const int language = m_language;
+  Rewrite(
+      [path, verification, language](std::string& error) {
+        return quorix::AttachVerification(path, verification, language, error);
+      },
+      parent);
 }
 
 void LatestNinePointRecord::MarkAbandoned(QWidget* parent) {

@@ -37,6 +37,17 @@ bool RecordFileSink::KeepRecord(ServiceRecord& record, std::string& error) {
   if (m_facts.screen) {
     record.screen = m_facts.screen();
   }
+  if (m_facts.visit) {
+    const RecordVisit visit = m_facts.visit();
+    const std::string site = CleanRecordName(visit.site);
+    const std::string technician = CleanRecordName(visit.technician);
+    if (!site.empty()) {
+      record.site = site;
+    }
+    if (!technician.empty()) {
+      record.technician = technician;
+    }
+  }
   std::string path;
   if (!EnsureDirectory(m_directory, error) || !StoreRecord(m_directory, record, path, error)) {
     return false;

@@ -9,11 +9,18 @@
 
 namespace quorix {
 
+// Where the visit is and who makes it, as the technician gave them; empty when not given.
+struct RecordVisit {
+  std::string site;
+  std::string technician;
+};
+
 // What a record learns from the system. Tests and the replay tool give fixed values.
 struct RecordFacts {
   std::function<std::string()> time;  // UTC, "2026-12-16T14:30:05Z"
   std::string host;
   std::function<RecordScreen()> screen;
+  std::function<RecordVisit()> visit = nullptr;  // none: the records name no site and no technician
 };
 
 // The system's clock, the host name, and a screen given by the caller.

@@ -16,11 +16,11 @@ constexpr std::array<std::array<const char*, 3>, 26> kTexts = {{
     {"The sensor view cannot be opened while a procedure runs. Finish or leave the procedure "
      "first.",
      "程序运行期间无法打开传感器视图。请先完成或退出该程序。",
-     "程序執行期間無法開啟感測器視圖。請先完成或退出該程序。"},
+     "有作業進行時無法開啟感測器視圖。請先完成或結束該作業。"},
     // ShowProfiles
     {"Light profiles", "光强曲线", "光強曲線"},
     // ShowPanelSpans
-    {"Panel's shadows", "触控屏报告的阴影", "觸控屏回報的陰影"},
+    {"Panel's shadows", "触控屏报告的阴影", "觸控面板回報的陰影"},
     // Rebuild
     {"New references", "重建参考", "重建參考"},
     // PlayAgain
@@ -28,19 +28,19 @@ constexpr std::array<std::array<const char*, 3>, 26> kTexts = {{
     // BuildingReferences
     {"Building references: do not touch the panel (%1 frames to go).",
      "正在建立参考：请勿触摸触控屏（还需 %1 帧）。",
-     "正在建立參考：請勿觸摸觸控屏（還需 %1 幀）。"},
+     "正在建立參考：請勿觸碰觸控面板（還需 %1 個影格）。"},
     // ProfilesRefused
     {"The panel did not enter its profile mode: showing the shadows it reports.",
-     "触控屏未进入曲线模式：显示其报告的阴影。", "觸控屏未進入曲線模式：顯示其回報的陰影。"},
+     "触控屏未进入曲线模式：显示其报告的阴影。", "觸控面板未進入曲線模式：顯示其回報的陰影。"},
     // PanelSpansMode
     {"Showing the shadows the panel reports (no light profiles in this mode).",
      "显示触控屏报告的阴影（此模式下无光强曲线）。",
-     "顯示觸控屏回報的陰影（此模式下無光強曲線）。"},
+     "顯示觸控面板回報的陰影（此模式下無光強曲線）。"},
     // PanelGone
     {"The panel is gone: waiting for it to come back.", "触控屏已断开：等待重新连接。",
-     "觸控屏已斷開：等待重新連接。"},
+     "觸控面板已中斷連線：等待重新連線。"},
     // Waiting
-    {"Waiting for the panel's first frame.", "等待触控屏的第一帧。", "等待觸控屏的第一幀。"},
+    {"Waiting for the panel's first frame.", "等待触控屏的第一帧。", "等待觸控面板的第一個影格。"},
     // NoCalibration
     {"No calibration stored since the program started.", "自程序启动以来未存储校准。",
      "自程式啟動以來未儲存校正。"},
@@ -60,7 +60,7 @@ constexpr std::array<std::array<const char*, 3>, 26> kTexts = {{
     // NoDarkRun
     {"no dark pixel", "无暗像素", "無暗像素"},
     // FrameRate
-    {"%1 frames/s", "%1 帧/秒", "%1 幀/秒"},
+    {"%1 frames/s", "%1 帧/秒", "%1 影格/秒"},
     // Blocked
     {"Warning: %1 sensor's light is far below its reference over pixels %2-%3: blocked or "
      "dirty?",
@@ -72,12 +72,12 @@ constexpr std::array<std::array<const char*, 3>, 26> kTexts = {{
     {"touch %1 on screen at %2, %3", "触摸 %1 在屏幕 %2, %3", "觸控 %1 在螢幕 %2, %3"},
     // Recording
     {"Recording %1: frame %2, read %3 of %4", "记录 %1：第 %2 帧，读取 %3 / %4",
-     "記錄 %1：第 %2 幀，讀取 %3 / %4"},
+     "錄製檔 %1：第 %2 個影格，已讀取 %3 / %4"},
     // RecordingUnreadable
-    {"Cannot read the recording %1.", "无法读取记录 %1。", "無法讀取記錄 %1。"},
+    {"Cannot read the recording %1.", "无法读取记录 %1。", "無法讀取錄製檔 %1。"},
     // RecordingMalformed
     {"Line %1 of the recording cannot be read; it is skipped.", "记录的第 %1 行无法读取，已跳过。",
-     "記錄的第 %1 行無法讀取，已略過。"},
+     "錄製檔的第 %1 行無法讀取，已略過。"},
 }};
 
 }  // namespace
