@@ -122,17 +122,22 @@ TEST(RealisticPanelDialog, LedSetupStoresThePanelsOwnGeometryAndANinePointRunFol
     sim::PanelConfig config;
     double offsetTolerance;  // pixels
     double cornerTolerance;  // pixels
+    bool ninePoint;          // a nine-point run after it passes the check
   };
   const Case cases[] = {
-      {"straight, 2 % noise", Config({"noise=0.02"}, 5), 1, 2},
-      {"straight, no noise", Config({"noise=0"}), 1, 2},
-      {"other optics, factory offsets stored", Config({"nled=60,30", "stored=45,26"}, 7), 1, 2},
+      {"straight, 2 % noise", Config({"noise=0.02"}, 5), 1, 2, true},
+      {"straight, no noise", Config({"noise=0"}), 1, 2, true},
+      {"other optics, factory offsets stored", Config({"nled=60,30", "stored=45,26"}, 7), 1, 2,
+       true},
       {"uneven light, wide finger, 5 % noise",
-       Config({"uneven=0.6", "finger=140", "noise=0.05"}, 8), 1, 5},
-      {"the demonstration's mounting", sim::DemoPanelConfig(), 14, 2},
+       Config({"uneven=0.6", "finger=140", "noise=0.05"}, 8), 1, 5, true},
+      // The touches of the nine-point run break up at this noise; the setup still measures.
+      {"straight, 10 % noise", Config({"noise=0.1"}, 10), 1, 2, false},
+      {"the demonstration's mounting", sim::DemoPanelConfig(), 12, 2, false},
       {"rotated 2 degrees, shifted, 5 % noise",
-       Config({"rotate=-2", "offset=40,-30", "noise=0.05"}, 9), 14, 2},
-      {"keystoned and scaled", Config({"keystone=0.04", "scalex=0.98", "scaley=1.02"}, 6), 14, 2},
+       Config({"rotate=-2", "offset=40,-30", "noise=0.05"}, 9), 12, 2, false},
+      {"keystoned and scaled", Config({"keystone=0.04", "scalex=0.98", "scaley=1.02"}, 6), 12, 2,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,8 +164,8 @@ TEST(RealisticPanelDialog, LedSetupStoresThePanelsOwnGeometryAndANinePointRunFol
     EXPECT_NEAR(stored.L_end, own.lEnd, c.cornerTolerance);
     EXPECT_NEAR(stored.R_start, own.rStart, c.cornerTolerance);
     EXPECT_NEAR(stored.R_end, own.rEnd, c.cornerTolerance);
-    if (c.offsetTolerance > 1) {
-      continue;  // offsets off by several pixels leave a nine-point run short of the check
+    if (!c.ninePoint) {
+      continue;
     }
 
     rig.dlg.OnCommand(CALIBRATE);
