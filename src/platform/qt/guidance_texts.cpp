@@ -39,8 +39,7 @@ constexpr std::array<std::array<const char*, 3>, 13> kTexts = {{
     // LedStored
     {"LED parameters stored", "LED 参数已存储", "LED 參數已儲存"},
     // LedRefused
-    {"The panel refused the LED parameters: nothing stored", "触控屏拒绝了 LED 参数：未存储",
-     "觸控屏拒絕了 LED 參數：未儲存"},
+    {"The panel refused the LED parameters", "触控屏拒绝了 LED 参数", "觸控屏拒絕了 LED 參數"},
     // LedFailed
     {"LED setup failed: the corners do not fit para1.txt, nothing stored",
      "LED 参数设定失败：四个角与 para1.txt 不符，未存储",
