@@ -7,9 +7,39 @@
 
 namespace quorix::sim {
 
+namespace {
+
+// Any screen size: the corners are the same points of the panel.
+constexpr int SCREEN_W = 1920;
+constexpr int SCREEN_H = 1080;
+// The fingertip of the geometry file, 90 units across.
+constexpr double FINGERTIP_RADIUS = 45.0;
+
+// The centre of a finger of radius r resting in the corner (cx, cy), 0 or 1 each, of the screen.
+PointD FingerInCorner(const Mounting& m, int cx, int cy, double r) {
+  const PointD corner = ScreenToPanel(m, cx * SCREEN_W, cy * SCREEN_H, SCREEN_W, SCREEN_H);
+  const PointD inward = ScreenToPanel(m, SCREEN_W / 2.0, SCREEN_H / 2.0, SCREEN_W, SCREEN_H);
+  const double dx = inward.x > corner.x ? r : -r;
+  const double dy = inward.y > corner.y ? r : -r;
+  return PointD{corner.x + dx, corner.y + dy};
+}
+
+}  // namespace
+
+GeometryFile MountedGeometry(const PanelConfig& config) {
+  const PointD leftTop = FingerInCorner(config.mounting, 0, 0, FINGERTIP_RADIUS);
+  const PointD rightTop = FingerInCorner(config.mounting, 1, 0, FINGERTIP_RADIUS);
+  // Distance from each sensor to the far top fingertip along and across the sensors' line.
+  const double along = (rightTop.x + (config.L1 - leftTop.x)) / 2.0;
+  const double across = (rightTop.y + leftTop.y) / 2.0;
+  return {static_cast<std::int32_t>(std::lround(along - config.L1)),
+          static_cast<std::int32_t>(std::lround(across))};
+}
+
 std::string GeometryFileText(const PanelConfig& config) {
-  return "L=" + std::to_string(config.L1) + ", L'=" + std::to_string(GEOMETRY_LPRIME) +
-         ", H=" + std::to_string(config.H1) + ", H'=" + std::to_string(GEOMETRY_HPRIME) + "\n";
+  const GeometryFile file = MountedGeometry(config);
+  return "L=" + std::to_string(config.L1) + ", L'=" + std::to_string(file.Lprime) +
+         ", H=" + std::to_string(config.H1) + ", H'=" + std::to_string(file.Hprime) + "\n";
 }
 
 OwnGeometry PanelOwnGeometry(const PanelConfig& config) {
@@ -17,25 +47,17 @@ OwnGeometry PanelOwnGeometry(const PanelConfig& config) {
   const SensorOptics left(Side::Left, o.nledL, 0.0, config.seed);
   const SensorOptics right(Side::Right, o.nledR, 0.0, config.seed);
   const double L1 = config.L1;
-  const double far = L1 + GEOMETRY_LPRIME;
+  const GeometryFile file = MountedGeometry(config);
+  const double far = L1 + file.Lprime;
   OwnGeometry g;
   g.nledL = o.nledL;
   g.nledR = o.nledR;
-  g.ledBaseL = left.PixelOfAngle(left.AngleOf({far, GEOMETRY_HPRIME}, L1)) - o.nledL;
-  g.ledBaseR = right.PixelOfAngle(right.AngleOf({L1 - far, GEOMETRY_HPRIME}, L1)) - o.nledR;
-  // Any screen size: the corners are the same points of the panel.
-  constexpr int W = 1920;
-  constexpr int H = 1080;
-  const Mounting& m = config.mounting;
+  g.ledBaseL =
+      left.PixelOfAngle(left.AngleOf({far, static_cast<double>(file.Hprime)}, L1)) - o.nledL;
+  g.ledBaseR =
+      right.PixelOfAngle(right.AngleOf({L1 - far, static_cast<double>(file.Hprime)}, L1)) - o.nledR;
   const double r = o.fingerDiameter / 2.0;
-  // The corner (cx, cy) of the screen, 0 or 1 each, and the finger resting in it.
-  auto finger = [&](int cx, int cy) {
-    const PointD corner = ScreenToPanel(m, cx * W, cy * H, W, H);
-    const PointD inward = ScreenToPanel(m, W / 2.0, H / 2.0, W, H);
-    const double dx = inward.x > corner.x ? r : -r;
-    const double dy = inward.y > corner.y ? r : -r;
-    return PointD{corner.x + dx, corner.y + dy};
-  };
+  auto finger = [&](int cx, int cy) { return FingerInCorner(config.mounting, cx, cy, r); };
   // The pixel of the finger's edge on the steeper (+1) or shallower (-1) side of its centre.
   auto edge = [&](const SensorOptics& sensor, PointD p, int side) {
     const double dx = &sensor == &left ? p.x : L1 - p.x;

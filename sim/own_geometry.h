@@ -9,17 +9,22 @@
 
 namespace quorix::sim {
 
-// A fingertip (90 units across) resting in a top corner of the screen image mounted straight lies
-// 295 units inside the far sensor and 285 units below the sensors' line: the setup's slope
-// H' / (L + L') is the ray to it.
-inline constexpr std::int32_t GEOMETRY_LPRIME = -295;
-inline constexpr std::int32_t GEOMETRY_HPRIME = 285;
-
-// The geometry file ("para1.txt") of the panel: "L=4800, L'=-295, H=2850, H'=285".
+// The geometry file ("para1.txt") as it describes the screen mounted in the panel: L' and H' put a
+// fingertip (90 units across) resting in a top corner of the screen, so that the setup's slope
+// H' / (L + L') is the ray from each sensor to the far top corner. Mounted straight, the fingertip
+// lies 295 units inside the far sensor and 285 below the sensors' line: "L=4800, L'=-295, H=2850,
+// H'=285". One slope serves both sensors, so the file describes the two top corners exactly only
+// when they lie mirror-wise (straight, scaled, keystoned, shifted up or down); otherwise (rotated,
+// shifted sideways) it holds their mean and each sensor's offset is off by half their difference.
+struct GeometryFile {
+  std::int32_t Lprime = 0;
+  std::int32_t Hprime = 0;
+};
+GeometryFile MountedGeometry(const PanelConfig& config);
 std::string GeometryFileText(const PanelConfig& config);
 
 struct OwnGeometry {
-  // Lens-table index of the ray to the far top corner of the straight screen, each side.
+  // Lens-table index of the ray the geometry file describes, each side.
   double ledBaseL = 0.0;
   double ledBaseR = 0.0;
   // The true offsets (pixel p looks along table index p - offset).

@@ -86,8 +86,8 @@ TEST(RealisticPanelDialog, NinePointRunCalibratesACrookedPanel) {
     ASSERT_EQ(rig.host.Messages(), std::vector<std::string>{"Calibration complete"});
     EXPECT_TRUE(rig.panel.TouchOutputOn());
 
-    // Measured on these panels: mean 1.9 .. 2.3 px, worst 8.8 .. 10.5 px; uncalibrated, worst
-    // 49 .. 82 px.
+    // Measured when the demonstration's panel was also rotated 1.5 degrees: mean 1.9 .. 2.3 px,
+    // worst 8.8 .. 10.5 px; uncalibrated, worst 49 .. 82 px.
     const GridError after = ProbeGrid(rig.panel);
     EXPECT_EQ(after.unseen, 0);
     EXPECT_LT(after.mean, 4.0);
@@ -112,10 +112,9 @@ const PointD LED_CORNERS[4] = {{20, 20}, {20, 1060}, {1900, 1060}, {1900, 20}};
 const PointD NINE_TARGETS[9] = {{40, 40},  {960, 40},  {1880, 40},  {1880, 540}, {960, 540},
                                 {40, 540}, {40, 1040}, {960, 1040}, {1880, 1040}};
 
-// On a straight mounting the setup stores the panel's own geometry, and a nine-point run after it
-// calibrates the panel. A crooked mounting moves the screen's corners away from where the
-// geometry file puts them, so the offsets move with them (by up to 12 pixels on these); the
-// corner pixels still follow the corners.
+// With the geometry file that describes the screen as mounted, the setup stores the panel's own
+// geometry, and a nine-point run after it calibrates the panel. The corner pixels follow the
+// corners on every mounting.
 TEST(RealisticPanelDialog, LedSetupStoresThePanelsOwnGeometryAndANinePointRunFollows) {
   struct Case {
     const char* name;
@@ -133,11 +132,18 @@ TEST(RealisticPanelDialog, LedSetupStoresThePanelsOwnGeometryAndANinePointRunFol
        Config({"uneven=0.6", "finger=140", "noise=0.05"}, 8), 1, 5, true},
       // The touches of the nine-point run break up at this noise; the setup still measures.
       {"straight, 10 % noise", Config({"noise=0.1"}, 10), 1, 2, false},
-      {"the demonstration's mounting", sim::DemoPanelConfig(), 12, 2, false},
-      {"rotated 2 degrees, shifted, 5 % noise",
-       Config({"rotate=-2", "offset=40,-30", "noise=0.05"}, 9), 12, 2, false},
-      {"keystoned and scaled", Config({"keystone=0.04", "scalex=0.98", "scaley=1.02"}, 6), 12, 2,
+      {"keystoned and scaled", Config({"keystone=0.04", "scalex=0.98", "scaley=1.02"}, 6), 1, 2,
+       true},
+      {"shifted down, 2 % noise", Config({"offset=0,60", "noise=0.02"}, 3), 1, 2, true},
+      {"the demonstration's mounting", sim::DemoPanelConfig(), 1, 2, true},
+      // Rotated or shifted sideways: the top corners are not mirror images, one geometry file
+      // holds their mean, and each offset is off by half their difference (4 and 5.5 pixels
+      // here), more than a nine-point run can take up.
+      {"rotated 1.5 degrees, shifted sideways",
+       Config({"rotate=1.5", "keystone=0.03", "scalex=0.97", "scaley=1.03", "offset=60,-40"}), 6, 2,
        false},
+      {"rotated 2 degrees, shifted, 5 % noise",
+       Config({"rotate=-2", "offset=40,-30", "noise=0.05"}, 9), 6, 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
