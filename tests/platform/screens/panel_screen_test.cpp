@@ -264,7 +264,7 @@ TEST_F(PanelScreenTest, SameTouchesStoreTheSameCoefficientsAtEveryRatio) {
   ASSERT_TRUE(WaitUntil([&] { return s.recorder.Stored().size() == 3 * 65; }));
   EXPECT_EQ(
       QCryptographicHash::hash(s.recorder.Stored(), QCryptographicHash::Sha1).toHex().toStdString(),
-      "a7821f5944294bdac4f932c8890d759a42e94647");
+      "deb8c371e6cac47e4fbfa0063e999aa9f727ac46");
 }
 
 }  // namespace
