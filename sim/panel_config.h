@@ -65,8 +65,7 @@ bool SetPanelKey(PanelConfig& config, std::string_view key, std::string_view val
 // Parses `key=value` into SetPanelKey.
 bool SetPanelSetting(PanelConfig& config, std::string_view setting);
 
-// The desktop demonstration's panel: mildly crooked (keystoned, scaled, shifted up), so that
-// calibrating visibly matters, and straight enough across that the LED setup can describe it.
+// The desktop demonstration's panel: mildly crooked, so that calibrating visibly matters.
 PanelConfig DemoPanelConfig();
 
 }  // namespace quorix::sim

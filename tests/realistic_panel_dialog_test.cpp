@@ -86,8 +86,8 @@ TEST(RealisticPanelDialog, NinePointRunCalibratesACrookedPanel) {
     ASSERT_EQ(rig.host.Messages(), std::vector<std::string>{"Calibration complete"});
     EXPECT_TRUE(rig.panel.TouchOutputOn());
 
-    // Measured when the demonstration's panel was also rotated 1.5 degrees: mean 1.9 .. 2.3 px,
-    // worst 8.8 .. 10.5 px; uncalibrated, worst 49 .. 82 px.
+    // Measured on these panels: mean 1.9 .. 2.3 px, worst 8.8 .. 10.5 px; uncalibrated, worst
+    // 49 .. 82 px.
     const GridError after = ProbeGrid(rig.panel);
     EXPECT_EQ(after.unseen, 0);
     EXPECT_LT(after.mean, 4.0);
@@ -135,13 +135,10 @@ TEST(RealisticPanelDialog, LedSetupStoresThePanelsOwnGeometryAndANinePointRunFol
       {"keystoned and scaled", Config({"keystone=0.04", "scalex=0.98", "scaley=1.02"}, 6), 1, 2,
        true},
       {"shifted down, 2 % noise", Config({"offset=0,60", "noise=0.02"}, 3), 1, 2, true},
-      {"the demonstration's mounting", sim::DemoPanelConfig(), 1, 2, true},
       // Rotated or shifted sideways: the top corners are not mirror images, one geometry file
       // holds their mean, and each offset is off by half their difference (4 and 5.5 pixels
       // here), more than a nine-point run can take up.
-      {"rotated 1.5 degrees, shifted sideways",
-       Config({"rotate=1.5", "keystone=0.03", "scalex=0.97", "scaley=1.03", "offset=60,-40"}), 6, 2,
-       false},
+      {"the demonstration's mounting", sim::DemoPanelConfig(), 6, 2, false},
       {"rotated 2 degrees, shifted, 5 % noise",
        Config({"rotate=-2", "offset=40,-30", "noise=0.05"}, 9), 6, 2, false},
   };

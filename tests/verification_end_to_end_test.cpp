@@ -71,7 +71,7 @@ TEST(VerificationEndToEnd, PassesAfterANinePointRunOnCrookedPanels) {
     RealisticPanelRig rig(Crooked(k));
     RunNinePoint(rig);
     const VerificationResult r = Verify(rig);
-    // Measured: worst 3.5 .. 8.2 px, mean 2.4 .. 2.7; uncalibrated worst 20 .. 39 px.
+    // Measured: worst 3.5 .. 8.2 px, mean 2.4 .. 2.7; uncalibrated worst 20 .. 59 px.
     EXPECT_TRUE(r.pass) << "worst " << r.worstPx;
     EXPECT_FALSE(r.desktopMovesTouch);
     EXPECT_EQ(r.misclicks, 0);
