@@ -103,18 +103,21 @@ bool SetPanelKey(PanelConfig& config, std::string_view key, std::string_view val
     return ParseBounded(value, 0.0, 0.6, o.ledUnevenness);
   }
   if (key == "nled") {
-    const bool followed = config.storedNledL == o.nledL && config.storedNledR == o.nledR;
     if (!ParsePair(value, o.nledL, o.nledR, ParseInt)) {
       return false;
     }
-    if (followed) {
+    if (!config.storedGiven) {
       config.storedNledL = o.nledL;
       config.storedNledR = o.nledR;
     }
     return true;
   }
   if (key == "stored") {
-    return ParsePair(value, config.storedNledL, config.storedNledR, ParseInt);
+    if (!ParsePair(value, config.storedNledL, config.storedNledR, ParseInt)) {
+      return false;
+    }
+    config.storedGiven = true;
+    return true;
   }
   return false;
 }

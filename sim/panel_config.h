@@ -49,6 +49,8 @@ struct PanelConfig {
   // factory-set panel reports its true ones.
   std::int32_t storedNledL = 52;
   std::int32_t storedNledR = 37;
+  // Set by `stored=`: the stored offsets no longer follow `nled=`, whichever comes first.
+  bool storedGiven = false;
   // The panel's sensor distance and touch-area height, panel units.
   std::int32_t L1 = 4800;
   std::int32_t H1 = 2850;

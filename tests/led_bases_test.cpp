@@ -14,19 +14,20 @@ struct LedBaseCase {
   std::int32_t ledBaseL, ledBaseR, nledL, nledR;
 };
 
-// 160 / 4900 = 0.0326530612 and 500 / 98 = 5.1020408163.
+// 160 / 4900 = 0.0326530612; 285 / 4505 = 0.0632630411; 500 / 98 = 5.1020408163.
 const LedBaseCase LED_BASE_CASES[] = {
-    {"initial geometry", 4800, 100, 160, 0, 0, 380, 99, -380, -99},
-    {"steep geometry", 90, 8, 500, 510, 150, 391, 87, 119, 63},
-    {"negative Hprime is a large unsigned number", 4800, 100, -5, 0, 0, 454, 24, -454, -24},
-    {"zero width", 4800, -4800, 160, 500, 100, 479, 0, 21, 100},
-    {"zero width and zero Hprime", 0, 0, 0, 0, 0, 479, 0, -479, 0},
-    // s = 10 / -1 = -10 lies nearest to the last entry (-15.23126), which index 479 already
-    // looks up: the tie keeps 479.
-    {"nearest to the last entry", -1, 0, 10, 0, 0, 479, 0, -479, 0},
-    // 2147483647 + 2147483646 wraps to -3, so s = 90 / -3 = -30: near entry 466 of the left
-    // table (-30.14869), which is entry 12 of the right one.
-    {"width sum wraps", 2147483647, 2147483646, 90, 0, 0, 466, 12, -466, -12},
+    {"initial geometry", 4800, 100, 160, 85, 470, 36, 442, 49, 28},
+    {"the virtual panel's geometry", 4800, -295, 285, 99, 468, 47, 431, 52, 37},
+    // Slopes beyond the windows stop at their steep ends.
+    {"steep geometry", 90, 8, 500, 150, 510, 99, 380, 51, 130},
+    {"negative Hprime is a large unsigned number", 4800, 100, -5, 0, 0, 99, 380, -99, -380},
+    {"zero width", 4800, -4800, 160, 100, 500, 0, 479, 100, 21},
+    {"zero width and zero Hprime", 0, 0, 0, 0, 0, 0, 479, 0, -479},
+    // s = 10 / -1 = -10 lies below every entry of the windows: entry 0 of the left table, which
+    // index 479 of the right one also looks up; the tie keeps 479.
+    {"below the windows", -1, 0, 10, 0, 0, 0, 479, 0, -479},
+    // 2147483647 + 2147483646 wraps to -3, so s = 90 / -3 = -30.
+    {"width sum wraps", 2147483647, 2147483646, 90, 0, 0, 0, 479, 0, -479},
 };
 
 TEST(LedBasesTest, BasesAndOffsetsFromGeometry) {
@@ -47,12 +48,12 @@ TEST(LedBasesTest, BasesAndOffsetsFromGeometry) {
 }
 
 TEST(LedBasesTest, OffsetWrapsIn32Bits) {
-  PanelParameters panel;  // initial geometry: bases 380 and 99
+  PanelParameters panel;  // initial geometry: bases 36 and 442
   panel.refPixel_L = INT32_MIN;
   panel.refPixel_R = INT32_MIN + 5;
   ComputeLedBases(panel);
-  EXPECT_EQ(panel.Nled_L, INT32_MAX - 379);
-  EXPECT_EQ(panel.Nled_R, INT32_MAX - 93);
+  EXPECT_EQ(panel.Nled_L, INT32_MAX - 35);
+  EXPECT_EQ(panel.Nled_R, INT32_MAX - 436);
 }
 
 TEST(LedBasesTest, GeometryAndOtherFieldsAreKept) {

@@ -156,9 +156,9 @@ TEST(DialogLedProcedure, EachCornerRecordsItsEdgeOfTheSortedSpans) {
        {{&PanelParameters::R_start, 80}}},
       {"right top: upper edge and centre of the left span",
        LedStep::RightTop,
-       {500, 520},
+       {80, 90},
        {300, 310, 200, 210},
-       {{&PanelParameters::L_start, 520}, {&PanelParameters::refPixel_L, 510}}},
+       {{&PanelParameters::L_start, 90}, {&PanelParameters::refPixel_L, 85}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,6 +166,7 @@ TEST(DialogLedProcedure, EachCornerRecordsItsEdgeOfTheSortedSpans) {
     CurrentDirectory cwd(scratch.Path());
     DialogHarness h;
     h.st.m_led.step = c.step;
+    h.st.g_panel.refPixel_R = 470;  // where the left top corner was seen
     const PanelParameters before = h.st.g_panel;
 
     Frames(h, c.left, c.right, 50);
@@ -174,36 +175,55 @@ TEST(DialogLedProcedure, EachCornerRecordsItsEdgeOfTheSortedSpans) {
       EXPECT_EQ(h.st.g_panel.*field, before.*field);
     }
     Frames(h, c.left, c.right, 1);
-    EXPECT_EQ(Picture(h).pointTaken, 1);
-    EXPECT_EQ(Picture(h).ledStep, static_cast<std::int32_t>(c.step));
+    if (c.step == LedStep::RightTop) {
+      EXPECT_EQ(Picture(h).ledStep, 4) << "the last corner ends the setup";
+    } else {
+      EXPECT_EQ(Picture(h).pointTaken, 1);
+      EXPECT_EQ(Picture(h).ledStep, static_cast<std::int32_t>(c.step));
+    }
     for (const auto& [field, value] : c.recorded) {
       EXPECT_EQ(h.st.g_panel.*field, value);
     }
   }
 }
 
-TEST(DialogLedProcedure, RightTopCornerReadsTheGeometryAndSendsTheParameters) {
+// The right top corner ends the setup as soon as it is recorded: the geometry file, the bases,
+// the stores unless the offsets are out of reach, and the end, whatever the panel answers.
+TEST(DialogLedProcedure, RightTopCornerReadsTheGeometrySendsTheParametersAndEnds) {
   struct Case {
     const char* name;
+    ShadowList left;
     std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> refused;
     Log outcome;
+    LedOutcome ended;
   };
   const Case cases[] = {
       {"all accepted",
+       {80, 90},
        {},
-       {"pause 100", "send f0 06 ok", "pause 100", "send f0 02 ok", "pause 100", "send 02 01 ok"}},
+       {"pause 100", "send f0 06 ok", "pause 100", "send f0 02 ok", "pause 100", "send 02 01 ok"},
+       LedOutcome::Stored},
       {"parameter report refused",
+       {80, 90},
        {{0xF0, 0x06}},
        {"pause 100", "send f0 06 refused", "pause 100", "send f0 02 ok", "pause 100",
-        "send 02 01 ok"}},
+        "send 02 01 ok"},
+       LedOutcome::Stored},
       {"reference pixels refused",
+       {80, 90},
        {{0xF0, 0x02}},
-       {"pause 100", "send f0 06 ok", "pause 100", "send f0 02 refused"}},
+       {"pause 100", "send f0 06 ok", "pause 100", "send f0 02 refused"},
+       LedOutcome::Refused},
+      {"offsets out of reach: nothing stored",
+       {500, 520},
+       {},
+       {"pause 100", "send 02 01 ok"},
+       LedOutcome::Failed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDirectory scratch;
-    scratch.Write("para1.txt", "L=4800,L'=100,H=2850,H'=160\n");
+    scratch.Write("para1.txt", "L=4800,L'=-295,H=2850,H'=285\n");
     CurrentDirectory cwd(scratch.Path());
     DialogHarness h;
     for (const auto& [code, type] : c.refused) {
@@ -212,28 +232,45 @@ TEST(DialogLedProcedure, RightTopCornerReadsTheGeometryAndSendsTheParameters) {
     h.st.m_led.step = LedStep::RightTop;
     h.st.g_panel.L1 = 1000;
     h.st.g_panel.H1 = 1000;
-    h.st.g_panel.refPixel_R = 150;
+    h.st.g_panel.refPixel_R = 470;
+    h.st.m_ledPanelBefore = h.st.g_panel;
+    const PanelParameters before = h.st.g_panel;
 
-    Frames(h, {500, 520}, kNone, 51);
+    Frames(h, c.left, kNone, 51);
     EXPECT_EQ(h.Outcome(), c.outcome);
+    EXPECT_EQ(Picture(h).ledStep, 4) << "the setup has ended, the finger still down";
+    EXPECT_FALSE(h.dlg.ProcedureRunning());
+    EXPECT_EQ(Picture(h).ledOutcome, c.ended);
+    if (c.ended == LedOutcome::Failed) {
+      // The dialog keeps the parameters it had.
+      for (auto field :
+           {&PanelParameters::L1, &PanelParameters::L_start, &PanelParameters::refPixel_L,
+            &PanelParameters::ledBase_L, &PanelParameters::ledBase_R, &PanelParameters::Nled_L,
+            &PanelParameters::Nled_R}) {
+        EXPECT_EQ(h.st.g_panel.*field, before.*field);
+      }
+      continue;
+    }
+    // 285 / 4505 lies nearest to entry 47 of the left table, entry 431 of the right one.
     EXPECT_EQ(h.st.g_panel.L1, 4800);
     EXPECT_EQ(h.st.g_panel.H1, 2850);
-    EXPECT_EQ(h.st.g_panel.ledBase_L, 380);
-    EXPECT_EQ(h.st.g_panel.ledBase_R, 99);
-    EXPECT_EQ(h.st.g_panel.Nled_L, 510 - 380);
-    EXPECT_EQ(h.st.g_panel.Nled_R, 150 - 99);
+    EXPECT_EQ(h.st.g_panel.ledBase_L, 47);
+    EXPECT_EQ(h.st.g_panel.ledBase_R, 431);
+    EXPECT_EQ(h.st.g_panel.Nled_L, 85 - 47);
+    EXPECT_EQ(h.st.g_panel.Nled_R, 470 - 431);
 
-    // Held for another 51 frames, the corner is recorded, read and sent again.
+    // The finger held on, and lifted: nothing more happens.
     h.log.Clear();
-    Frames(h, {500, 520}, kNone, 51);
-    EXPECT_EQ(h.Outcome(), c.outcome);
-    EXPECT_EQ(Picture(h).ledStep, 3);
+    Frames(h, c.left, kNone, 60);
+    Frames(h, kNone, kNone, 2);
+    EXPECT_EQ(h.Outcome(), Log{});
   }
 }
 
 // The setup ends with the touch output as the user left it: on, unless the user had switched it
-// off; a nine-point run that the setup interrupted starts over with it off.
-TEST(DialogLedProcedure, LiftAfterTheLastCornerEndsTheProcedure) {
+// off; a nine-point run that the setup interrupted starts over with it off at the first
+// touch-free frame.
+TEST(DialogLedProcedure, TheLastCornerGivesTheTouchOutputBack) {
   struct Case {
     const char* name;
     bool outputOn;
@@ -259,20 +296,29 @@ TEST(DialogLedProcedure, LiftAfterTheLastCornerEndsTheProcedure) {
     CurrentDirectory cwd(scratch.Path());
     DialogHarness h;
     h.st.m_led.step = LedStep::RightTop;
+    h.st.g_panel.refPixel_R = 470;
     h.st.m_touchOutputOn = c.outputOn;
     h.st.m_touchOutputWanted = c.wanted;
     if (c.ninePointInterrupted) {
       h.st.m_ninePoint.state = NinePointState::Interrupted;
     }
-    Frames(h, {500, 520}, kNone, 51);
+    Frames(h, {80, 90}, kNone, 50);
     h.log.Clear();
 
-    Frames(h, kNone, kNone, 1);
+    Frames(h, {80, 90}, kNone, 1);
     EXPECT_EQ(Picture(h).ledStep, 4);
-    EXPECT_EQ(Picture(h).pointTaken, 0);
     EXPECT_EQ(Picture(h).pointIndex, -1);
     EXPECT_EQ(h.st.m_touchOutputOn, c.outputOnAfter);
-    EXPECT_EQ(h.Outcome(), c.outcome);
+    Log ends = h.Outcome();
+    ends.erase(ends.begin(), ends.begin() + 6);  // the three stores with their pauses
+    EXPECT_EQ(ends, c.outcome);
+    if (c.ninePointInterrupted) {
+      // The panel's first shadow report without a touch starts the nine-point run over.
+      h.log.Clear();
+      h.Lift(1);
+      EXPECT_EQ(Picture(h).pointIndex, 0);
+      EXPECT_EQ(h.st.m_ninePoint.state, NinePointState::Collecting);
+    }
   }
 }
 

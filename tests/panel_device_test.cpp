@@ -52,6 +52,16 @@ TEST(PanelSettings, KeysSetTheirValuesAndMalformedOnesChangeNothing) {
   EXPECT_TRUE(SetPanelSetting(c, "stored=45,26"));
   EXPECT_TRUE(SetPanelSetting(c, "nled=61,31"));
   EXPECT_EQ(c.storedNledL, 45) << "stored offsets given apart stay";
+  // Whichever comes first: stored offsets given apart are what the panel reports.
+  for (const auto& order :
+       {std::array{"stored=52,37", "nled=60,30"}, std::array{"nled=60,30", "stored=52,37"}}) {
+    PanelConfig d;
+    EXPECT_TRUE(SetPanelSetting(d, order[0]));
+    EXPECT_TRUE(SetPanelSetting(d, order[1]));
+    EXPECT_EQ(d.optics.nledL, 60);
+    EXPECT_EQ(d.storedNledL, 52);
+    EXPECT_EQ(d.storedNledR, 37);
+  }
 
   const PanelConfig before = c;
   for (const char* bad : {"rotate", "rotate=", "rotate=x", "rotate=90", "offset=5", "nled=1,2,3",

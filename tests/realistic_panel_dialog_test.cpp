@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/own_geometry.h"
 #include "sim/sensor_optics.h"
 #include "support/realistic_panel_rig.h"
 
@@ -94,41 +95,6 @@ TEST(RealisticPanelDialog, NinePointRunCalibratesACrookedPanel) {
   }
 }
 
-// The pixel at whose centre the sensor sees the middle of a finger held at a screen point.
-int CentrePixel(const sim::PanelConfig& config, Side side, PointD screen) {
-  const sim::SensorOptics optics(side,
-                                 side == Side::Left ? config.optics.nledL : config.optics.nledR,
-                                 config.optics.ledUnevenness, config.seed);
-  const PointD p = sim::ScreenToPanel(config.mounting, screen.x, screen.y, 1920, 1080);
-  return static_cast<int>(std::lround(optics.PixelOfAngle(optics.AngleOf(p, config.L1))));
-}
-
-TEST(RealisticPanelDialog, LedSetupMeasuresTheTopCornersWhereTheSensorsSeeThem) {
-  const sim::PanelConfig config = Config({"noise=0.02"});
-  RealisticPanelRig rig(config);
-  rig.scratch.Write("para1.txt", "L=4800, L'=100, H=2850, H'=160\n");
-  rig.dlg.OnCommand(AUTO_SET_PARA);
-  ASSERT_TRUE(rig.panel.ProfileMode());
-  rig.Lift(6);  // five frames of each side build the references
-  const PointD corners[4] = {{20, 20}, {20, 1060}, {1900, 1060}, {1900, 20}};
-  for (const PointD& c : corners) {
-    rig.Touch(c, 30);
-    rig.Lift(2);
-  }
-  EXPECT_FALSE(rig.panel.ProfileMode()) << "the setup ends the parameter-setting mode";
-  const PanelParameters& stored = rig.panel.Stored();
-  // The centre pixels of the shadows at the top corners, as the optics place them.
-  EXPECT_NEAR(stored.refPixel_R, CentrePixel(config, Side::Right, corners[0]), 1);
-  EXPECT_NEAR(stored.refPixel_L, CentrePixel(config, Side::Left, corners[3]), 1);
-  // The offsets follow from the bases that the geometry gives (380 and 99 for this file), so
-  // they are not the panel's own: the bases' search windows do not reach the table indices
-  // under which the sensors see the top corners.
-  EXPECT_EQ(stored.ledBase_L, 380);
-  EXPECT_EQ(stored.ledBase_R, 99);
-  EXPECT_EQ(stored.Nled_L, stored.refPixel_L - 380);
-  EXPECT_EQ(stored.Nled_R, stored.refPixel_R - 99);
-}
-
 const PointD FINE_TUNE_TARGETS[12] = {{15, 15},   {640, 15},   {1280, 15},   {1905, 15},
                                       {15, 540},  {640, 540},  {1280, 540},  {1905, 540},
                                       {15, 1065}, {640, 1065}, {1280, 1065}, {1905, 1065}};
@@ -138,6 +104,85 @@ void RunFineTune(RealisticPanelRig& rig) {
   for (const PointD& t : FINE_TUNE_TARGETS) {
     rig.Touch(t, HOLD);
     rig.Lift(1);
+  }
+}
+
+// Auto Set Para with the four corners, as a technician touches them, then a nine-point run.
+const PointD LED_CORNERS[4] = {{20, 20}, {20, 1060}, {1900, 1060}, {1900, 20}};
+const PointD NINE_TARGETS[9] = {{40, 40},  {960, 40},  {1880, 40},  {1880, 540}, {960, 540},
+                                {40, 540}, {40, 1040}, {960, 1040}, {1880, 1040}};
+
+// With the geometry file that describes the screen as mounted, the setup stores the panel's own
+// geometry, and a nine-point run after it calibrates the panel. The corner pixels follow the
+// corners on every mounting.
+TEST(RealisticPanelDialog, LedSetupStoresThePanelsOwnGeometryAndANinePointRunFollows) {
+  struct Case {
+    const char* name;
+    sim::PanelConfig config;
+    double offsetTolerance;  // pixels
+    double cornerTolerance;  // pixels
+    bool ninePoint;          // a nine-point run after it passes the check
+  };
+  const Case cases[] = {
+      {"straight, 2 % noise", Config({"noise=0.02"}, 5), 1, 2, true},
+      {"straight, no noise", Config({"noise=0"}), 1, 2, true},
+      {"other optics, factory offsets stored", Config({"nled=60,30", "stored=45,26"}, 7), 1, 2,
+       true},
+      {"uneven light, wide finger, 5 % noise",
+       Config({"uneven=0.6", "finger=140", "noise=0.05"}, 8), 1, 5, true},
+      // The touches of the nine-point run break up at this noise; the setup still measures.
+      {"straight, 10 % noise", Config({"noise=0.1"}, 10), 1, 2, false},
+      {"keystoned and scaled", Config({"keystone=0.04", "scalex=0.98", "scaley=1.02"}, 6), 1, 2,
+       true},
+      {"shifted down, 2 % noise", Config({"offset=0,60", "noise=0.02"}, 3), 1, 2, true},
+      // Rotated or shifted sideways: the top corners are not mirror images, one geometry file
+      // holds their mean, and each offset is off by half their difference (4 and 5.5 pixels
+      // here), more than a nine-point run can take up.
+      {"the demonstration's mounting", sim::DemoPanelConfig(), 6, 2, false},
+      {"rotated 2 degrees, shifted, 5 % noise",
+       Config({"rotate=-2", "offset=40,-30", "noise=0.05"}, 9), 6, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RealisticPanelRig rig(c.config);
+    rig.scratch.Write("para1.txt", sim::GeometryFileText(c.config));
+    rig.dlg.OnCommand(AUTO_SET_PARA);
+    ASSERT_TRUE(rig.panel.ProfileMode());
+    rig.Lift(6);  // five frames of each side build the references
+    for (const PointD& corner : LED_CORNERS) {
+      rig.Touch(corner, HOLD);
+      rig.Lift(2);
+    }
+    EXPECT_FALSE(rig.panel.ProfileMode()) << "the setup ends the parameter-setting mode";
+    EXPECT_FALSE(rig.dlg.ProcedureRunning()) << "the setup has ended";
+    EXPECT_EQ(rig.dlg.SnapshotForPaint().ledOutcome, LedOutcome::Stored);
+
+    const sim::OwnGeometry own = sim::PanelOwnGeometry(c.config);
+    const PanelParameters& stored = rig.panel.Stored();
+    EXPECT_NEAR(stored.ledBase_L, own.ledBaseL, 1.0);
+    EXPECT_NEAR(stored.ledBase_R, own.ledBaseR, 1.0);
+    EXPECT_NEAR(stored.Nled_L, own.nledL, c.offsetTolerance);
+    EXPECT_NEAR(stored.Nled_R, own.nledR, c.offsetTolerance);
+    EXPECT_NEAR(stored.L_start, own.lStart, c.cornerTolerance);
+    EXPECT_NEAR(stored.L_end, own.lEnd, c.cornerTolerance);
+    EXPECT_NEAR(stored.R_start, own.rStart, c.cornerTolerance);
+    EXPECT_NEAR(stored.R_end, own.rEnd, c.cornerTolerance);
+    if (!c.ninePoint) {
+      continue;
+    }
+
+    rig.dlg.OnCommand(CALIBRATE);
+    rig.dlg.OnCommand(SET_SYSTEM);
+    for (const PointD& t : NINE_TARGETS) {
+      rig.Touch(t, HOLD);
+      rig.Lift(1);
+    }
+    ASSERT_EQ(rig.host.Messages(), std::vector<std::string>{"Calibration complete"});
+    // Measured: mean 2.1 .. 3.0 px, worst 6.1 .. 12.8 px.
+    const GridError after = ProbeGrid(rig.panel);
+    EXPECT_EQ(after.unseen, 0);
+    EXPECT_LT(after.mean, 4.0);
+    EXPECT_LT(after.max, 16.0);
   }
 }
 

@@ -61,8 +61,9 @@ void RunLedSetup(DialogHarness& h) {
   h.st.g_panel.L1 = 1000;  // para1.txt brings it back to 4800
   h.dlg.OnCommand(IDC_AUTO_SET_PARA);
   h.st.m_led.step = LedStep::RightTop;
+  h.st.g_panel.refPixel_R = 470;  // where the left top corner was seen
   for (int k = 0; k < 51; ++k) {
-    h.st.m_shadowLeft = {500, 520};
+    h.st.m_shadowLeft = {80, 90};
     h.st.m_shadowRight = {};
     DialogTestPeer::LedProcedureStep(h.dlg);
   }

@@ -58,6 +58,8 @@ struct PaintState {
   std::int32_t shortcutCorners = 8;
   std::int32_t shortcutCorner = -1;
   ShortcutOutcome shortcutOutcome = ShortcutOutcome::None;
+  // How the last LED setup ended; None while one runs or none ended since a procedure started.
+  LedOutcome ledOutcome = LedOutcome::None;
   // A procedure runs (Esc cancels it rather than ending the program).
   bool procedureRunning = false;
   CalibrationTargets calibrationTargets{};
@@ -206,6 +208,10 @@ class CQuorixDlg : private DialogState {
   void LedProcedureStep();
   void RecordLedCorner(int spansRight);
   void NextLedCorner();
+  // After the last corner: the geometry file, the bases and offsets, the stores; then the end.
+  void FinishLedSetup();
+  // The setup is over: the touch output and an interrupted nine-point run as they should be.
+  void EndLedSetup();
 
   IHidLink& m_link;
   IDialogHost& m_host;

@@ -10,8 +10,9 @@
 namespace quorix {
 namespace {
 
-constexpr int LEFT_SEARCH_FIRST = 380;
-constexpr int RIGHT_SEARCH_LAST = 99;
+// The shallow ends of the tables, where the top corners are seen.
+constexpr int LEFT_SEARCH_LAST = 99;
+constexpr int RIGHT_SEARCH_FIRST = 380;
 
 }  // namespace
 
@@ -22,10 +23,9 @@ void ComputeLedBases(PanelParameters& panel) {
   const double s =
       sum == 0 ? std::numeric_limits<double>::quiet_NaN() : height / static_cast<double>(sum);
 
-  // Index 479 lies past the table and looks up its last entry.
-  std::int32_t baseLeft = LENS_TABLE_SIZE;
-  double bestLeft = std::fabs(TAN_TABLE_LEFT[LENS_TABLE_SIZE - 1] - s);
-  for (int i = LEFT_SEARCH_FIRST; i < LENS_TABLE_SIZE; ++i) {
+  std::int32_t baseLeft = 0;
+  double bestLeft = std::fabs(TAN_TABLE_LEFT[0] - s);
+  for (int i = 1; i <= LEFT_SEARCH_LAST; ++i) {
     const double distance = std::fabs(TAN_TABLE_LEFT[static_cast<std::size_t>(i)] - s);
     if (distance < bestLeft) {
       bestLeft = distance;
@@ -33,9 +33,10 @@ void ComputeLedBases(PanelParameters& panel) {
     }
   }
 
-  std::int32_t baseRight = 0;
-  double bestRight = std::fabs(TAN_TABLE_RIGHT[0] - s);
-  for (int i = 1; i <= RIGHT_SEARCH_LAST; ++i) {
+  // Index 479 lies past the table and looks up its last entry.
+  std::int32_t baseRight = LENS_TABLE_SIZE;
+  double bestRight = std::fabs(TAN_TABLE_RIGHT[LENS_TABLE_SIZE - 1] - s);
+  for (int i = RIGHT_SEARCH_FIRST; i < LENS_TABLE_SIZE; ++i) {
     const double distance = std::fabs(TAN_TABLE_RIGHT[static_cast<std::size_t>(i)] - s);
     if (distance < bestRight) {
       bestRight = distance;

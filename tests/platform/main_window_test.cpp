@@ -350,6 +350,14 @@ TEST_F(MainWindowTest, StatusTextsFitTheStatusLineInEveryLanguage) {
       EXPECT_LE(line->heightForWidth(line->width()), line->height())
           << language << ": " << line->text().toStdString();
     }
+    PaintState led;
+    for (LedOutcome outcome : {LedOutcome::Stored, LedOutcome::Refused, LedOutcome::Failed}) {
+      led.ledOutcome = outcome;
+      line->setText(ProcedureStatusLine(led, language));
+      EXPECT_FALSE(line->text().isEmpty());
+      EXPECT_LE(line->heightForWidth(line->width()), line->height())
+          << language << ": " << line->text().toStdString();
+    }
   }
 }
 
@@ -806,6 +814,52 @@ TEST_F(MainWindowTest, StatusLineLeadsThroughTheShortcutRunAndSaysHowItEnded) {
     ASSERT_TRUE(WaitUntil([&] { return s.closed; }));
     panel.reset();  // the stream stops before the worker goes
   }
+}
+
+// Auto Set Para through all four corners with the mouse on the virtual panel: the record of the
+// last corner ends the setup, the normal window comes back with the outcome on its status line,
+// and nothing runs any more.
+TEST_F(MainWindowTest, LedSetupEndsInTheNormalWindowWithItsOutcomeOnTheStatusLine) {
+  test_support::ScratchDirectory scratch;
+  scratch.Write("para1.txt", "L=4800, L'=-295, H=2850, H'=285\n");
+  test_support::CurrentDirectory cwd(scratch.Path());
+  auto panel = std::make_unique<sim::VirtualPanelLink>();
+  SessionOptions options;
+  options.virtualPanel = panel.get();
+  options.service = true;
+  Session s(*panel, options);
+  panel->StartStreaming(
+      [&s](const std::uint8_t* data, std::size_t length) { s.worker.PostReport(data, length); });
+  QLabel* line = s.window.StatusLine();
+  s.Run(IDC_AUTO_SET_PARA);
+  ASSERT_TRUE(WaitUntil([&] { return s.window.IsFullScreenMode(); }));
+  // Five frames of 66 profile reports each build the references before the first corner.
+  const std::uint64_t started = s.worker.EventsHandled();
+  ASSERT_TRUE(WaitUntil([&] { return s.worker.EventsHandled() > started + 66 * 8; }));
+  const int w = s.window.width();
+  const int h = s.window.height();
+  const QPoint corners[] = {{20, 20}, {20, h - 20}, {w - 20, h - 20}, {w - 20, 20}};
+  for (int k = 0; k < 4; ++k) {
+    ASSERT_TRUE(WaitUntil([&] { return s.worker.Snapshot().ledStep == k; })) << k;
+    const QPoint at = corners[k];
+    SendMouse(s.window, QEvent::MouseButtonPress, at);
+    SendMouse(s.window, QEvent::MouseMove, at);
+    ASSERT_TRUE(WaitUntil([&] {
+      const PaintState p = s.worker.Snapshot();
+      return p.pointTaken == 1 || p.ledStep != k;
+    })) << k;
+    SendMouse(s.window, QEvent::MouseButtonRelease, at);
+  }
+  ASSERT_TRUE(WaitUntil([&] {
+    return !s.window.IsFullScreenMode() && line->text() == "LED parameters stored";
+  })) << line->text().toStdString();
+  EXPECT_FALSE(s.worker.Snapshot().procedureRunning);
+  EXPECT_EQ(s.worker.Snapshot().ledStep, 4);
+  EXPECT_FALSE(line->isHidden());
+  EXPECT_TRUE(s.Visible(IDC_CALIBRATE));
+  s.window.close();
+  ASSERT_TRUE(WaitUntil([&] { return s.closed; }));
+  panel.reset();  // the stream stops before the worker goes
 }
 
 }  // namespace

@@ -182,6 +182,7 @@ PaintState CQuorixDlg::SnapshotForPaint() const {
   s.shortcutCorners = m_shortcut.corners;
   s.shortcutCorner = m_shortcut.corner;
   s.shortcutOutcome = m_shortcut.outcome;
+  s.ledOutcome = m_led.outcome;
   s.procedureRunning = ProcedureRunning();
   s.calibrationTargets = g_calibrationTargets;
   s.fineTuneTargets = g_fineTuneTargets;

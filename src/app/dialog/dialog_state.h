@@ -52,6 +52,7 @@ struct DialogState {
   FineTuneRun m_fineTune;
   ShortcutRun m_shortcut;
   LedSetup m_led;
+  PanelParameters m_ledPanelBefore;  // what a failed LED setup leaves the parameters at
   TargetRun m_targets;
 
   bool m_touchOutputOn = true;

@@ -2,6 +2,7 @@
 #include "app/quorix_dlg.h"
 #include "app/texts.h"
 #include "base/int32_math.h"
+#include "sensing/fine_tune_decision.h"
 #include "sensing/geometry_file.h"
 #include "sensing/led_bases.h"
 #include "sensing/reference_build.h"
@@ -15,6 +16,8 @@ void CQuorixDlg::StartLedProcedure() {
     return;
   }
   m_led.step = LedStep::LeftTop;
+  m_led.outcome = LedOutcome::None;
+  m_ledPanelBefore = g_panel;
   m_targets.Release();
   StartReferenceBuild(m_frame);
 }
@@ -38,6 +41,11 @@ bool CornerSeen(LedStep step, int nL, int nR) {
   return false;
 }
 
+// Offsets the panel can work with: the range the fine tune holds them to.
+bool OffsetUsable(std::int32_t nled) {
+  return nled >= FINE_TUNE_LOWEST_OFFSET && nled <= FINE_TUNE_HIGHEST_OFFSET;
+}
+
 }  // namespace
 
 void CQuorixDlg::LedProcedureStep() {
@@ -49,16 +57,19 @@ void CQuorixDlg::LedProcedureStep() {
   SortShadowList(m_shadowRight, nR, SortOrder::Descending);
 
   // The corner seen counts as the finger on the target; a sensor that sees nothing as the finger
-  // lifted. A lift after the last corner ends the setup, so no corner counts as the last.
+  // lifted. The right top corner is the last: its recording ends the setup.
   const int touches = CornerSeen(m_led.step, nL, nR) ? 1 : (nL == 0 || nR == 0) ? 0 : 2;
-  switch (m_targets.Frame(touches, false)) {
+  switch (m_targets.Frame(touches, m_led.step == LedStep::RightTop)) {
     case TargetRun::Step::Recorded:
       RecordLedCorner(nR);
+      break;
+    case TargetRun::Step::Done:
+      RecordLedCorner(nR);
+      FinishLedSetup();
       break;
     case TargetRun::Step::Advance:
       NextLedCorner();
       break;
-    case TargetRun::Step::Done:
     case TargetRun::Step::None:
       break;
   }
@@ -86,33 +97,53 @@ void CQuorixDlg::RecordLedCorner(int spansRight) {
       break;
   }
   m_host.RequestRepaint();
-  if (m_led.step == LedStep::RightTop) {
-    ReadGeometryFile(GEOMETRY_FILE_NAME, g_panel);
-    ComputeLedBases(g_panel);
+}
+
+void CQuorixDlg::FinishLedSetup() {
+  ReadGeometryFile(GEOMETRY_FILE_NAME, g_panel);
+  ComputeLedBases(g_panel);
+  if (OffsetUsable(g_panel.Nled_L) && OffsetUsable(g_panel.Nled_R)) {
     // The geometry is sent whether or not the panel takes it; the rest stops at a refusal.
     m_host.Pause(100);
     SendCommand(CMD_STORE_PANEL_PARAMETERS);
-    SendSequence({CMD_STORE_REFERENCE_PIXELS, CMD_PARAMETER_MODE_OFF});
-    KeepRecord(RecordProcedure::LedSetup);
+    const int accepted = SendSequence({CMD_STORE_REFERENCE_PIXELS, CMD_PARAMETER_MODE_OFF});
+    m_led.outcome = accepted > 0 ? LedOutcome::Stored : LedOutcome::Refused;
+  } else {
+    // Offsets the panel cannot triangulate with (the corners were not where the geometry file
+    // puts them): nothing is stored, the dialog keeps what it had, and the panel leaves its
+    // parameter-setting mode.
+    g_panel = m_ledPanelBefore;
+    m_led.outcome = LedOutcome::Failed;
+    m_host.Pause(100);
+    SendCommand(CMD_PARAMETER_MODE_OFF);
   }
+  KeepRecord(RecordProcedure::LedSetup);
+  EndLedSetup();
 }
 
 void CQuorixDlg::NextLedCorner() {
   m_led.step = static_cast<LedStep>(static_cast<int>(m_led.step) + 1);
-  if (m_led.step == LedStep::Off) {
-    // The end of a setup of its own gives the touch output back; within a nine-point run, which
-    // starts over, it stays off.
-    if (m_ninePoint.Running()) {
-      NoteTouchOutputOff();
-    } else {
-      RestoreTouchOutput();
-    }
-    // The nine-point run forgets its target; a finished one is idle again.
-    m_ninePoint.target = -1;
-    if (m_ninePoint.state == NinePointState::Finished) {
-      m_ninePoint.state = NinePointState::Idle;
-    }
+}
+
+void CQuorixDlg::EndLedSetup() {
+  m_led.step = LedStep::Off;
+  // The end of a setup of its own gives the touch output back; within a nine-point run, which
+  // starts over, it stays off.
+  if (m_ninePoint.Running()) {
+    NoteTouchOutputOff();
+  } else {
+    RestoreTouchOutput();
   }
+  // The nine-point run forgets its target; a finished one is idle again. The last corner stays
+  // recorded, so the touch-free frame after it starts an interrupted run over.
+  m_ninePoint.target = -1;
+  if (m_ninePoint.state == NinePointState::Finished) {
+    m_ninePoint.state = NinePointState::Idle;
+  }
+  if (!m_ninePoint.Running()) {
+    m_targets.Release();
+  }
+  m_host.RequestRepaint();
 }
 
 void CQuorixDlg::ShowPanelParameters() {

@@ -19,6 +19,7 @@ void CQuorixDlg::SelectProcedure(Procedure p) {
   } else {
     m_fineTune.Reset();
   }
+  m_led.outcome = LedOutcome::None;
   m_targets.Release();
 }
 

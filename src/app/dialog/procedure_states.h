@@ -100,8 +100,14 @@ struct ShortcutRun {
 // setup runs (also after one has ended).
 enum class LedStep : std::uint8_t { LeftTop, LeftBottom, RightBottom, RightTop, Off };
 
+// How the last LED setup ended: None while none ended since a procedure started. Stored: the
+// panel took the reference pixels and bases; Refused: it refused them; Failed: the offsets came
+// out where no panel has them, so nothing was stored.
+enum class LedOutcome : std::uint8_t { None, Stored, Refused, Failed };
+
 struct LedSetup {
   LedStep step = LedStep::Off;
+  LedOutcome outcome = LedOutcome::None;
   // The spans each sensor saw in the setup's last frame; the arrow at the corner turns green when
   // they meet the corner's condition.
   std::int32_t spanCountLeft = 0;

@@ -7,7 +7,7 @@ namespace quorix {
 namespace {
 
 // Per text: English, Simplified Chinese, Traditional Chinese.
-constexpr std::array<std::array<const char*, 3>, 10> kTexts = {{
+constexpr std::array<std::array<const char*, 3>, 13> kTexts = {{
     // Target
     {"Touch the middle of the cross and hold until a disc covers it \u2014 %1 of %2 \u2014 Esc "
      "cancels",
@@ -36,6 +36,14 @@ constexpr std::array<std::array<const char*, 3>, 10> kTexts = {{
     {"Shortcut areas stored", "快捷区已存储", "快速鍵區域已儲存"},
     // ShortcutFailed
     {"Storing the shortcut areas failed", "快捷区存储失败", "快速鍵區域儲存失敗"},
+    // LedStored
+    {"LED parameters stored", "LED 参数已存储", "LED 參數已儲存"},
+    // LedRefused
+    {"The panel refused the LED parameters", "触控屏拒绝了 LED 参数", "觸控面板拒絕了 LED 參數"},
+    // LedFailed
+    {"LED setup failed: the corners do not fit para1.txt, nothing stored",
+     "LED 参数设定失败：四个角与 para1.txt 不符，未存储",
+     "LED 參數設定失敗：四個角與 para1.txt 不符，未儲存"},
 }};
 
 }  // namespace

@@ -23,6 +23,10 @@ enum class GuidanceText {
   ShortcutCorner,
   ShortcutStored,
   ShortcutFailed,
+  // How an LED setup ended.
+  LedStored,
+  LedRefused,
+  LedFailed,
 };
 
 QString GuidanceTextFor(GuidanceText text, int language);

@@ -166,7 +166,7 @@ WatchedLink::Listener MainWindow::LinkListener() {
 }
 
 void MainWindow::UpdateStatusLine() {
-  m_shortcutLine = ShortcutGuidance(m_worker.Snapshot(), m_language);
+  m_shortcutLine = ProcedureStatusLine(m_worker.Snapshot(), m_language);
   m_status->setText(!m_shortcutLine.isEmpty()
                         ? m_shortcutLine
                         : ConnectionStatusText(m_linkState, m_linkNode, m_language));
@@ -174,7 +174,7 @@ void MainWindow::UpdateStatusLine() {
 
 void MainWindow::FollowShortcutRun() {
   // Only a change of the run's line rewrites the status line: what else it says stays.
-  if (ShortcutGuidance(m_worker.Snapshot(), m_language) != m_shortcutLine) {
+  if (ProcedureStatusLine(m_worker.Snapshot(), m_language) != m_shortcutLine) {
     UpdateStatusLine();
   }
 }

@@ -32,4 +32,22 @@ QString ShortcutGuidance(const PaintState& state, int language) {
       .arg(state.shortcutCorners);
 }
 
+QString ProcedureStatusLine(const PaintState& state, int language) {
+  QString line = ShortcutGuidance(state, language);
+  if (!line.isEmpty()) {
+    return line;
+  }
+  switch (state.ledOutcome) {
+    case LedOutcome::Stored:
+      return GuidanceTextFor(GuidanceText::LedStored, language);
+    case LedOutcome::Refused:
+      return GuidanceTextFor(GuidanceText::LedRefused, language);
+    case LedOutcome::Failed:
+      return GuidanceTextFor(GuidanceText::LedFailed, language);
+    case LedOutcome::None:
+      break;
+  }
+  return {};
+}
+
 }  // namespace quorix
