@@ -183,12 +183,13 @@ void MainWindow::PanelScreenRemoved() {
   if (IsClosing()) {
     return;
   }
-  if (!m_worker.Snapshot().procedureRunning) {
-    return;
-  }
+  // A run puts up its display from inside its command and reads as running only once the
+  // command returns (the first step pauses and talks to the panel in between): the display, up
+  // or on its way, is the surer sign. The worker takes the cancel after that command; with no
+  // run it does nothing.
   m_worker.PostCommand(IDC_CANCEL_PROCEDURE);
-  if (!NormalPlaceOnAScreen(m_normalGeometry)) {
-    m_normalGeometry.moveCenter(PrimaryScreenArea().center());
+  if (!m_fullScreen && !m_worker.Snapshot().procedureRunning) {
+    return;
   }
   if (m_fullScreen) {
     setGeometry(m_panelScreen->Target()->geometry());
@@ -332,6 +333,10 @@ void MainWindow::ShowNormalMode() {
     setWindowFlags(NORMAL_WINDOW_FLAGS | Qt::WindowMaximizeButtonHint);
     setWindowState(Qt::WindowNoState);
     setFixedSize(m_normalGeometry.size());
+    // Its screen may have gone while the display was up.
+    if (!NormalPlaceOnAScreen(m_normalGeometry)) {
+      m_normalGeometry.moveCenter(PrimaryScreenArea().center());
+    }
     if (PlatformPlacesWindows()) {
       setGeometry(m_normalGeometry);
     }
