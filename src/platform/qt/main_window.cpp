@@ -311,7 +311,7 @@ void MainWindow::ShowFullScreenMode() {
     m_status->hide();
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    SetFrame(Qt::Window | Qt::FramelessWindowHint);
   }
   if (m_panelScreen != nullptr && m_panelScreen->Target() != nullptr) {
     // The window goes on the panel's screen before it goes full screen: X11 takes the place,
@@ -326,11 +326,21 @@ void MainWindow::ShowFullScreenMode() {
   activateWindow();
 }
 
+void MainWindow::SetFrame(Qt::WindowFlags flags) {
+  QWindow* handle = windowHandle();
+  if (PlatformPlacesWindows() && handle != nullptr && isVisible()) {
+    overrideWindowFlags(flags);
+    handle->setFlags(flags);
+  } else {
+    setWindowFlags(flags);
+  }
+}
+
 void MainWindow::ShowNormalMode() {
   if (m_fullScreen) {
     m_fullScreen = false;
     // Back with its caption; from now on it carries a maximise box as well.
-    setWindowFlags(NORMAL_WINDOW_FLAGS | Qt::WindowMaximizeButtonHint);
+    SetFrame(NORMAL_WINDOW_FLAGS | Qt::WindowMaximizeButtonHint);
     setWindowState(Qt::WindowNoState);
     setFixedSize(m_normalGeometry.size());
     // Its screen may have gone while the display was up.
