@@ -23,6 +23,9 @@ export QT_QPA_PLATFORM=xcb
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 split() {
+  # Gone before the start: the redirection below happens in the background, and a second split
+  # must not take the first one's line for its own.
+  rm -f "$session_dir/monitors.log"
   python3 "$root/tests/desktop/split_monitors.py" LEFT-1:0:0:1920:1080 RIGHT-1:1920:0:1280:800 \
     >"$session_dir/monitors.log" 2>&1 &
   session_pids+=($!)
