@@ -23,6 +23,9 @@ export QT_QPA_PLATFORM=xcb
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 split() {
+  # Gone before the start: the redirection below happens in the background, and a second split
+  # must not take the first one's line for its own.
+  rm -f "$session_dir/monitors.log"
   python3 "$root/tests/desktop/split_monitors.py" LEFT-1:0:0:1920:1080 RIGHT-1:1920:0:1280:800 \
     >"$session_dir/monitors.log" 2>&1 &
   session_pids+=($!)
@@ -37,15 +40,21 @@ status=0
 grep -q "RIGHT-1 (.*1280x800 at 1920,0)" "$fail_log" || fail "the unknown name's error lists no RIGHT-1"
 echo "an unknown --screen name: the screens listed, exit 2"
 
-# "X,Y WxH" of the one visible window whose title matches.
+# "X,Y WxH" of each visible window whose title matches, one a line (the message after an unplug
+# carries the main window's title too, and which of the two X lists first depends on stacking).
 geometry_of() {
-  local id
-  id=$(xdotool search --onlyvisible --name "$1" | head -1)
-  [ -n "$id" ] || return 1
-  xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x "," y " " w "x" h}'
+  local ids id
+  ids=$(xdotool search --onlyvisible --name "$1") && [ -n "$ids" ] || return 1
+  for id in $ids; do
+    xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+      /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x "," y " " w "x" h}'
+  done
 }
-shows() { [ "$(geometry_of "$1")" = "$2" ]; }
+shows() {
+  local places
+  places=$(geometry_of "$1") || return 1
+  grep -qx "$2" <<<"$places"
+}
 targets_on_right() { shows '^Norvane - ' "1920,0 1280x800"; }
 
 start() {
@@ -101,15 +110,21 @@ echo "identify by touch on RIGHT-1: the targets cover 1920,0 1280x800"
 
 # RIGHT-1 unplugged during the run: the run ends, the normal window is back on LEFT-1 with a
 # message, and the next run asks for the screen again.
+# Every window of the program lies on LEFT-1, and one of them is the 400 x 300 normal window.
 normal_on_left() {
-  local place
-  place=$(geometry_of '^Norvane - ') || return 1
-  [[ "$place" =~ ^([0-9]+),([0-9]+)\ 400x300$ ]] && [ "${BASH_REMATCH[1]}" -lt 1920 ]
+  local places place normal=no
+  places=$(geometry_of '^Norvane - ') || return 1
+  while read -r place; do
+    [[ "$place" =~ ^([0-9]+),([0-9]+)\ ([0-9]+x[0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" -lt 1920 ] ||
+      return 1
+    [ "${BASH_REMATCH[3]}" != 400x300 ] || normal=yes
+  done <<<"$places"
+  [ "$normal" = yes ]
 }
 message_shown() { [ "$(xdotool search --onlyvisible --name '^Norvane - ' | wc -l)" -ge 2 ]; }
 ! message_shown || fail "a second window before the unplug"
 python3 "$root/tests/desktop/split_monitors.py" --delete RIGHT-1
-wait_for normal_on_left || fail "after the unplug the window is at $(geometry_of '^Norvane - ')"
+wait_for normal_on_left || fail "after the unplug the windows are at $(geometry_of '^Norvane - ' | paste -sd ';')"
 wait_for message_shown || fail "no message that the screen went away"
 stop
 echo "RIGHT-1 unplugged: the run ended, the normal window on LEFT-1, a message"

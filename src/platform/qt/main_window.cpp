@@ -188,12 +188,13 @@ void MainWindow::PanelScreenRemoved() {
   if (IsClosing()) {
     return;
   }
-  if (!m_worker.Snapshot().procedureRunning) {
-    return;
-  }
+  // A run puts up its display from inside its command and reads as running only once the
+  // command returns (the first step pauses and talks to the panel in between): the display, up
+  // or on its way, is the surer sign. The worker takes the cancel after that command; with no
+  // run it does nothing.
   m_worker.PostCommand(IDC_CANCEL_PROCEDURE);
-  if (!NormalPlaceOnAScreen(m_normalGeometry)) {
-    m_normalGeometry.moveCenter(PrimaryScreenArea().center());
+  if (!m_fullScreen && !m_worker.Snapshot().procedureRunning) {
+    return;
   }
   if (m_fullScreen) {
     setGeometry(m_panelScreen->Target()->geometry());
@@ -341,7 +342,7 @@ void MainWindow::ShowFullScreenMode() {
     m_status->hide();
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    SetFrame(Qt::Window | Qt::FramelessWindowHint);
   }
   if (m_panelScreen != nullptr && m_panelScreen->Target() != nullptr) {
     // The window goes on the panel's screen before it goes full screen: X11 takes the place,
@@ -367,13 +368,27 @@ void MainWindow::ShowFullScreenMode() {
   }
 }
 
+void MainWindow::SetFrame(Qt::WindowFlags flags) {
+  QWindow* handle = windowHandle();
+  if (PlatformPlacesWindows() && handle != nullptr && isVisible()) {
+    overrideWindowFlags(flags);
+    handle->setFlags(flags);
+  } else {
+    setWindowFlags(flags);
+  }
+}
+
 void MainWindow::ShowNormalMode() {
   if (m_fullScreen) {
     m_fullScreen = false;
     // Back with its caption; from now on it carries a maximise box as well.
-    setWindowFlags(NORMAL_WINDOW_FLAGS | Qt::WindowMaximizeButtonHint);
+    SetFrame(NORMAL_WINDOW_FLAGS | Qt::WindowMaximizeButtonHint);
     setWindowState(Qt::WindowNoState);
     setFixedSize(m_normalGeometry.size());
+    // Its screen may have gone while the display was up.
+    if (!NormalPlaceOnAScreen(m_normalGeometry)) {
+      m_normalGeometry.moveCenter(PrimaryScreenArea().center());
+    }
     if (PlatformPlacesWindows()) {
       setGeometry(m_normalGeometry);
     }

@@ -166,6 +166,10 @@ class MainWindow : public QWidget {
   void FitTitle();
   // Moves every control so that they lie `shift` pixels right of their template places.
   void ShiftControls(int shift);
+  // Sets the frame's flags. On X11 a shown window stays mapped: QWidget::setWindowFlags unmaps
+  // and maps it again, and a window manager still taking the first map (a run started right
+  // after launch) can lose the second one and leave the window unmapped.
+  void SetFrame(Qt::WindowFlags flags);
   void BeginClose();
   void FinishClose();
   // The worker has published a new picture (the first one follows the initialisation).
