@@ -182,6 +182,8 @@ class CQuorixDlg : private DialogState {
   // The procedure has sent its store reports: hands its record to the sink, when one is set and
   // a store report was sent, and says so when the sink could not keep it.
   void KeepRecord(RecordProcedure procedure);
+  // A shadow report came: the panel told its parameters (g_panel holds them now).
+  void NotePanelReport();
   // The record of a restore that sent something (procedure "restore").
   void KeepRestoreRecord(const RestorePlan& plan, const RestoreOutcome& outcome);
   RecordPanel RecordedPanel() const;

@@ -28,6 +28,8 @@ RestoreOutcome CQuorixDlg::Restore(const RestorePlan& plan, bool force) {
     outcome.refusal = std::move(mismatch);
     return outcome;
   }
+  // The panel takes values g_panel does not hold; its next report tells them.
+  m_panelReported = false;
   outcome = SendRestoreReports(
       plan,
       [this](const OutputReportBytes& report) {
