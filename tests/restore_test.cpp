@@ -251,7 +251,7 @@ TEST(RestorePlan, BeforePicksTheEarlierReportsAndTheQuestionSaysWhat) {
             "Restore the parameters as they were before the fine tune of 2026-12-16T14:30:05Z\n"
             "  panel: serial A1B2, Panel 65\n"
             "  screen: HDMI-1 (1920 x 1080)\n"
-            "1 reports go to the attached panel.");
+            "1 report goes to the attached panel.");
 }
 
 TEST(RestorePlan, TheQuestionShowsNoControlCharactersOfTheFile) {
@@ -322,6 +322,8 @@ TEST(DialogRestore, PausesBeforeEachReportAndStopsAtTheFirstRefusal) {
   const RestoreOutcome outcome = h.dlg.Restore(NinePointPlan(), false);
   EXPECT_FALSE(outcome.Complete());
   ASSERT_EQ(outcome.sent.size(), 2u);
+  std::array<CoefficientSet, 4> sets{};
+  EXPECT_FALSE(h.dlg.StoredCalibration(sets)) << "no quadrant set reached the panel";
   EXPECT_TRUE(outcome.sent[0].accepted);
   EXPECT_FALSE(outcome.sent[1].accepted);
   EXPECT_EQ(h.Entries({"send", "pause"}),
@@ -403,6 +405,14 @@ TEST(DialogRestore, SendsTheBytesTheNinePointRunSent) {
       hex += two;
     }
     EXPECT_EQ(hex, stored[k]) << "report " << k;
+  }
+  // The sensor view's calibration is the restored one: its sets give the same reports again.
+  std::array<CoefficientSet, 4> sets{};
+  ASSERT_TRUE(h.dlg.StoredCalibration(sets));
+  for (std::size_t k = 1; k < stored.size(); ++k) {
+    OutputBytes again{};
+    BuildOutputReport(COMMAND_STORE, sent[k][2], OutputPayload{.quadCoef = &sets}, again);
+    EXPECT_EQ(ReportToHex(again), stored[k]) << "report " << k;
   }
 }
 

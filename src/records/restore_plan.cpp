@@ -210,6 +210,10 @@ bool ReadRestorePlan(std::string_view text, bool before, RestorePlan& out, std::
   return ReadReports(record.restoreReports, "restore_reports", out, error);
 }
 
+std::string ReportCount(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " report" : " reports");
+}
+
 std::string RestoreQuestion(const RestorePlan& plan) {
   std::string text = "Restore ";
   text += plan.before ? NameOf(plan.procedure).before : NameOf(plan.procedure).what;
@@ -225,7 +229,8 @@ std::string RestoreQuestion(const RestorePlan& plan) {
     text += Shown(plan.screenName) + " (" + std::to_string(plan.screenWidth) + " x " +
             std::to_string(plan.screenHeight) + ")";
   }
-  text += "\n" + std::to_string(plan.reports.size()) + " reports go to the attached panel.";
+  text += "\n" + ReportCount(plan.reports.size()) + (plan.reports.size() == 1 ? " goes" : " go") +
+          " to the attached panel.";
   return text;
 }
 
