@@ -137,6 +137,7 @@ TEST(RecordStore, ListShowsTheNewestFirstAndSkipsWhatIsNoRecord) {
   ASSERT_TRUE(AttachVerificationToRecord(path, failed, error)) << error;
   ServiceRecord cleared = Sample(RecordProcedure::ClearShortcut, "2026-12-16T10:00:00Z");
   cleared.panel.serial = "";
+  cleared.outcome = RecordOutcome::Failed;  // Clear Shortcut that reached no panel
   ASSERT_TRUE(StoreRecord(d, cleared, path, error)) << error;
   ASSERT_TRUE(
       StoreRecord(d, Sample(RecordProcedure::NinePoint, "2026-12-15T23:59:59Z"), path, error));
@@ -155,15 +156,15 @@ TEST(RecordStore, ListShowsTheNewestFirstAndSkipsWhatIsNoRecord) {
   for (const ListedRecord& listed : ListRecords(d, &skipped)) {
     lines.push_back(FormatListedRecord(listed));
   }
-  EXPECT_EQ(lines,
-            (std::vector<std::string>{"2026-12-16T10:00:00Z  clear-shortcut  -  -  " + d +
-                                          "/2026-12-16T10-00-00Z-clear-shortcut.json",
-                                      "2026-12-16T09:00:00Z  nine-point  A1B2  fail  " + d +
-                                          "/2026-12-16T09-00-00Z-nine-point.json",
-                                      "2026-12-15T23:59:59Z  nine-point  A1B2  not-verified  " + d +
-                                          "/2026-12-15T23-59-59Z-nine-point.json",
-                                      "2026-12-15T20:00:00Z  nine-point  A1B2  abandoned  " + d +
-                                          "/2026-12-15T20-00-00Z-nine-point.json"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "2026-12-16T10:00:00Z  clear-shortcut  failed  -  -  " + d +
+                           "/2026-12-16T10-00-00Z-clear-shortcut.json",
+                       "2026-12-16T09:00:00Z  nine-point  stored  A1B2  fail  " + d +
+                           "/2026-12-16T09-00-00Z-nine-point.json",
+                       "2026-12-15T23:59:59Z  nine-point  stored  A1B2  not-verified  " + d +
+                           "/2026-12-15T23-59-59Z-nine-point.json",
+                       "2026-12-15T20:00:00Z  nine-point  stored  A1B2  abandoned  " + d +
+                           "/2026-12-15T20-00-00Z-nine-point.json"}));
   ASSERT_EQ(skipped.size(), 1u);
   EXPECT_NE(skipped[0].find("notes.json: format"), std::string::npos) << skipped[0];
 }

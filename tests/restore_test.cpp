@@ -10,6 +10,9 @@
 #include "app/record_sink.h"
 #include "app/restore_job.h"
 #include "app/restore_send.h"
+#include "device/output_report.h"
+#include "records/record_parameters.h"
+#include "records/report_hex.h"
 #include "records/restore_file.h"
 #include "records/restore_plan.h"
 #include "support/dialog_harness.h"
@@ -43,23 +46,51 @@ std::string List(const std::vector<std::string>& hex) {
 }
 
 // A record as the program writes it, with the given procedure and restore lists ("" leaves a
-// list out).
+// list out) and any further members (`extra`, each with a leading comma).
 std::string Record(const std::string& procedure, const std::string& restore,
-                   const std::string& before = "", const std::string& serial = "A1B2") {
+                   const std::string& before = "", const std::string& serial = "A1B2",
+                   const std::string& extra = "") {
   std::string text = R"({"format": "quorix-service-record", "version": 1, "procedure": ")" +
-                     procedure + R"(", "time": "2026-12-16T14:30:05Z", "host": "bench-3",
+                     procedure + R"(", "outcome": "stored", "time": "2026-12-16T14:30:05Z",
+    "host": "bench-3",
+    "quorix_version": "2.07",
     "panel": {"node": "/dev/hidraw3", "vendor_id": 5943, "product_id": 4393, "release": 256,
               "serial": ")" +
                      serial + R"(", "manufacturer": "", "product": "Panel 65"},
     "screen": {"name": "HDMI-1", "width": 1920, "height": 1080, "x": 0, "y": 0, "scale": 1.0},
-    "system_mode": 1, "reports": [], "verification": null)";
+    "system_mode": 1, "targets": [], "measured": [], "reports": [], "verification": null)";
   if (!restore.empty()) {
     text += ", \"restore_reports\": " + restore;
   }
   if (!before.empty()) {
     text += ", \"restore_before_reports\": " + before;
   }
+  return text + extra + "}";
+}
+
+// A member "parameters_before" holding p, each value as given ("null" for one not known).
+std::string ParametersBefore(const PanelParameters& p, const std::string& unknown = "") {
+  std::string text = ", \"parameters_before\": {";
+  for (const NamedValue& v : ParameterValues(p)) {
+    text += (text.back() == '{' ? "\"" : ", \"") + v.name +
+            "\": " + (v.name == unknown ? std::string("null") : std::to_string(*v.value));
+  }
   return text + "}";
+}
+
+// The store report of `type` built from p, in hex.
+std::string Store(std::uint8_t type, const PanelParameters& p) {
+  OutputBytes report{};
+  BuildOutputReport(COMMAND_STORE, type, OutputPayload{.panel = &p}, report);
+  return ReportToHex(report);
+}
+
+// What a panel held before a fine tune: its reference pixels are its bases plus its offsets.
+PanelParameters Held() {
+  PanelParameters p;
+  p.refPixel_L = p.ledBase_L + p.Nled_L;
+  p.refPixel_R = p.ledBase_R + p.Nled_R;
+  return p;
 }
 
 const std::string kQuadrants =
@@ -77,27 +108,59 @@ TEST(RestorePlan, RefusesFilesThatAreNoRecordToRestore) {
     bool before;
     const char* error;  // a part of the reason given
   };
+  std::string withNul = good;
+  withNul += std::string(1, '\0') + " this is not JSON {[";
+  auto replacing = [&good](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  PanelParameters found = Held();  // what the fine tune stored
+  found.Nled_L = 52;
+  found.refPixel_L = found.ledBase_L + 52;
+  const std::string fineTuneStore = List({Store(0x02, found)});
+  PanelParameters zeros;  // as earlier versions kept the state before: no reference pixels
   const Case cases[] = {
-      {"empty", "", false, "not JSON"},
-      {"malformed", "{\"format\": ", false, "not JSON"},
-      {"truncated", good.substr(0, good.size() / 2), false, "not JSON"},
+      {"empty", "", false, "not valid JSON"},
+      {"malformed", "{\"format\": ", false, "not valid JSON"},
+      {"truncated", good.substr(0, good.size() / 2), false, "not valid JSON"},
+      {"text after a NUL byte", withNul, false, "a NUL byte at offset"},
       {"oversized", oversized, false, "larger than 1 MiB"},
       {"nested deep", std::string(100, '[') + std::string(100, ']'), false, "nested too deep"},
-      {"not an object", "[1, 2]", false, "not a Quorix service record"},
+      {"not an object", "[1, 2]", false, "not a JSON object"},
       {"foreign", R"({"format": "other", "version": 1})", false, "not a Quorix service record"},
-      {"other version", replaced, false, "another version"},
-      {"unknown procedure", Record("paint", kQuadrants), false, "unknown procedure"},
-      {"no reports", Record("nine-point", ""), false, "no \"restore_reports\""},
+      {"other version", replaced, false, "version: not a version this program reads"},
+      {"unknown procedure", Record("paint", kQuadrants), false, "procedure: unknown"},
+      {"host not a string", replacing(R"("host": "bench-3")", R"("host": 5)"), false,
+       "host: not a string"},
+      {"time not a time", replacing("2026-12-16T14:30:05Z", "../../x"), false, "time: not a UTC"},
+      {"vendor id out of range", replacing("5943", "70000"), false,
+       "panel.vendor_id: out of range"},
+      {"screen missing",
+       replacing(
+           R"("screen": {"name": "HDMI-1", "width": 1920, "height": 1080, "x": 0, "y": 0, "scale": 1.0},)",
+           ""),
+       false, "screen: missing"},
+      {"screen width of a wrong type", replacing(R"("width": 1920)", R"("width": "1920")"), false,
+       "screen.width: not an integer"},
+      {"system mode out of range", replacing(R"("system_mode": 1)", R"("system_mode": 7)"), false,
+       "system_mode: not 0, 1 or null"},
+      {"unknown outcome", replacing(R"("outcome": "stored")", R"("outcome": "maybe")"), false,
+       "outcome: not stored, failed or cancelled"},
+      {"failed outcome", replacing(R"("outcome": "stored")", R"("outcome": "failed")"), false,
+       "did not all reach the panel (outcome failed)"},
+      {"no reports", Record("nine-point", ""), false, "restore_reports: missing"},
       {"empty reports", Record("nine-point", "[]"), false, "nothing to restore"},
-      {"not a list", Record("nine-point", "\"00f0\""), false, "not a list"},
+      {"not a list", Record("nine-point", "\"00f0\""), false, "restore_reports: not a list"},
       {"too many reports",
        Record("nine-point", List(std::vector<std::string>(MAX_RESTORE_REPORTS + 1, Hex(0xF0, 0)))),
        false, "more reports than any procedure stores"},
       {"short report", Record("nine-point", List({Hex(0xF0, 0x00).substr(2)})), false,
-       "not 65 bytes"},
-      {"long report", Record("nine-point", List({Hex(0xF0, 0x00) + "00"})), false, "not 65 bytes"},
+       "restore_reports[0]: not a report of 130 hex digits"},
+      {"long report", Record("nine-point", List({Hex(0xF0, 0x00) + "00"})), false,
+       "not a report of 130 hex digits"},
       {"not hex", Record("nine-point", List({"zz" + Hex(0xF0, 0x00).substr(2)})), false,
-       "not 65 bytes"},
+       "not a report of 130 hex digits"},
       {"report ID", Record("nine-point", List({"01" + Hex(0xF0, 0x00).substr(2)})), false,
        "not a store command"},
       {"touch output in a nine-point record", Record("nine-point", List({Hex(0x01, 0x00)})), false,
@@ -106,14 +169,31 @@ TEST(RestorePlan, RefusesFilesThatAreNoRecordToRestore) {
        Record("nine-point", List({Hex(0xF0, 0x00), Hex(0xF0, 0x14)})), false, "report 2 of"},
       {"quadrants in a fine tune record", Record("fine-tune", List({Hex(0xF0, 0x00)})), false,
        "not a store command of a fine-tune run"},
+      {"the LED setup's parameters in a fine tune record",
+       Record("fine-tune", List({Hex(0xF0, 0x02, 7), Hex(0xF0, 0x06, 1)})), false,
+       "report 2 of \"restore_reports\" is not a store command of a fine-tune run"},
+      {"the LED setup's parameters before a fine tune",
+       Record("fine-tune", fineTuneStore, List({Store(0x02, Held()), Store(0x06, Held())}), "A1B2",
+              ParametersBefore(Held())),
+       true, "report 2 of \"restore_before_reports\" is not a store command of a fine-tune run"},
       {"system mode in a shortcut record", Record("shortcut-areas", List({Hex(0xF0, 0x05)})), false,
        "not a store command"},
       {"parameter mode in an LED setup record", Record("led-setup", List({Hex(0x02, 0x01)})), false,
        "not a store command"},
       {"before of a nine-point record", Record("nine-point", kQuadrants, kQuadrants), true,
        "--before needs a record of a fine tune or an LED setup"},
-      {"before missing", Record("fine-tune", List({Hex(0xF0, 0x02)})), true,
-       "no \"restore_before_reports\""},
+      {"before without parameters", Record("fine-tune", fineTuneStore, fineTuneStore), true,
+       "no \"parameters_before\""},
+      {"a value before not known",
+       Record("fine-tune", fineTuneStore, "null", "A1B2", ParametersBefore(Held(), "Nled_R")), true,
+       "the panel's Nled_R before the fine tune is not known"},
+      {"reference pixels of zero, as earlier versions kept them",
+       Record("fine-tune", fineTuneStore, List({Store(0x02, zeros)}), "A1B2",
+              ParametersBefore(zeros)),
+       true, "\"parameters_before\" are unusable"},
+      {"before reports that do not send the parameters before",
+       Record("fine-tune", fineTuneStore, fineTuneStore, "A1B2", ParametersBefore(Held())), true,
+       "report 1 of \"restore_before_reports\" does not send the \"parameters_before\""},
   };
   for (const Case& c : cases) {
     RestorePlan plan;
@@ -151,8 +231,13 @@ TEST(RestorePlan, EachProcedureRestoresItsOwnStores) {
 }
 
 TEST(RestorePlan, BeforePicksTheEarlierReportsAndTheQuestionSaysWhat) {
-  const std::string text =
-      Record("fine-tune", List({Hex(0xF0, 0x02, 0x22)}), List({Hex(0xF0, 0x02, 0x11)}));
+  PanelParameters found = Held();
+  found.refPixel_L = 0x22;
+  PanelParameters held = Held();
+  held.refPixel_L = 0x11;
+  held.Nled_L = held.refPixel_L - held.ledBase_L;
+  const std::string text = Record("fine-tune", List({Store(0x02, found)}),
+                                  List({Store(0x02, held)}), "A1B2", ParametersBefore(held));
   RestorePlan after;
   RestorePlan before;
   std::string error;
@@ -160,13 +245,13 @@ TEST(RestorePlan, BeforePicksTheEarlierReportsAndTheQuestionSaysWhat) {
   ASSERT_TRUE(ReadRestorePlan(text, true, before, error)) << error;
   ASSERT_EQ(after.reports.size(), 1u);
   ASSERT_EQ(before.reports.size(), 1u);
-  EXPECT_EQ(after.reports[0][5], 0x22);
-  EXPECT_EQ(before.reports[0][5], 0x11);
+  EXPECT_EQ(after.reports[0][6], 0x22);
+  EXPECT_EQ(before.reports[0][6], 0x11);
   EXPECT_EQ(RestoreQuestion(before),
             "Restore the parameters as they were before the fine tune of 2026-12-16T14:30:05Z\n"
             "  panel: serial A1B2, Panel 65\n"
             "  screen: HDMI-1 (1920 x 1080)\n"
-            "1 reports go to the attached panel.");
+            "1 report goes to the attached panel.");
 }
 
 TEST(RestorePlan, TheQuestionShowsNoControlCharactersOfTheFile) {
@@ -237,6 +322,8 @@ TEST(DialogRestore, PausesBeforeEachReportAndStopsAtTheFirstRefusal) {
   const RestoreOutcome outcome = h.dlg.Restore(NinePointPlan(), false);
   EXPECT_FALSE(outcome.Complete());
   ASSERT_EQ(outcome.sent.size(), 2u);
+  std::array<CoefficientSet, 4> sets{};
+  EXPECT_FALSE(h.dlg.StoredCalibration(sets)) << "no quadrant set reached the panel";
   EXPECT_TRUE(outcome.sent[0].accepted);
   EXPECT_FALSE(outcome.sent[1].accepted);
   EXPECT_EQ(h.Entries({"send", "pause"}),
@@ -318,6 +405,14 @@ TEST(DialogRestore, SendsTheBytesTheNinePointRunSent) {
       hex += two;
     }
     EXPECT_EQ(hex, stored[k]) << "report " << k;
+  }
+  // The sensor view's calibration is the restored one: its sets give the same reports again.
+  std::array<CoefficientSet, 4> sets{};
+  ASSERT_TRUE(h.dlg.StoredCalibration(sets));
+  for (std::size_t k = 1; k < stored.size(); ++k) {
+    OutputBytes again{};
+    BuildOutputReport(COMMAND_STORE, sent[k][2], OutputPayload{.quadCoef = &sets}, again);
+    EXPECT_EQ(ReportToHex(again), stored[k]) << "report " << k;
   }
 }
 

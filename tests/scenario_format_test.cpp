@@ -91,6 +91,7 @@ TEST(ScenarioFormat, ReadsEachDirectiveWithinTheLimits) {
       {"records a b", S::Malformed, K::Records, 1, {}},
       {"answer maybe", S::Malformed, K::Answer, 1, {}},
       {"dump coef", S::Directive, K::DumpCoef, 1, {}},
+      {"dump panel", S::Directive, K::DumpPanel, 1, {}},
       {"close now", S::Malformed, K::Close, 1, {}},
       {"restore r.json", S::Directive, K::Restore, 1, {0, 0}},
       {"restore r.json force before", S::Directive, K::Restore, 1, {1, 1}},

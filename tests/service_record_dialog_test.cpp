@@ -58,7 +58,7 @@ void RunFineTune(DialogHarness& h) {
 }
 
 void RunLedSetup(DialogHarness& h) {
-  h.st.g_panel.L1 = 1000;  // para1.txt brings it back to 4800
+  h.Lift();  // the panel reports its parameters before the setup starts
   h.dlg.OnCommand(IDC_AUTO_SET_PARA);
   h.st.m_led.step = LedStep::RightTop;
   h.st.g_panel.refPixel_R = 470;  // where the left top corner was seen
@@ -108,7 +108,6 @@ TEST(DialogServiceRecord, EachStoringProcedureHandsOverOneRecordOfWhatItSent) {
     KeepingSink sink;
     h.dlg.SetRecordSink(&sink);
     const std::size_t before = h.link.Written().size();
-    const PanelParameters panelBefore = h.st.g_panel;
     c.run(h);
 
     ASSERT_EQ(sink.records.size(), 1u);
@@ -133,18 +132,20 @@ TEST(DialogServiceRecord, EachStoringProcedureHandsOverOneRecordOfWhatItSent) {
     EXPECT_EQ(r.parametersBefore.has_value(), c.keepsBefore);
     EXPECT_EQ(r.restoreBeforeReports.has_value(), c.keepsBefore);
     if (c.keepsBefore) {
-      // The same store reports, built from the parameters the procedure started with.
-      PanelParameters start = panelBefore;
-      if (c.procedure == RecordProcedure::LedSetup) {
-        start.L1 = 1000;
-      }
+      // The same store reports, built from the parameters the panel reported before the
+      // procedure, each reference pixel its base plus the offset the panel reported.
+      PanelParameters start = h.panel;
+      start.refPixel_L = start.ledBase_L + start.Nled_L;
+      start.refPixel_R = start.ledBase_R + start.Nled_R;
       ASSERT_EQ(r.restoreBeforeReports->size(), c.storeTypes.size());
       for (std::size_t k = 0; k < c.storeTypes.size(); ++k) {
         OutputBytes expected{};
         BuildOutputReport(COMMAND_STORE, c.storeTypes[k], OutputPayload{.panel = &start}, expected);
         EXPECT_EQ((*r.restoreBeforeReports)[k], expected) << k;
       }
-      EXPECT_NE(r.parametersBefore, r.parametersAfter);
+      if (c.procedure == RecordProcedure::LedSetup) {
+        EXPECT_NE(r.parametersBefore, r.parametersAfter);
+      }
     }
   }
 }

@@ -41,7 +41,9 @@ ServiceRecord FullRecord() {
   r.measured = {{12, 30}, {3990.25, 2811}};
   r.coefficients = std::array<CoefficientSet, 4>{};
   (*r.coefficients)[2] = {1.0 / 3, -2.5e-7, 1e9, 0, 1, 2, 3, 4};
-  r.parametersBefore = std::vector<NamedValue>{{"L1", 4800}, {"ledBase_L", -11}};
+  r.outcome = RecordOutcome::Failed;
+  r.parametersBefore =
+      std::vector<NamedValue>{{"L1", 4800}, {"ledBase_L", -11}, {"Nled_R", std::nullopt}};
   r.parametersAfter = std::vector<NamedValue>{{"L1", 4810}, {"ledBase_L", 70000}};
   CoefficientSet cleared{};
   cleared.fill(std::nan(""));
@@ -59,6 +61,7 @@ ServiceRecord FullRecord() {
 
 void ExpectSameRecord(const ServiceRecord& a, const ServiceRecord& b) {
   EXPECT_EQ(a.procedure, b.procedure);
+  EXPECT_EQ(a.outcome, b.outcome);
   EXPECT_EQ(a.time, b.time);
   EXPECT_EQ(a.host, b.host);
   EXPECT_EQ(a.quorixVersion, b.quorixVersion);
@@ -159,6 +162,19 @@ TEST(ServiceRecordJson, RefusesWhatARestoreMustNotTrust) {
        "verification.tolerance_px:"},
       {Edit(good, "\"coefficients\": [\n    [", "\"coefficients\": [\n    [1.0,"),
        "coefficients[0]:"},
+      // Text after a NUL byte is not JSON, however well-formed the record before it.
+      {good + std::string(1, '\0') + " this is not JSON {[", "not valid JSON: a NUL byte"},
+      {Edit(good, "\"host\": \"bench-3\"", "\"host\": 5"), "host: not a string"},
+      {Edit(good, "2026-12-16T14:30:05Z", "2026-12-16 14:30"), "time: not a UTC time"},
+      {Edit(good, "\"outcome\": \"failed\"", "\"outcome\": \"partly\""), "outcome: not stored"},
+      {Edit(good, "\"vendor_id\": 4660", "\"vendor_id\": 70000"), "panel.vendor_id: out of range"},
+      {Edit(good, "\"release\": 256", "\"release\": 65536"), "panel.release: out of range"},
+      {Edit(good, "\"screen\"", "\"display\""), "screen: missing"},
+      {Edit(good, "\"scale\": 1.25", "\"scale\": 0"), "screen.scale: out of range"},
+      {Edit(good, "\"system_mode\": 1", "\"system_mode\": 2"), "system_mode: not 0, 1 or null"},
+      {Edit(good, "\"L1\": 4800", "\"L9\": 4800"), "parameters_before.L9: not a parameter"},
+      {Edit(good, "\"L1\": 4800", "\"L1\": \"4800\""), "parameters_before.L1: not an integer"},
+      {Edit(good, "\"L1\": 4810", "\"L1\": 4294967296"), "parameters_after.L1: out of range"},
   };
   for (const Case& c : cases) {
     ServiceRecord out;
@@ -205,6 +221,21 @@ TEST(ServiceRecordJson, SiteAndTechnicianAreCleanNamesOrAbsent) {
   ASSERT_TRUE(ReadServiceRecord(WriteServiceRecord(ServiceRecord{}), old, error)) << error;
   EXPECT_FALSE(old.site.has_value());
   EXPECT_FALSE(old.technician.has_value());
+}
+
+// Records written before the outcome was kept read with the outcome their reports show.
+TEST(ServiceRecordJson, AnEarlierRecordWithoutOutcomeTakesItFromItsReports) {
+  ServiceRecord record = FullRecord();
+  record.reports = {{Report(0xF0, 0x14, 1), true}, {Report(0xF0, 0x15, 2), true}};
+  const std::string stored = Edit(WriteServiceRecord(record), "\"outcome\": \"failed\",\n", "");
+  record.reports[1].accepted = false;
+  const std::string refused = Edit(WriteServiceRecord(record), "\"outcome\": \"failed\",\n", "");
+  ServiceRecord back;
+  std::string error;
+  ASSERT_TRUE(ReadServiceRecord(stored, back, error)) << error;
+  EXPECT_EQ(back.outcome, RecordOutcome::Stored);
+  ASSERT_TRUE(ReadServiceRecord(refused, back, error)) << error;
+  EXPECT_EQ(back.outcome, RecordOutcome::Failed);
 }
 
 TEST(ServiceRecordJson, RefusesOversizedTextBeforeParsing) {

@@ -184,6 +184,10 @@ class CQuorixDlg : private DialogState {
   // The procedure has sent its store reports: hands its record to the sink, when one is set and
   // a store report was sent, and says so when the sink could not keep it.
   void KeepRecord(RecordProcedure procedure);
+  // After a restore: the quadrant sets it put in the panel are the stored calibration.
+  void NoteRestoredSets(const RestoreOutcome& outcome);
+  // A shadow report came: the panel told its parameters (g_panel holds them now).
+  void NotePanelReport();
   // The record of a restore that sent something (procedure "restore").
   void KeepRestoreRecord(const RestorePlan& plan, const RestoreOutcome& outcome);
   RecordPanel RecordedPanel() const;

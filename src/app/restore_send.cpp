@@ -32,6 +32,7 @@ ServiceRecord RestoreServiceRecord(const RestorePlan& plan, const RestoreOutcome
   record.procedure = RecordProcedure::Restore;
   record.panel = panel;
   record.reports = data.reports;
+  record.outcome = OutcomeOfReports(record.reports);
   for (const SentReport& sent : data.reports) {
     if (sent.accepted) {
       record.restoreReports.push_back(sent.bytes);

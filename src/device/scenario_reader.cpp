@@ -139,13 +139,17 @@ bool Arguments(std::string_view name, Lexer& lexer, Directive& out) {
     return Word(lexer, "on", "off", out.flag);
   }
   if (name == "dump") {
-    bool params = false;
     out.kind = K::DumpParams;
-    if (!Word(lexer, "params", "coef", params)) {
+    const std::string_view what = lexer.Next();
+    if (!lexer.AtEnd()) {
       return false;
     }
-    out.kind = params ? K::DumpParams : K::DumpCoef;
-    return true;
+    if (what == "panel") {
+      out.kind = K::DumpPanel;
+      return true;
+    }
+    out.kind = what == "coef" ? K::DumpCoef : K::DumpParams;
+    return what == "params" || what == "coef";
   }
   if (name == "touch") {
     out.kind = K::Touch;

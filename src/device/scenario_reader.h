@@ -37,6 +37,7 @@ enum class DirectiveKind : std::uint8_t {
   Trace,
   DumpParams,
   DumpCoef,
+  DumpPanel,
   Touch,
   Touch2,
   Lift,
@@ -74,10 +75,11 @@ struct Directive {
   bool UsesVirtualPanel() const {
     return kind == DirectiveKind::Touch || kind == DirectiveKind::Touch2 ||
            kind == DirectiveKind::Lift || kind == DirectiveKind::Probe ||
-           kind == DirectiveKind::Verify;
+           kind == DirectiveKind::Verify || kind == DirectiveKind::DumpPanel;
   }
   bool IsDump() const {
-    return kind == DirectiveKind::DumpParams || kind == DirectiveKind::DumpCoef;
+    return kind == DirectiveKind::DumpParams || kind == DirectiveKind::DumpCoef ||
+           kind == DirectiveKind::DumpPanel;
   }
 };
 

@@ -1,15 +1,71 @@
 #include "records/record_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "records/record_parameters.h"
 #include "records/report_hex.h"
 
 namespace quorix {
 namespace {
 
-using Json = nlohmann::json;
+// Ordered: a record read back keeps its parameters in the order they were written.
+using Json = nlohmann::ordered_json;
+
+// A record nests a few levels deep; anything deeper is not one of ours, and refusing it before
+// parsing keeps the parser's work bounded.
+constexpr int MAX_NESTING = 32;
+
+bool KnownParameter(std::string_view name) {
+  PanelParameters any;
+  return ParameterField(any, name) != nullptr;
+}
+
+// "2026-12-16T14:30:05Z": the form every record's time has (its file name is made of it).
+bool IsRecordTime(std::string_view t) {
+  constexpr std::string_view FORM = "dddd-dd-ddTdd:dd:ddZ";
+  if (t.size() != FORM.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < FORM.size(); ++i) {
+    const bool digit = t[i] >= '0' && t[i] <= '9';
+    if (FORM[i] == 'd' ? !digit : t[i] != FORM[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The deepest nesting of arrays and objects in text, outside strings; stops counting past limit.
+int NestingDepth(std::string_view text, int limit) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) {
+        break;
+      }
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
 
 // Walks the parsed document; the first fault stops it and names the field.
 class Reader {
@@ -69,6 +125,16 @@ class Reader {
   bool Integer(const Json& object, const char* key, const std::string& path, T& out) {
     const Json* v = Field(object, key, path);
     return v != nullptr && Integer(*v, path + key, out);
+  }
+
+  // A USB id or release number: 0 .. 0xFFFF.
+  bool Word(const Json& object, const char* key, const std::string& path, std::uint32_t& out) {
+    std::uint16_t word = 0;
+    if (!Integer(object, key, path, word)) {
+      return false;
+    }
+    out = word;
+    return true;
   }
 
   // A number; null only where nullMeans says what it stands for.
@@ -162,9 +228,17 @@ class Reader {
     }
     out.clear();
     for (const auto& [name, value] : v.items()) {
-      NamedValue entry{name, 0};
-      if (!Integer(value, field + "." + name, entry.value)) {
-        return false;
+      const std::string at = field + "." + name;
+      if (!KnownParameter(name)) {
+        return Fail(at, "not a parameter of the panel");
+      }
+      NamedValue entry{name, std::nullopt};
+      if (!value.is_null()) {
+        std::int32_t number = 0;
+        if (!Integer(value, at, number)) {
+          return false;
+        }
+        entry.value = number;
       }
       out.push_back(entry);
     }
@@ -181,8 +255,8 @@ class Reader {
       return false;
     }
     const std::string at = "panel.";
-    return String(*v, "node", at, p.node) && Integer(*v, "vendor_id", at, p.vendorId) &&
-           Integer(*v, "product_id", at, p.productId) && Integer(*v, "release", at, p.release) &&
+    return String(*v, "node", at, p.node) && Word(*v, "vendor_id", at, p.vendorId) &&
+           Word(*v, "product_id", at, p.productId) && Word(*v, "release", at, p.release) &&
            String(*v, "serial", at, p.serial) && String(*v, "manufacturer", at, p.manufacturer) &&
            String(*v, "product", at, p.product);
   }
@@ -193,9 +267,15 @@ class Reader {
       return false;
     }
     const std::string at = "screen.";
-    return String(*v, "name", at, s.name) && Integer(*v, "width", at, s.width) &&
-           Integer(*v, "height", at, s.height) && Integer(*v, "x", at, s.x) &&
-           Integer(*v, "y", at, s.y) && Number(*v, "scale", at, s.scale);
+    if (!String(*v, "name", at, s.name) || !Integer(*v, "width", at, s.width) ||
+        !Integer(*v, "height", at, s.height) || !Integer(*v, "x", at, s.x) ||
+        !Integer(*v, "y", at, s.y) || !Number(*v, "scale", at, s.scale)) {
+      return false;
+    }
+    if (s.width < 0 || s.height < 0) {
+      return Fail(s.width < 0 ? "screen.width" : "screen.height", "out of range");
+    }
+    return s.scale > 0 || Fail("screen.scale", "out of range");
   }
 
   bool Coefficients(const Json& v, std::array<CoefficientSet, 4>& out) {
@@ -321,9 +401,17 @@ class Reader {
     if (!ProcedureFromName(procedure, r.procedure)) {
       return Fail("procedure", "unknown");
     }
-    return String(j, "time", "", r.time) && String(j, "host", "", r.host) &&
-           String(j, "quorix_version", "", r.quorixVersion) && Name(j, "site", r.site) &&
-           Name(j, "technician", r.technician);
+    if (!String(j, "time", "", r.time)) {
+      return false;
+    }
+    if (!IsRecordTime(r.time)) {
+      return Fail("time", "not a UTC time like 2026-12-16T14:30:05Z");
+    }
+    if (!String(j, "host", "", r.host) || !String(j, "quorix_version", "", r.quorixVersion) ||
+        !Name(j, "site", r.site) || !Name(j, "technician", r.technician)) {
+      return false;
+    }
+    return Outcome(j, r);
   }
 
   // A name a person gave, when the record has it: kept clean (CleanRecordName), whatever the
@@ -338,6 +426,21 @@ class Reader {
     }
     out = CleanRecordName(it->get<std::string>());
     return true;
+  }
+
+  // Records written before the outcome was kept get it from their reports (see Record).
+  bool Outcome(const Json& j, ServiceRecord& r) {
+    const auto it = j.find("outcome");
+    if (it == j.end()) {
+      m_outcomeGiven = false;
+      return true;
+    }
+    m_outcomeGiven = true;
+    if (!it->is_string()) {
+      return Fail("outcome", "not a string");
+    }
+    return OutcomeFromName(it->get_ref<const std::string&>(), r.outcome) ||
+           Fail("outcome", "not stored, failed or cancelled");
   }
 
   bool Record(const Json& j, ServiceRecord& r) {
@@ -363,6 +466,9 @@ class Reader {
       if (!Integer(*mode, "system_mode", value)) {
         return false;
       }
+      if (value != 0 && value != 1) {
+        return Fail("system_mode", "not 0, 1 or null");
+      }
       r.systemMode = value;
     }
     if (!Points(*targets, "targets", r.targets) || !Points(*measured, "measured", r.measured)) {
@@ -378,9 +484,15 @@ class Reader {
       }
       r.verificationAbandoned = it->get<bool>();
     }
-    return Optionals(j, r) && Reports(*reports, r.reports) &&
-           HexList(*restore, "restore_reports", r.restoreReports) &&
-           (verification->is_null() || Verification(*verification, r.verification.emplace()));
+    if (!Optionals(j, r) || !Reports(*reports, r.reports) ||
+        !HexList(*restore, "restore_reports", r.restoreReports) ||
+        !(verification->is_null() || Verification(*verification, r.verification.emplace()))) {
+      return false;
+    }
+    if (!m_outcomeGiven) {
+      r.outcome = OutcomeOfReports(r.reports);
+    }
+    return true;
   }
 
   // The fields that only some procedures have.
@@ -405,7 +517,8 @@ class Reader {
         return false;
       }
     }
-    if (const auto it = j.find("restore_before_reports"); it != j.end()) {
+    // null: a value the earlier state needs was not known (parameters_before says which).
+    if (const auto it = j.find("restore_before_reports"); it != j.end() && !it->is_null()) {
       if (!HexList(*it, "restore_before_reports", r.restoreBeforeReports.emplace())) {
         return false;
       }
@@ -421,6 +534,7 @@ class Reader {
 
  private:
   std::string& m_error;
+  bool m_outcomeGiven = false;
 };
 
 }  // namespace
@@ -429,6 +543,16 @@ bool ReadServiceRecord(std::string_view json, ServiceRecord& out, std::string& e
   out = ServiceRecord{};
   if (json.size() > RECORD_MAX_BYTES) {
     error = "larger than 1 MiB: not a service record";
+    return false;
+  }
+  // JSON text holds no NUL byte; the parser would take one for the end of the text and let
+  // anything after it through.
+  if (const std::size_t nul = json.find('\0'); nul != std::string_view::npos) {
+    error = "not valid JSON: a NUL byte at offset " + std::to_string(nul);
+    return false;
+  }
+  if (NestingDepth(json, MAX_NESTING) > MAX_NESTING) {
+    error = "nested too deep: not a service record";
     return false;
   }
   const Json parsed = Json::parse(json.begin(), json.end(), nullptr, false);

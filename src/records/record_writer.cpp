@@ -38,7 +38,7 @@ Json SetJson(const CoefficientSet& set) {
 Json ParametersJson(const std::vector<NamedValue>& values) {
   Json object = Json::object();
   for (const NamedValue& v : values) {
-    object[v.name] = v.value;
+    object[v.name] = v.value ? Json(*v.value) : Json(nullptr);
   }
   return object;
 }
@@ -120,6 +120,7 @@ std::string WriteServiceRecord(const ServiceRecord& r) {
   j["format"] = RECORD_FORMAT;
   j["version"] = RECORD_VERSION;
   j["procedure"] = ProcedureName(r.procedure);
+  j["outcome"] = OutcomeName(r.outcome);
   j["time"] = r.time;
   j["host"] = r.host;
   j["quorix_version"] = r.quorixVersion;
@@ -171,6 +172,9 @@ std::string WriteServiceRecord(const ServiceRecord& r) {
   j["restore_reports"] = HexList(r.restoreReports);
   if (r.restoreBeforeReports) {
     j["restore_before_reports"] = HexList(*r.restoreBeforeReports);
+  } else if (r.parametersBefore) {
+    // A value the earlier state needs was not known: the record cannot put that state back.
+    j["restore_before_reports"] = nullptr;
   }
   if (r.restoredFrom) {
     j["restored_from"] = *r.restoredFrom;

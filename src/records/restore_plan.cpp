@@ -1,24 +1,21 @@
 #include "records/restore_plan.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
-#include "records/report_hex.h"
+#include "records/record_parameters.h"
+#include "records/record_reader.h"
 
 namespace quorix {
 namespace {
 
-using nlohmann::json;
-
-// A record nests a few levels deep; anything deeper is not one of ours, and refusing it before
-// parsing keeps the parser's work bounded.
-constexpr int MAX_NESTING = 32;
 // Longest text of the record that a question shows; longer ones are cut.
 constexpr std::size_t MAX_SHOWN_TEXT = 80;
 
 constexpr OutputCommand NINE_POINT_STORES[] = {CMD_STORE_QUADRANTS_0_2, CMD_STORE_QUADRANTS_1_2,
                                                CMD_STORE_QUADRANT_3, CMD_STORE_OS_MODE};
-constexpr OutputCommand PARAMETER_STORES[] = {CMD_STORE_PANEL_PARAMETERS,
+// A fine tune stores the reference pixels only; an LED setup its parameters and then those.
+constexpr OutputCommand FINE_TUNE_STORES[] = {CMD_STORE_REFERENCE_PIXELS};
+constexpr OutputCommand LED_SETUP_STORES[] = {CMD_STORE_PANEL_PARAMETERS,
                                               CMD_STORE_REFERENCE_PIXELS};
 constexpr OutputCommand AREA_STORES[] = {CMD_STORE_AREA_0, CMD_STORE_AREA_1};
 constexpr OutputCommand EVERY_STORE[] = {
@@ -43,35 +40,6 @@ constexpr ProcedureEntry PROCEDURES[] = {
     {"restore", RecordProcedure::Restore, "what the restore put back", ""},
 };
 
-// The deepest nesting of arrays and objects in text, outside strings; stops counting past limit.
-int NestingDepth(std::string_view text, int limit) {
-  int depth = 0;
-  int deepest = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (const char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-      if (deepest > limit) {
-        break;
-      }
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
 bool Allowed(RecordProcedure procedure, const OutputReportBytes& report) {
   // The header of every output report: report ID 0, code, type, two zero bytes.
   if (report[0] != 0 || report[3] != 0 || report[4] != 0) {
@@ -81,21 +49,6 @@ bool Allowed(RecordProcedure procedure, const OutputReportBytes& report) {
   return std::any_of(commands.begin(), commands.end(), [&](const OutputCommand& c) {
     return c.code == report[1] && c.type == report[2];
   });
-}
-
-// The string member `key` of object `o`; "" when it is absent or not a string.
-std::string Text(const json& o, const char* key) {
-  const auto it = o.find(key);
-  return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-int Whole(const json& o, const char* key) {
-  const auto it = o.find(key);
-  if (it == o.end() || !it->is_number_integer()) {
-    return 0;
-  }
-  const std::int64_t v = it->get<std::int64_t>();
-  return v < 0 || v > 1'000'000 ? 0 : static_cast<int>(v);
 }
 
 // A record's text as a question shows it: control characters (which could steer a terminal)
@@ -128,10 +81,8 @@ bool Fail(std::string& error, std::string reason) {
   return false;
 }
 
-bool ReadReports(const json& list, const char* key, RestorePlan& out, std::string& error) {
-  if (!list.is_array()) {
-    return Fail(error, std::string("its \"") + key + "\" is not a list of reports");
-  }
+bool ReadReports(const std::vector<OutputReportBytes>& list, const char* key, RestorePlan& out,
+                 std::string& error) {
   if (list.empty()) {
     return Fail(error, std::string("its \"") + key + "\" is empty: nothing to restore");
   }
@@ -139,19 +90,73 @@ bool ReadReports(const json& list, const char* key, RestorePlan& out, std::strin
     return Fail(error,
                 std::string("its \"") + key + "\" has more reports than any procedure stores");
   }
-  out.reports.clear();
-  out.reports.reserve(list.size());
   for (std::size_t k = 0; k < list.size(); ++k) {
-    const std::string where =
-        std::string("report ") + std::to_string(k + 1) + " of \"" + key + "\"";
-    OutputReportBytes report{};
-    if (!list[k].is_string() || !ReportFromHex(list[k].get_ref<const std::string&>(), report)) {
-      return Fail(error, where + " is not 65 bytes in hex");
+    if (!Allowed(out.procedure, list[k])) {
+      return Fail(error, std::string("report ") + std::to_string(k + 1) + " of \"" + key +
+                             "\" is not a store command of a " + out.procedureName + " run");
     }
-    if (!Allowed(out.procedure, report)) {
-      return Fail(error, where + " is not a store command of a " + out.procedureName + " run");
+  }
+  out.reports = list;
+  return true;
+}
+
+// The state before a fine tune or an LED setup, as its record keeps it, checked value by value:
+// every value the reports send was known, and the reports send exactly those values.
+bool CheckBefore(const ServiceRecord& record, std::string& error) {
+  if (!record.parametersBefore) {
+    return Fail(error, "the record has no \"parameters_before\"");
+  }
+  PanelParameters before;
+  auto value = [&](std::string_view name) -> std::optional<std::int32_t> {
+    for (const NamedValue& v : *record.parametersBefore) {
+      if (v.name == name) {
+        return v.value ? std::optional<std::int32_t>(static_cast<std::int32_t>(*v.value))
+                       : std::nullopt;
+      }
     }
-    out.reports.push_back(report);
+    return std::nullopt;
+  };
+  const char* procedure = record.procedure == RecordProcedure::FineTune ? "fine tune" : "LED setup";
+  const std::vector<OutputReportBytes> none;
+  const auto& reports = record.restoreBeforeReports ? *record.restoreBeforeReports : none;
+  bool referencePixels = false;
+  // The values of every store the procedure made (those the undo puts back).
+  for (const auto* list : {&record.restoreReports, &reports}) {
+    for (const OutputReportBytes& stored : *list) {
+      referencePixels = referencePixels || stored[2] == STORE_REFERENCE_PIXELS;
+      for (const std::string_view name : ParametersOfStore(stored[2])) {
+        const std::optional<std::int32_t> v = value(name);
+        if (!v) {
+          return Fail(error, "the panel's " + std::string(name) + " before the " + procedure +
+                                 " is not known (the panel had not reported it): the record "
+                                 "cannot put the earlier state back");
+        }
+        *ParameterField(before, name) = *v;
+      }
+    }
+  }
+  if (!record.restoreBeforeReports) {
+    return Fail(error, "the record has no \"restore_before_reports\"");
+  }
+  // The panel reports as its offsets the reference pixels less the bases it was given.
+  if (referencePixels &&
+      (static_cast<std::int64_t>(before.refPixel_L) - before.ledBase_L != before.Nled_L ||
+       static_cast<std::int64_t>(before.refPixel_R) - before.ledBase_R != before.Nled_R)) {
+    return Fail(error,
+                "its \"parameters_before\" are unusable: the reference pixels less the LED bases "
+                "do not give the offsets the panel had (" +
+                    std::to_string(before.Nled_L) + ", " + std::to_string(before.Nled_R) +
+                    "), as records of earlier Quorix versions have it; it cannot put them back");
+  }
+  const OutputPayload payload{nullptr, nullptr, nullptr, nullptr, &before, 0};
+  for (std::size_t k = 0; k < reports.size(); ++k) {
+    OutputReportBytes expected{};
+    BuildOutputReport(reports[k][1], reports[k][2], payload, expected);
+    if (ParametersOfStore(reports[k][2]).empty() || expected != reports[k]) {
+      return Fail(error, "report " + std::to_string(k + 1) +
+                             " of \"restore_before_reports\" does not send the "
+                             "\"parameters_before\"");
+    }
   }
   return true;
 }
@@ -163,8 +168,9 @@ std::span<const OutputCommand> RestorableCommands(RecordProcedure procedure) {
     case RecordProcedure::NinePoint:
       return NINE_POINT_STORES;
     case RecordProcedure::FineTune:
+      return FINE_TUNE_STORES;
     case RecordProcedure::LedSetup:
-      return PARAMETER_STORES;
+      return LED_SETUP_STORES;
     case RecordProcedure::ShortcutAreas:
     case RecordProcedure::ClearShortcut:
       return AREA_STORES;
@@ -175,61 +181,37 @@ std::span<const OutputCommand> RestorableCommands(RecordProcedure procedure) {
 }
 
 bool ReadRestorePlan(std::string_view text, bool before, RestorePlan& out, std::string& error) {
-  if (text.size() > MAX_RECORD_BYTES) {
-    return Fail(error, "larger than 1 MiB: not a service record");
+  ServiceRecord record;
+  if (!ReadServiceRecord(text, record, error)) {
+    return false;
   }
-  if (NestingDepth(text, MAX_NESTING) > MAX_NESTING) {
-    return Fail(error, "nested too deep: not a service record");
-  }
-  const json record = json::parse(text.begin(), text.end(), nullptr, false);
-  if (record.is_discarded()) {
-    return Fail(error, "not JSON (malformed or truncated)");
-  }
-  if (!record.is_object() || Text(record, "format") != RECORD_FORMAT) {
-    return Fail(error, "not a Quorix service record");
-  }
-  const auto version = record.find("version");
-  if (version == record.end() || !version->is_number_integer() ||
-      version->get<std::int64_t>() != RECORD_VERSION) {
-    return Fail(error, "a service record of another version (this Quorix reads version 1)");
-  }
-  out.procedureName = Text(record, "procedure");
-  const auto* known =
-      std::find_if(std::begin(PROCEDURES), std::end(PROCEDURES),
-                   [&](const ProcedureEntry& p) { return p.name == out.procedureName; });
-  if (known == std::end(PROCEDURES)) {
-    return Fail(error, "a record of an unknown procedure \"" + Shown(out.procedureName) + "\"");
-  }
-  out.procedure = known->procedure;
-  out.time = Text(record, "time");
-  if (out.time.empty()) {
-    return Fail(error, "the record has no time");
-  }
-  const auto panel = record.find("panel");
-  if (panel == record.end() || !panel->is_object()) {
-    return Fail(error, "the record names no panel");
-  }
-  out.panelSerial = Text(*panel, "serial");
-  out.panelProduct = Text(*panel, "product");
-  out.screenName.clear();
-  out.screenWidth = out.screenHeight = 0;
-  if (const auto screen = record.find("screen"); screen != record.end() && screen->is_object()) {
-    out.screenName = Text(*screen, "name");
-    out.screenWidth = Whole(*screen, "width");
-    out.screenHeight = Whole(*screen, "height");
-  }
+  out.procedure = record.procedure;
+  out.procedureName = ProcedureName(record.procedure);
+  out.time = record.time;
+  out.panelSerial = record.panel.serial;
+  out.panelProduct = record.panel.product;
+  out.screenName = record.screen.name;
+  out.screenWidth = record.screen.width;
+  out.screenHeight = record.screen.height;
   out.before = before;
-  const char* key = before ? "restore_before_reports" : "restore_reports";
   if (before && out.procedure != RecordProcedure::FineTune &&
       out.procedure != RecordProcedure::LedSetup) {
     return Fail(error, "--before needs a record of a fine tune or an LED setup; this one is of a " +
                            out.procedureName + " run");
   }
-  const auto reports = record.find(key);
-  if (reports == record.end()) {
-    return Fail(error, std::string("the record has no \"") + key + "\"");
+  if (before) {
+    return CheckBefore(record, error) &&
+           ReadReports(*record.restoreBeforeReports, "restore_before_reports", out, error);
   }
-  return ReadReports(*reports, key, out, error);
+  if (record.outcome != RecordOutcome::Stored) {
+    return Fail(error, std::string("the record's stores did not all reach the panel (outcome ") +
+                           OutcomeName(record.outcome) + "): it holds nothing whole to put back");
+  }
+  return ReadReports(record.restoreReports, "restore_reports", out, error);
+}
+
+std::string ReportCount(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " report" : " reports");
 }
 
 std::string RestoreQuestion(const RestorePlan& plan) {
@@ -247,7 +229,8 @@ std::string RestoreQuestion(const RestorePlan& plan) {
     text += Shown(plan.screenName) + " (" + std::to_string(plan.screenWidth) + " x " +
             std::to_string(plan.screenHeight) + ")";
   }
-  text += "\n" + std::to_string(plan.reports.size()) + " reports go to the attached panel.";
+  text += "\n" + ReportCount(plan.reports.size()) + (plan.reports.size() == 1 ? " goes" : " go") +
+          " to the attached panel.";
   return text;
 }
 

@@ -52,6 +52,9 @@ struct RestorePlan {
 // are all 65 bytes with a command its procedure stores; `out` is then unspecified.
 bool ReadRestorePlan(std::string_view text, bool before, RestorePlan& out, std::string& error);
 
+// "1 report", "4 reports".
+std::string ReportCount(std::size_t count);
+
 // The question asked before a restore: the record's date, panel and screen, and what is put back.
 std::string RestoreQuestion(const RestorePlan& plan);
 

@@ -26,6 +26,15 @@ const char* ProcedureName(RecordProcedure procedure);
 // False when name is none of the names above.
 bool ProcedureFromName(std::string_view name, RecordProcedure& out);
 
+// What came of a procedure's stores: all of them reached the panel, one was refused (or none
+// reached a panel), or the procedure was given up after its first store.
+enum class RecordOutcome { Stored, Failed, Cancelled };
+
+// "stored", "failed", "cancelled".
+const char* OutcomeName(RecordOutcome outcome);
+// False when name is none of the names above.
+bool OutcomeFromName(std::string_view name, RecordOutcome& out);
+
 using OutputBytes = std::array<std::uint8_t, REPORT_SIZE>;
 
 struct RecordPoint {
@@ -64,10 +73,11 @@ struct RecordScreen {
   friend bool operator==(const RecordScreen&, const RecordScreen&) = default;
 };
 
-// One parameter as the panel's reports carry it.
+// One parameter as the panel's reports carry it; no value when it is not known (the panel never
+// reported it to the program before the procedure).
 struct NamedValue {
   std::string name;
-  std::int64_t value = 0;
+  std::optional<std::int64_t> value;
   friend bool operator==(const NamedValue&, const NamedValue&) = default;
 };
 
@@ -101,6 +111,7 @@ struct RecordVerification {
 
 struct ServiceRecord {
   RecordProcedure procedure = RecordProcedure::NinePoint;
+  RecordOutcome outcome = RecordOutcome::Stored;
   std::string time;  // UTC, "2026-12-16T14:30:05Z"
   std::string host;
   std::string quorixVersion;
@@ -136,5 +147,10 @@ std::string CleanRecordName(std::string_view text);
 // The file name a record is stored under: its time with ':' as '-', then the procedure, e.g.
 // "2026-12-16T14-30-05Z-nine-point" (without ".json"; the PDF takes the same stem).
 std::string RecordStem(const ServiceRecord& record);
+
+// The outcome of a procedure that sent `reports`: stored when it sent a store and the panel
+// accepted every store it sent, else failed. (Records written before the outcome was kept get it
+// this way.)
+RecordOutcome OutcomeOfReports(const std::vector<SentReport>& reports);
 
 }  // namespace quorix

@@ -69,10 +69,14 @@ class RestoreServiceTest : public ::testing::Test {
   ControlResult Restore(const std::string& serial, bool force, std::string& reply) {
     const std::string path = dir.File("record.json");
     std::ofstream(path) << R"({"format": "quorix-service-record", "version": 1,
-      "procedure": "nine-point", "time": "2026-12-16T14:30:05Z",
-      "panel": {"serial": ")"
-                        << serial << R"("}, "restore_reports": [")" << Report(0x05, 0) << R"(", ")"
-                        << Report(0x00, 1) << R"("]})";
+      "procedure": "nine-point", "outcome": "stored", "time": "2026-12-16T14:30:05Z",
+      "host": "bench", "quorix_version": "2.07",
+      "panel": {"node": "", "vendor_id": 0, "product_id": 0, "release": 0, "serial": ")"
+                        << serial << R"(", "manufacturer": "", "product": ""},
+      "screen": {"name": "", "width": 0, "height": 0, "x": 0, "y": 0, "scale": 1.0},
+      "system_mode": 1, "targets": [], "measured": [], "reports": [], "verification": null,
+      "restore_reports": [")"
+                        << Report(0x05, 0) << R"(", ")" << Report(0x00, 1) << R"("]})";
     return SendControlRequest(dir.File("ctl"), FormatRestoreRequest({path, false, force}), reply);
   }
 

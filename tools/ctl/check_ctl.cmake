@@ -40,15 +40,16 @@ run_ctl(0 stderr "no service records in .*/data/quorix/records" records)
 file(COPY ${CMAKE_CURRENT_LIST_DIR}/../../tests/golden/nine_point_record.expect/
      DESTINATION ${WORKDIR}/data/quorix/records)
 run_ctl(0 stdout
-  "^2026-01-01T00:00:00Z  nine-point  -  not-verified  .*/2026-01-01T00-00-00Z-nine-point.json\n$"
+  "^2026-01-01T00:00:00Z  nine-point  stored  -  not-verified  .*/2026-01-01T00-00-00Z-nine-point.json\n$"
   records)
 # A restore: a file that is no record ends with exit 2 before the question, nothing sent; an
 # unanswered question (no input) restores nothing (exit 1).
 file(WRITE ${WORKDIR}/foreign.json "{\"format\": \"other\", \"version\": 1}")
-run_ctl(2 stderr "foreign.json: not a Quorix service record; nothing sent" restore
+run_ctl(2 stderr "foreign.json: format: not a Quorix service record; nothing sent" restore
         ${WORKDIR}/foreign.json)
 run_ctl(2 stderr "missing.json: No such file or directory" restore ${WORKDIR}/missing.json)
 run_ctl(2 stderr "which record" restore --force)
 file(WRITE ${WORKDIR}/record.json "{\"format\": \"quorix-service-record\", \"version\": 1, \"procedure\": \"fine-tune\", \"time\": \"2026-12-16T14:30:05Z\", \"panel\": {\"serial\": \"A1B2\"}, \"restore_reports\": [\"00f0020000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000\"]}")
-run_ctl(1 stdout "parameters of the fine tune of 2026-12-16T14:30:05Z.*Restore\\? \\[y/N\\]" restore
-        ${WORKDIR}/record.json)
+run_ctl(2 stderr "record.json: host: missing; nothing sent" restore ${WORKDIR}/record.json)
+run_ctl(1 stdout "nine-point calibration of 2026-01-01T00:00:00Z.*4 reports go to.*Restore\\? \\[y/N\\]"
+        restore ${WORKDIR}/data/quorix/records/2026-01-01T00-00-00Z-nine-point.json)

@@ -84,7 +84,8 @@ int RestoreHere(const RestorePlan& plan, bool force) {
   if (const std::string error = RestoreError(outcome); !error.empty()) {
     return Fail(EXIT_NOT_RESTORED, error);
   }
-  std::printf("Restored: %zu reports sent to %s\n", outcome.sent.size(), panel.path.c_str());
+  std::printf("Restored: %s sent to %s\n", ReportCount(outcome.sent.size()).c_str(),
+              panel.path.c_str());
   return EXIT_RESTORED;
 }
 
@@ -129,7 +130,7 @@ int RunRestore(int argc, char** argv) {
   std::string reply;
   switch (SendControlRequest(directory, line, reply)) {
     case ControlResult::Done:
-      std::printf("Restored: Quorix sent %zu reports\n", plan.reports.size());
+      std::printf("Restored: Quorix sent %s\n", ReportCount(plan.reports.size()).c_str());
       return EXIT_RESTORED;
     case ControlResult::NoInstance:
       return RestoreHere(plan, request.force);

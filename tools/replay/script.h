@@ -47,6 +47,8 @@ class Session {
   void EnsureStarted();
   void DumpParams();
   void DumpCoef();
+  // What the virtual panel holds of the parameters the host stored in it.
+  void DumpPanel();
   // Holds the fingers (screen pixels) on the virtual panel for `frames` frames, handing every
   // report of each frame to the dialog.
   void Hold(std::span<const sim::PointD> fingers, std::int64_t frames);

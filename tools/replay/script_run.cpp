@@ -156,6 +156,9 @@ bool Session::RunOnce(const scenario::Directive& d, std::string* reason) {
     case K::DumpCoef:
       DumpCoef();
       break;
+    case K::DumpPanel:
+      DumpPanel();
+      break;
     case K::Touch: {
       const sim::PointD finger{static_cast<double>(d.numbers[0]),
                                static_cast<double>(d.numbers[1])};

@@ -16,6 +16,18 @@ void Session::Hold(std::span<const sim::PointD> fingers, std::int64_t frames) {
   }
 }
 
+void Session::DumpPanel() {
+  const PanelParameters& p = m_panel->Stored();
+  m_out << "panel offsets " << p.Nled_L << ' ' << p.Nled_R << " references " << p.refPixel_L << ' '
+        << p.refPixel_R << " bases " << p.ledBase_L << ' ' << p.ledBase_R << " corners "
+        << p.L_start << ' ' << p.L_end << ' ' << p.R_start << ' ' << p.R_end << " geometry " << p.L1
+        << ' ' << p.H1 << " words";
+  for (const std::int32_t w : p.deviceWords) {
+    m_out << ' ' << w;
+  }
+  m_out << '\n';
+}
+
 void Session::Probe(double x, double y) {
   const sim::TouchOutput out = m_panel->Probe(x, y, m_env.screenWidth, m_env.screenHeight);
   m_out << "probe " << x << ' ' << y << " -> ";

@@ -30,6 +30,7 @@ bool ArrivalIsTheBetterPanelInterface(IHidLink& link, const DeviceIdentifiers& i
 }  // namespace
 
 void CQuorixDlg::OpenDevice() {
+  m_panelReported = false;
   if (g_deviceOpen) {
     m_link.Close();
     g_deviceOpen = false;
@@ -59,6 +60,7 @@ void CQuorixDlg::OpenDevice() {
 }
 
 void CQuorixDlg::CloseDevice() {
+  m_panelReported = false;
   if (g_deviceOpen) {
     m_link.Close();
     g_deviceOpen = false;

@@ -79,6 +79,10 @@ struct DialogState {
   // from Set System's report.
   std::vector<SentReport> m_recordReports;
   PanelParameters m_recordPanelBefore;
+  bool m_recordPanelReported = false;
+  // The panel has reported its parameters (a shadow report) since it was opened, and no
+  // procedure has changed them in g_panel since: g_panel's reported fields are what it holds.
+  bool m_panelReported = false;
   bool m_recordFromSetSystem = false;
 };
 

@@ -58,6 +58,8 @@ void CQuorixDlg::FineTuneStep() {
 }
 
 bool CQuorixDlg::FineTuneEvaluate() {
+  // The search leaves its offsets in g_panel: they are the panel's again once it reports them.
+  m_panelReported = false;
   const FineTuneOutcome outcome =
       FineTuneSearch(g_panel, m_fineTune.shadowLeft, m_fineTune.shadowRight, FINE_TUNE_LIMIT);
   if (!outcome.accepted) {

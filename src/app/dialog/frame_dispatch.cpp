@@ -16,6 +16,7 @@ void CQuorixDlg::OnInputReport(const std::uint8_t* data, std::size_t length) {
       FrameDispatch();
       break;
     case FrameEvent::ShadowReport:
+      NotePanelReport();
       HandleTouchFrame();
       break;
     case FrameEvent::None:

@@ -78,6 +78,8 @@ void CQuorixDlg::LedProcedureStep() {
 void CQuorixDlg::RecordLedCorner(int spansRight) {
   const ShadowList& l = m_shadowLeft;
   const ShadowList& r = m_shadowRight;
+  // g_panel takes the measured values: they are the panel's again once it reports them.
+  m_panelReported = false;
   switch (m_led.step) {
     case LedStep::LeftTop:
       g_panel.R_end = r[1];

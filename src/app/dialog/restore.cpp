@@ -2,7 +2,9 @@
 // the dialog worker, which owns the panel.
 #include "app/quorix_dlg.h"
 
+#include "device/output_report.h"
 #include "device/panel_identity.h"
+#include "records/stored_sets.h"
 
 namespace quorix {
 
@@ -28,6 +30,8 @@ RestoreOutcome CQuorixDlg::Restore(const RestorePlan& plan, bool force) {
     outcome.refusal = std::move(mismatch);
     return outcome;
   }
+  // The panel takes values g_panel does not hold; its next report tells them.
+  m_panelReported = false;
   outcome = SendRestoreReports(
       plan,
       [this](const OutputReportBytes& report) {
@@ -35,8 +39,30 @@ RestoreOutcome CQuorixDlg::Restore(const RestorePlan& plan, bool force) {
         return m_link.Write(report.data(), report.size());
       },
       [this](int ms) { m_host.Pause(ms); });
+  NoteRestoredSets(outcome);
   KeepRestoreRecord(plan, outcome);
   return outcome;
+}
+
+void CQuorixDlg::NoteRestoredSets(const RestoreOutcome& outcome) {
+  std::vector<OutputBytes> accepted;
+  bool quadrantSent = false;
+  for (const SentReport& sent : outcome.sent) {
+    const std::uint8_t type = sent.bytes[2];
+    if (sent.bytes[1] != COMMAND_STORE ||
+        (type != STORE_QUADRANTS_0_2 && type != STORE_QUADRANTS_1_2 && type != STORE_QUADRANT_3)) {
+      continue;
+    }
+    quadrantSent = true;
+    if (sent.accepted) {
+      accepted.push_back(sent.bytes);
+    }
+  }
+  if (!quadrantSent) {
+    return;  // the panel's quadrant sets are as they were
+  }
+  // All three sets in the panel are the record's now; with only some, it holds a mixture.
+  m_quadCoefStored = QuadrantSetsOfReports(accepted, m_storedQuadCoef);
 }
 
 }  // namespace quorix

@@ -4,7 +4,9 @@
 
 #include "app/quorix_dlg.h"
 #include "app/record_texts.h"
+#include "base/int32_math.h"
 #include "calibration/quadrant_solve.h"
+#include "records/record_parameters.h"
 
 namespace quorix {
 namespace {
@@ -12,23 +14,23 @@ namespace {
 // A record never grows past this many reports (a procedure sends a handful).
 constexpr std::size_t RECORD_REPORTS_MAX = 256;
 
-std::vector<NamedValue> ParameterValues(const PanelParameters& p) {
-  std::vector<NamedValue> values = {{"ledBase_L", p.ledBase_L},
-                                    {"ledBase_R", p.ledBase_R},
-                                    {"L_end", p.L_end},
-                                    {"L_start", p.L_start},
-                                    {"R_end", p.R_end},
-                                    {"R_start", p.R_start},
-                                    {"Lprime", p.Lprime},
-                                    {"L1", p.L1},
-                                    {"H1", p.H1},
-                                    {"Hprime", p.Hprime},
-                                    {"Nled_L", p.Nled_L},
-                                    {"Nled_R", p.Nled_R},
-                                    {"refPixel_L", p.refPixel_L},
-                                    {"refPixel_R", p.refPixel_R}};
-  for (std::size_t i = 0; i < p.deviceWords.size(); ++i) {
-    values.push_back({"deviceWord" + std::to_string(i), p.deviceWords[i]});
+// The parameters the panel held when the procedure started, as far as they are known: what it
+// reported of itself, with each reference pixel derived as the panel derives its offset from it
+// (base + offset), and the LED bases and the geometry file's values the program computes with
+// (the panel does not report those). Without a report of the panel since it was opened, what it
+// reports is not known.
+std::vector<NamedValue> KnownBefore(const PanelParameters& host, bool reported) {
+  PanelParameters p = host;
+  p.refPixel_L = WrapAdd(p.ledBase_L, p.Nled_L);
+  p.refPixel_R = WrapAdd(p.ledBase_R, p.Nled_R);
+  std::vector<NamedValue> values = ParameterValues(p);
+  if (!reported) {
+    for (NamedValue& v : values) {
+      if (v.name != "ledBase_L" && v.name != "ledBase_R" && v.name != "Lprime" &&
+          v.name != "Hprime") {
+        v.value.reset();
+      }
+    }
   }
   return values;
 }
@@ -53,12 +55,62 @@ bool IsStore(const OutputBytes& report) {
   return report[1] == COMMAND_STORE;
 }
 
+// The reports that put back the parameters before the procedure: each parameter store it made,
+// built from the values before it. None when a value one of them needs is not known.
+std::optional<std::vector<OutputBytes>> BeforeReports(const ServiceRecord& record) {
+  PanelParameters before;
+  for (const NamedValue& v : *record.parametersBefore) {
+    std::int32_t* field = ParameterField(before, v.name);
+    if (field != nullptr && v.value) {
+      *field = static_cast<std::int32_t>(*v.value);
+    }
+  }
+  const OutputPayload earlier{nullptr, nullptr, nullptr, nullptr, &before, 0};
+  std::vector<OutputBytes> reports;
+  for (const OutputBytes& stored : record.restoreReports) {
+    for (const std::string_view name : ParametersOfStore(stored[2])) {
+      const auto known =
+          std::find_if(record.parametersBefore->begin(), record.parametersBefore->end(),
+                       [&](const NamedValue& v) { return v.name == name && v.value.has_value(); });
+      if (known == record.parametersBefore->end()) {
+        return std::nullopt;
+      }
+    }
+    OutputBytes undo{};
+    BuildOutputReport(COMMAND_STORE, stored[2], earlier, undo);
+    reports.push_back(undo);
+  }
+  return reports;
+}
+
 }  // namespace
 
 void CQuorixDlg::StartRecord() {
   std::lock_guard<std::mutex> lock(m_sendLock);
   m_recordReports.clear();
   m_recordPanelBefore = g_panel;
+  m_recordPanelReported = m_panelReported;
+}
+
+void CQuorixDlg::NotePanelReport() {
+  m_panelReported = true;
+  std::lock_guard<std::mutex> lock(m_sendLock);
+  if (std::any_of(m_recordReports.begin(), m_recordReports.end(),
+                  [](const SentReport& s) { return IsStore(s.bytes); })) {
+    return;
+  }
+  // Until the procedure's first store, what the panel reports is still what it held before.
+  PanelParameters& before = m_recordPanelBefore;
+  before.L_end = g_panel.L_end;
+  before.L_start = g_panel.L_start;
+  before.R_end = g_panel.R_end;
+  before.R_start = g_panel.R_start;
+  before.L1 = g_panel.L1;
+  before.H1 = g_panel.H1;
+  before.Nled_L = g_panel.Nled_L;
+  before.Nled_R = g_panel.Nled_R;
+  before.deviceWords = g_panel.deviceWords;
+  m_recordPanelReported = true;
 }
 
 void CQuorixDlg::NoteSentReport(const std::array<std::uint8_t, REPORT_SIZE>& report,
@@ -100,8 +152,7 @@ void CQuorixDlg::KeepRecord(RecordProcedure procedure) {
   }
   record.procedure = procedure;
   record.panel = RecordedPanel();
-  std::vector<OutputBytes> before;
-  const OutputPayload earlier{nullptr, nullptr, nullptr, nullptr, &m_recordPanelBefore, g_osMode};
+  record.outcome = OutcomeOfReports(record.reports);
   for (const SentReport& sent : record.reports) {
     if (!IsStore(sent.bytes) || !sent.accepted) {
       continue;
@@ -110,9 +161,6 @@ void CQuorixDlg::KeepRecord(RecordProcedure procedure) {
     if (sent.bytes[2] == STORE_OS_MODE) {
       record.systemMode = sent.bytes[6];
     }
-    OutputBytes undo{};
-    BuildOutputReport(COMMAND_STORE, sent.bytes[2], earlier, undo);
-    before.push_back(undo);
   }
   switch (procedure) {
     case RecordProcedure::NinePoint:
@@ -125,9 +173,9 @@ void CQuorixDlg::KeepRecord(RecordProcedure procedure) {
       record.measured = Points(m_fineTune.points.data(), m_fineTune.points.size());
       [[fallthrough]];
     case RecordProcedure::LedSetup:
-      record.parametersBefore = ParameterValues(m_recordPanelBefore);
+      record.parametersBefore = KnownBefore(m_recordPanelBefore, m_recordPanelReported);
       record.parametersAfter = ParameterValues(g_panel);
-      record.restoreBeforeReports = before;
+      record.restoreBeforeReports = BeforeReports(record);
       break;
     case RecordProcedure::ShortcutAreas:
     case RecordProcedure::ClearShortcut: {

@@ -141,7 +141,7 @@ std::string FormatListedRecord(const ListedRecord& listed) {
     outcome = r.verificationAbandoned ? "abandoned" : "not-verified";
   }
   std::ostringstream line;
-  line << r.time << "  " << ProcedureName(r.procedure) << "  "
+  line << r.time << "  " << ProcedureName(r.procedure) << "  " << OutcomeName(r.outcome) << "  "
        << (r.panel.serial.empty() ? "-" : r.panel.serial) << "  " << outcome << "  " << listed.path;
   return line.str();
 }

@@ -36,9 +36,9 @@ struct ListedRecord {
 std::vector<ListedRecord> ListRecords(const std::string& directory,
                                       std::vector<std::string>* skipped);
 
-// One line of `quorix-ctl records`: time, procedure, panel serial ("-" when unknown),
-// "pass" / "fail" / "abandoned" / "not-verified" (only a nine-point run is verified, "-" for the
-// others), path.
+// One line of `quorix-ctl records`: time, procedure, "stored" / "failed" / "cancelled" (whether
+// its stores reached the panel), panel serial ("-" when unknown), "pass" / "fail" / "abandoned" /
+// "not-verified" (only a nine-point run is verified, "-" for the others), path.
 std::string FormatListedRecord(const ListedRecord& listed);
 
 // The path without its ".json": the PDF beside it takes this with ".pdf".
