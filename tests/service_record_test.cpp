@@ -200,9 +200,12 @@ TEST(ServiceRecordJson, SiteAndTechnicianAreCleanNamesOrAbsent) {
       {tooLong, std::string(RECORD_NAME_MAX_CHARS - 1, 'x') + "台"},
       {"\x01\x02", ""},
   };
+  ServiceRecord plain = FullRecord();
+  plain.site.reset();
+  plain.technician.reset();
   for (const auto& c : cases) {
     EXPECT_EQ(CleanRecordName(c.given), c.kept) << c.given;
-    ServiceRecord r;
+    ServiceRecord r = plain;
     r.site = c.given;
     ServiceRecord back;
     std::string error;
@@ -211,14 +214,14 @@ TEST(ServiceRecordJson, SiteAndTechnicianAreCleanNamesOrAbsent) {
     EXPECT_EQ(back.site, c.kept);
     const std::string name =
         nlohmann::json(c.given).dump(-1, ' ', false, nlohmann::json::error_handler_t::ignore);
-    const std::string raw = Edit(WriteServiceRecord(ServiceRecord{}), "\"host\": \"\"",
-                                 "\"host\": \"\", \"technician\": " + name);
+    const std::string raw = Edit(WriteServiceRecord(plain), "\"host\": \"bench-3\"",
+                                 "\"host\": \"bench-3\", \"technician\": " + name);
     ASSERT_TRUE(ReadServiceRecord(raw, back, error)) << error;
     EXPECT_EQ(back.technician, c.kept);
   }
   ServiceRecord old;
   std::string error;
-  ASSERT_TRUE(ReadServiceRecord(WriteServiceRecord(ServiceRecord{}), old, error)) << error;
+  ASSERT_TRUE(ReadServiceRecord(WriteServiceRecord(plain), old, error)) << error;
   EXPECT_FALSE(old.site.has_value());
   EXPECT_FALSE(old.technician.has_value());
 }

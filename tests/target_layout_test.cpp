@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace quorix {
 namespace {
@@ -108,6 +109,27 @@ TEST(TargetLayoutTest, TinyAndExtremeSizesAreDefined) {
   LayoutFineTuneTargets(small, big, twelve);
   EXPECT_EQ(twelve[11][1], static_cast<double>(big - 15));
   EXPECT_EQ(twelve[2][0], 0.0);  // 2 * INT32_MIN wraps to 0
+}
+
+TEST(TargetLayoutTest, ShownFineTuneTargetsKeepTheirColumnsAndClearTheEdges) {
+  // The fine tune compares x within a column only: the shown targets of a column share one x,
+  // and every target is at least as far from the edges as the calibration targets.
+  for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{1280, 800}}) {
+    FineTuneTargets table{};
+    LayoutFineTuneTargets(width, height, table);
+    for (std::size_t column = 0; column < 4; ++column) {
+      const double x = ShownFineTuneTarget(table, column)[0];
+      EXPECT_EQ(ShownFineTuneTarget(table, column + 4)[0], x);
+      EXPECT_EQ(ShownFineTuneTarget(table, column + 8)[0], x);
+    }
+    for (std::size_t i = 0; i < 12; ++i) {
+      const auto p = ShownFineTuneTarget(table, i);
+      EXPECT_GE(p[0], 40.0) << i;
+      EXPECT_LE(p[0], width - 40.0) << i;
+      EXPECT_GE(p[1], 40.0) << i;
+      EXPECT_LE(p[1], height - 40.0) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ namespace {
 
 using test_support::RealisticPanelRig;
 
+// The virtual panel's geometry file when mounted straight (docs/scenario-format.md); on the
+// crooked mounting the setup stores offsets a few pixels off, which the undo puts back all the
+// same.
+constexpr const char* OWN_GEOMETRY = "L=4800, L'=-295, H=2850, H'=285\n";
+
 // Keeps the records as the program writes them (a fixed time, host and screen).
 class TextSink : public IRecordSink {
  public:
@@ -58,12 +63,8 @@ void LedSetup(RealisticPanelRig& rig) {
     rig.Touch(corner, 30);
     rig.Lift(2);
   }
-  // The panel's values are stored by now. Where the setup still waits for the last lift (the
-  // panel has gone back to shadow reports, which the setup's steps do not see), the technician
-  // leaves it with Esc, which stores nothing.
-  if (rig.dlg.ProcedureRunning()) {
-    rig.dlg.OnCommand(IDC_CANCEL_PROCEDURE);
-  }
+  // The setup ends at its last corner: nothing runs any more that would refuse the restore.
+  EXPECT_FALSE(rig.dlg.ProcedureRunning());
 }
 
 // Runs the procedure, checks that it changed what the panel reports, undoes it from its record,
@@ -104,7 +105,7 @@ TEST(UndoRoundTrip, FineTuneAndLedSetupLeaveThePanelReportingWhatItDidBefore) {
       ASSERT_TRUE(sim::SetPanelSetting(config, s)) << s;
     }
     RealisticPanelRig rig(config);
-    rig.scratch.Write("para1.txt", "L=4800, L'=100, H=2850, H'=160\n");
+    rig.scratch.Write("para1.txt", OWN_GEOMETRY);
     TextSink sink;
     rig.dlg.SetRecordSink(&sink);
     {
@@ -124,7 +125,7 @@ TEST(UndoRoundTrip, LedSetupBeforeAnyReportOfThePanelCannotBeUndone) {
   sim::PanelConfig config;
   config.seed = 5;
   RealisticPanelRig rig(config);
-  rig.scratch.Write("para1.txt", "L=4800, L'=100, H=2850, H'=160\n");
+  rig.scratch.Write("para1.txt", OWN_GEOMETRY);
   TextSink sink;
   rig.dlg.SetRecordSink(&sink);
   LedSetup(rig);

@@ -40,4 +40,15 @@ void LayoutFineTuneTargets(std::int32_t width, std::int32_t height, FineTuneTarg
   }
 }
 
+std::array<double, 2> ShownFineTuneTarget(const FineTuneTargets& targets, std::size_t index) {
+  constexpr std::size_t COLUMNS = 4;
+  constexpr std::size_t ROWS = 3;
+  const std::size_t column = index % COLUMNS;
+  const std::size_t row = index / COLUMNS;
+  const double inset = FINE_TUNE_SHOWN_INSET;
+  const double inX = column == 0 ? inset : column == COLUMNS - 1 ? -inset : 0.0;
+  const double inY = row == 0 ? inset : row == ROWS - 1 ? -inset : 0.0;
+  return {targets[index][0] + inX, targets[index][1] + inY};
+}
+
 }  // namespace quorix

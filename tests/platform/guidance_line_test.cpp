@@ -39,7 +39,8 @@ std::vector<Shown> Displays(QSize screen) {
     nine.push_back(around(p.x, p.y));
   }
   std::vector<QRect> twelve;
-  for (const auto& p : base.fineTuneTargets) {
+  for (std::size_t i = 0; i < base.fineTuneTargets.size(); ++i) {
+    const auto p = ShownFineTuneTarget(base.fineTuneTargets, i);
     twelve.push_back(around(p[0], p[1]));
   }
   for (int k = 0; k < 9; ++k) {

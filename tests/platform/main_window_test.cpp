@@ -823,7 +823,8 @@ TEST_F(MainWindowTest, LedSetupEndsInTheNormalWindowWithItsOutcomeOnTheStatusLin
   test_support::ScratchDirectory scratch;
   scratch.Write("para1.txt", "L=4800, L'=-295, H=2850, H'=285\n");
   test_support::CurrentDirectory cwd(scratch.Path());
-  auto panel = std::make_unique<sim::VirtualPanelLink>();
+  // Mounted straight, as the geometry file describes it (a rotated screen is beyond the setup).
+  auto panel = std::make_unique<sim::VirtualPanelLink>(sim::PanelConfig{});
   SessionOptions options;
   options.virtualPanel = panel.get();
   options.service = true;

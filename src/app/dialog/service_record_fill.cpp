@@ -45,8 +45,9 @@ std::vector<RecordPoint> Points(const Point* points, std::size_t count) {
 
 std::vector<RecordPoint> Points(const FineTuneTargets& targets) {
   std::vector<RecordPoint> out;
-  for (const auto& t : targets) {
-    out.push_back({t[0], t[1]});
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const auto shown = ShownFineTuneTarget(targets, i);
+    out.push_back({shown[0], shown[1]});
   }
   return out;
 }

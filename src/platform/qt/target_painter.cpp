@@ -12,6 +12,7 @@
 #include "base/int32_math.h"
 #include "platform/qt/corner_arrows.h"
 #include "platform/qt/target_shapes.h"
+#include "screen/target_layout.h"
 
 namespace quorix {
 namespace {
@@ -22,12 +23,6 @@ constexpr int MARKER_RADIUS = 15;
 constexpr int CROSSHAIR_HALF_LENGTH = 10;
 constexpr int INNER_RING_RADIUS = 7;
 constexpr int OUTER_RING_RADIUS = 15;
-// The fine tune's table puts its outer rows and columns 15 pixels from the screen's edges, where
-// a panel's frame hides half of each target: they are painted as far in as the nine-point run's
-// (40 pixels). The panel is told nothing of where they are: the fine tune judges the shadows.
-constexpr int FINE_TUNE_PAINT_INSET = 25;
-constexpr int FINE_TUNE_COLUMNS = 4;
-constexpr int FINE_TUNE_ROWS = 3;
 
 }  // namespace
 
@@ -63,16 +58,8 @@ class TargetPositions {
       const Point& p = m_state.calibrationTargets[i];
       return {WrapAdd(p.x, dx), WrapAdd(WrapSub(p.y, m_state.drawOffsetY), dy)};
     }
-    const auto& p = m_state.fineTuneTargets[i];
-    const int column = index % FINE_TUNE_COLUMNS;
-    const int row = index / FINE_TUNE_COLUMNS;
-    const int inX = column == 0                       ? FINE_TUNE_PAINT_INSET
-                    : column == FINE_TUNE_COLUMNS - 1 ? -FINE_TUNE_PAINT_INSET
-                                                      : 0;
-    const int inY = row == 0                    ? FINE_TUNE_PAINT_INSET
-                    : row == FINE_TUNE_ROWS - 1 ? -FINE_TUNE_PAINT_INSET
-                                                : 0;
-    return {TruncToInt32(p[0] + inX + dx), TruncToInt32(p[1] + inY + dy)};
+    const auto p = ShownFineTuneTarget(m_state.fineTuneTargets, i);
+    return {TruncToInt32(p[0] + dx), TruncToInt32(p[1] + dy)};
   }
 
  private:
