@@ -126,8 +126,18 @@ void VerificationController::Start(std::optional<std::array<CoefficientSet, 4>> 
   // One thing at a time: the normal window (on another screen, maybe) takes no command while
   // the check is up.
   m_window.SetCommandsBlocked(true);
-  connect(display, &QObject::destroyed, &m_window, [this] {
-    if (m_display == nullptr) {
+  m_blockingDisplay = display;
+  // Unblocked when the check that blocked it is gone and no other took its place. Only plain
+  // pointers are compared here: the display is half destroyed when it says so. The connection
+  // ends with the controller; the window is looked at only while it is there.
+  const QObject* const shown = display;
+  QPointer<QObject> window = &m_window;
+  connect(display, &QObject::destroyed, this, [this, shown, window] {
+    if (m_blockingDisplay != nullptr && m_blockingDisplay != shown) {
+      return;  // a newer check is up
+    }
+    m_blockingDisplay = nullptr;
+    if (!window.isNull()) {
       m_window.SetCommandsBlocked(false);
     }
   });
@@ -143,6 +153,7 @@ void VerificationController::End(bool accepted, bool again) {
   }
   // Gone from now on (its deletion follows): a command that End runs finds no check up.
   m_display = nullptr;
+  m_blockingDisplay = nullptr;
   if (m_listener && display->State().State() == VerificationState::Finished) {
     m_listener(display->State().Result(), accepted);
   }
@@ -163,6 +174,7 @@ void VerificationController::GiveWay() {
     return;
   }
   m_display = nullptr;
+  m_blockingDisplay = nullptr;
   display->close();
   if (m_abandoned) {
     m_abandoned();

@@ -56,6 +56,8 @@ class VerificationController : public QObject {
   VerificationOptions m_options;
   int m_language;
   QPointer<VerificationWindow> m_display;
+  // The display whose check keeps the window's commands blocked (compared, never followed).
+  const QObject* m_blockingDisplay = nullptr;
   std::function<void(const VerificationResult&, bool)> m_listener;
   std::function<void()> m_abandoned;
 };
