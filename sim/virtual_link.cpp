@@ -1,5 +1,6 @@
 #include "sim/virtual_link.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -21,6 +22,9 @@ constexpr std::uint16_t VERSION_NUMBER = DeviceIdentifiers{}.versionNumbers[0];
 // One shadow report every 5 ms; one frame of 66 profile reports every 10 ms.
 constexpr std::chrono::milliseconds SHADOW_PERIOD{5};
 constexpr std::chrono::milliseconds PROFILE_PERIOD{10};
+// A panel's reports come one bus interval apart, so a reader that keeps up never has a whole
+// frame waiting: a profile frame goes out in bursts of at most this many, spread over its period.
+constexpr std::size_t BURST_REPORTS = 11;
 
 }  // namespace
 
@@ -72,18 +76,27 @@ void VirtualPanelLink::Impl::Stream(const ReportSink& sink) {
       continue;
     }
     panel.NextFrame(reports);
-    const bool profile = reports.size() > 1;
-    emitting = true;
-    held.unlock();
-
-    for (const Report& report : reports) {
-      sink(report.data(), report.size());
+    const Clock::duration period =
+        reports.size() > 1 ? Clock::duration(PROFILE_PERIOD) : Clock::duration(SHADOW_PERIOD);
+    const std::size_t bursts = (reports.size() + BURST_REPORTS - 1) / BURST_REPORTS;
+    for (std::size_t b = 0; b < bursts; ++b) {
+      const auto burstsSoFar = static_cast<Clock::rep>(b);
+      const auto allBursts = static_cast<Clock::rep>(bursts);
+      if (b > 0 && wake.wait_until(held, next + period * burstsSoFar / allBursts,
+                                   [this] { return stopping || !open; })) {
+        break;  // closed within the frame: the rest of it is never sent
+      }
+      emitting = true;
+      held.unlock();
+      const std::size_t end = std::min(reports.size(), (b + 1) * BURST_REPORTS);
+      for (std::size_t i = b * BURST_REPORTS; i < end; ++i) {
+        sink(reports[i].data(), reports[i].size());
+      }
+      held.lock();
+      emitting = false;
+      idle.notify_all();
     }
-
-    held.lock();
-    emitting = false;
-    idle.notify_all();
-    next += profile ? PROFILE_PERIOD : SHADOW_PERIOD;
+    next += period;
     const Clock::time_point now = Clock::now();
     if (next < now) {
       // Fell behind (a slow sink): carry on from now rather than catching up in a burst.
