@@ -37,7 +37,7 @@ void BM_IdentifyPicksTheTouchedScreen(benchmark::State& state) {
   host.AnswerAutomatically(true);
   DialogWorker worker(panel, host);
   worker.Start();
-  panel.StartStreaming(
+  panel.StartReading(
       [&worker](const std::uint8_t* data, std::size_t length) { worker.PostReport(data, length); });
   const QSize size = QGuiApplication::primaryScreen()->size();
   double frames = 0;

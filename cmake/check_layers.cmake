@@ -3,8 +3,8 @@
 # would not see it.
 #
 # Layers, lowest first; a folder may include its own headers and those of lower layers only.
-# The virtual panel (sim) sits below the desktop application (platform), which runs on it when no
-# panel is attached. Tools (with the replay library) and the test-support library (tests/support,
+# The virtual panel (sim) sits beside the dialog (app), on the link and the geometry below both:
+# neither includes the other. The desktop application (platform) runs on either. Tools (with the replay library) and the test-support library (tests/support,
 # included as "support/...") come next, side by side: neither includes the other. Tests, bench and
 # fuzz sit on top and do not include each other. Run as:
 #   cmake -DROOT=<source dir> -DSTAMP=<file> -P check_layers.cmake
@@ -15,7 +15,7 @@ set(rank_calibration 3)
 set(rank_screen 4)
 set(rank_records 4)
 set(rank_app 5)
-set(rank_sim 6)
+set(rank_sim 5)
 set(rank_platform 7)
 set(rank_tools 8)
 set(rank_support 8)

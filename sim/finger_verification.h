@@ -9,7 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/quorix_dlg.h"
+#include "base/coefficient_set.h"
+#include "base/touch_points.h"
 #include "screen/verification.h"
 #include "sim/panel_device.h"
 

@@ -151,7 +151,7 @@ bool VirtualPanelLink::Write(const std::uint8_t* report, std::size_t length) {
   return true;
 }
 
-void VirtualPanelLink::StartStreaming(ReportSink sink) {
+void VirtualPanelLink::StartReading(ReportSink sink) {
   std::lock_guard<std::mutex> held(m_impl->lock);
   if (m_impl->streaming) {
     return;

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform_interfaces.h"
-#include "app/report_sink.h"
+#include "device/hid_link.h"
 #include "sim/mounting.h"
 #include "sim/panel_config.h"
 
@@ -34,7 +33,7 @@ class VirtualPanelLink : public IHidLink {
   // Starts the stream thread: while open, one frame of reports every few milliseconds (shadow
   // reports; the 66 profile reports of a frame while the panel is in its parameter-setting mode,
   // between (0x02, 0x00) and (0x02, 0x01)).
-  void StartStreaming(ReportSink sink);
+  void StartReading(ReportSink sink) override;
 
   // A touch on the screen (pixels of a width x height screen), or none when down is false. The
   // panel sees it through its mounting, as a real panel over a screen does.

@@ -179,7 +179,7 @@ TEST_F(VirtualLink, OffersOnePanelInterfaceThatAcceptsWritesOnlyWhileOpen) {
 }
 
 TEST_F(VirtualLink, StreamsShadowReportsWithTheSpansOfTheScreenTouch) {
-  link.StartStreaming(recorder.Sink());
+  link.StartReading(recorder.Sink());
   ASSERT_TRUE(link.Open(VIRTUAL_PANEL_PATH));
 
   struct Case {
@@ -219,7 +219,7 @@ TEST_F(VirtualLink, StreamsShadowReportsWithTheSpansOfTheScreenTouch) {
 }
 
 TEST_F(VirtualLink, StreamsNothingWhileClosed) {
-  link.StartStreaming(recorder.Sink());
+  link.StartReading(recorder.Sink());
   std::this_thread::sleep_for(QUIET_WATCH);
   EXPECT_EQ(recorder.Reads(), 0) << "never opened";
 
@@ -239,7 +239,7 @@ TEST(VirtualLinkClose, WaitsForTheFrameOnItsWayToTheSink) {
   // over, and Close comes in the middle of one.
   Recorder recorder(std::chrono::milliseconds(5));
   VirtualPanelLink link;
-  link.StartStreaming(recorder.Sink());
+  link.StartReading(recorder.Sink());
   ASSERT_TRUE(link.Open(VIRTUAL_PANEL_PATH));
   ASSERT_TRUE(Send(link, 0x02, 0x00));
   ASSERT_TRUE(recorder.WaitUntil([](const Decoded& d) { return d.leftCompletions >= 1; }));
@@ -255,7 +255,7 @@ TEST_F(VirtualLink, ParameterSettingModeStreamsProfileFramesInstead) {
   const Expected profiles = FrameOf(true, 960, 540, 1920, 1080, true);
   const Expected spans = FrameOf(true, 960, 540, 1920, 1080, false);
   link.SetScreenTouch(true, 960, 540, 1920, 1080);
-  link.StartStreaming(recorder.Sink());
+  link.StartReading(recorder.Sink());
   ASSERT_TRUE(link.Open(VIRTUAL_PANEL_PATH));
   ASSERT_TRUE(recorder.WaitUntil([](const Decoded& d) { return d.shadowReports >= 1; }));
 
@@ -284,7 +284,7 @@ TEST_F(VirtualLink, ParameterSettingModeStreamsProfileFramesInstead) {
 }
 
 TEST_F(VirtualLink, ThePanelKeepsItsModeAcrossClosing) {
-  link.StartStreaming(recorder.Sink());
+  link.StartReading(recorder.Sink());
   ASSERT_TRUE(link.Open(VIRTUAL_PANEL_PATH));
   ASSERT_TRUE(Send(link, 0x02, 0x00));
   link.Close();

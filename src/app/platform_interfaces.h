@@ -8,26 +8,9 @@
 #include <vector>
 
 #include "base/coefficient_set.h"
-#include "device/hid_interface.h"
+#include "device/hid_link.h"
 
 namespace quorix {
-
-// The link to the panel's HID interfaces.
-class IHidLink {
- public:
-  virtual ~IHidLink() = default;
-  // Present HID interfaces, in enumeration order.
-  virtual std::vector<HidInterfaceInfo> Enumerate() = 0;
-  // Opens the interface at path for reading and writing. Returns false when it could not be
-  // opened; the panel then stays closed.
-  virtual bool Open(const std::string& path) = 0;
-  // The system's reason why the last Open failed (for example "Permission denied").
-  virtual std::string OpenError() const { return {}; }
-  // Closes whatever is open; harmless when nothing is.
-  virtual void Close() = 0;
-  // Writes one 65-byte output report. Returns true when the link accepted it.
-  virtual bool Write(const std::uint8_t* report, std::size_t length) = 0;
-};
 
 enum class MessageIcon { None, Information, Error, Question };
 

@@ -38,8 +38,6 @@ inline constexpr unsigned ABOUT_COMMAND_ID = 0x0010;
 inline constexpr const char* GEOMETRY_FILE_NAME = "para1.txt";
 inline constexpr const char* FINE_TUNE_LOG_NAME = "finetune.txt";
 
-enum class DeviceChangeEvent { Arrival, RemoveComplete, Other };
-
 // What the target display paints, read in one piece by the painter.
 struct PaintState {
   bool ninePointCollecting = false;
@@ -67,16 +65,6 @@ struct PaintState {
 
   // Equal states paint the same picture: every input of the paint takes part.
   friend bool operator==(const PaintState&, const PaintState&) = default;
-};
-
-// The touches of the latest frame the dialog handled, in panel coordinates. The platform reads it
-// to tell where the panel itself sees a finger (the screen chosen by touch, the predicted point of
-// a verification cross) without repainting for every frame.
-struct TouchSample {
-  std::uint64_t frame = 0;  // touch frames handled so far; 0 before the first
-  std::int32_t count = 0;   // 0, 1 or 2 touches in that frame
-  TouchPoints points{};     // x1, y1 the first touch; x2, y2 the second
-  friend bool operator==(const TouchSample&, const TouchSample&) = default;
 };
 
 class CQuorixDlg : private DialogState {

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform_interfaces.h"
-#include "app/report_sink.h"
+#include "device/hid_link.h"
 
 namespace quorix {
 
@@ -25,7 +24,7 @@ class HidapiLink : public IHidLink {
 
   // Starts the reader thread: while an interface is open it reads reports and hands each to
   // sink as a 65-byte report (report ID byte first); while none is open it waits.
-  void StartReading(ReportSink sink);
+  void StartReading(ReportSink sink) override;
 
  private:
   struct Impl;

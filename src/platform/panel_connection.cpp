@@ -55,11 +55,10 @@ void PanelConnection::Connect(DialogWorker& worker, SensorViewTap* tap) {
       tap->Feed(data, length);
     }
   };
+  m_watched->StartReading(sink);
   if (m_virtual) {
-    m_virtual->StartStreaming(sink);
     return;
   }
-  m_hid->StartReading(sink);
   m_monitor = std::make_unique<UdevMonitor>();
   const bool watching =
       m_monitor->Start([&worker](DeviceChangeEvent event, const std::string& devnode) {

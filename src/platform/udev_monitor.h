@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/quorix_dlg.h"
+#include "device/hid_link.h"
 
 namespace quorix {
 

@@ -4,9 +4,10 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/platform_interfaces.h"
+#include "device/hid_link.h"
 
 namespace quorix {
 
@@ -35,6 +36,7 @@ class WatchedLink : public IHidLink {
   bool Write(const std::uint8_t* report, std::size_t length) override {
     return m_inner.Write(report, length);
   }
+  void StartReading(ReportSink sink) override { m_inner.StartReading(std::move(sink)); }
 
  private:
   void Tell(LinkState state, const std::string& node);

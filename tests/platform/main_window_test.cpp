@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, BoxesRunOnTheGuiThreadWhileTheWorkerWaits) {
 TEST_F(MainWindowTest, NinePointRunWithTheMouseOnTheVirtualPanel) {
   auto panel = std::make_unique<sim::VirtualPanelLink>();
   Session s(*panel, true, panel.get());
-  panel->StartStreaming(
+  panel->StartReading(
       [&s](const std::uint8_t* data, std::size_t length) { s.worker.PostReport(data, length); });
   s.Run(IDC_CALIBRATE);
   s.Run(IDC_SET_SYSTEM);
@@ -723,7 +723,7 @@ TEST_F(MainWindowTest, StatusLineFollowsCloseAndOpenAndSaysWhenThePanelIsNeeded)
 TEST_F(MainWindowTest, ABoxThatBlocksTheWindowLiftsTheMouseFinger) {
   auto panel = std::make_unique<sim::VirtualPanelLink>();
   Session s(*panel, true, panel.get());
-  panel->StartStreaming(
+  panel->StartReading(
       [&s](const std::uint8_t* data, std::size_t length) { s.worker.PostReport(data, length); });
   s.Run(IDC_FINE_TUNE);
   ASSERT_TRUE(WaitUntil([&] { return s.worker.Snapshot().fineTuneActive; }));
@@ -780,7 +780,7 @@ TEST_F(MainWindowTest, StatusLineLeadsThroughTheShortcutRunAndSaysHowItEnded) {
     options.languageId = c.languageId;
     options.service = true;
     Session s(link, options);
-    panel->StartStreaming(
+    panel->StartReading(
         [&s](const std::uint8_t* data, std::size_t length) { s.worker.PostReport(data, length); });
     QLabel* line = s.window.StatusLine();
     s.Run(IDC_SHORTCUT4);
@@ -829,7 +829,7 @@ TEST_F(MainWindowTest, LedSetupEndsInTheNormalWindowWithItsOutcomeOnTheStatusLin
   options.virtualPanel = panel.get();
   options.service = true;
   Session s(*panel, options);
-  panel->StartStreaming(
+  panel->StartReading(
       [&s](const std::uint8_t* data, std::size_t length) { s.worker.PostReport(data, length); });
   QLabel* line = s.window.StatusLine();
   s.Run(IDC_AUTO_SET_PARA);

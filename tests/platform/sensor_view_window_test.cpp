@@ -230,7 +230,7 @@ TEST_F(SensorViewWindowTest, TheMouseOnTheViewTouchesTheVirtualPanel) {
   options.virtualPanel = panel.get();
   Session s(*panel, options);
   SensorViewTap& tap = s.window.SensorViewReports();
-  panel->StartStreaming([&s, &tap, &watch](const std::uint8_t* data, std::size_t length) {
+  panel->StartReading([&s, &tap, &watch](const std::uint8_t* data, std::size_t length) {
     s.worker.PostReport(data, length);
     tap.Feed(data, length);
     watch->Feed(data, length);

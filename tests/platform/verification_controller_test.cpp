@@ -48,7 +48,7 @@ TEST(VerificationControllerTest, ANinePointRunIsCheckedOnTheVirtualPanelAndPasse
   Session s(*panel, true, panel.get());
   VerificationController controller(s.worker, s.window, panel.get(), VerificationOptions{}, 0);
   s.host.OnNinePointStored([&controller](const auto& sets) { controller.NinePointStored(sets); });
-  panel->StartStreaming(
+  panel->StartReading(
       [&s](const std::uint8_t* data, std::size_t length) { s.worker.PostReport(data, length); });
 
   s.Run(IDC_CALIBRATE);
@@ -100,7 +100,7 @@ TEST(VerificationControllerTest, WhenTheDesktopMovesTheTouchTheStackCheckAnswers
   auto panel = std::make_unique<sim::VirtualPanelLink>();
   Session s(*panel, true, panel.get());
   VerificationController controller(s.worker, s.window, panel.get(), VerificationOptions{}, 0);
-  panel->StartStreaming(
+  panel->StartReading(
       [&s](const std::uint8_t* data, std::size_t length) { s.worker.PostReport(data, length); });
   std::array<CoefficientSet, 4> sets = sim::FactoryMappings();
   const double width = QGuiApplication::primaryScreen()->geometry().width();

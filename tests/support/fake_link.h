@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/platform_interfaces.h"
+#include "device/hid_link.h"
 #include "support/event_log.h"
 
 namespace quorix::test_support {

@@ -228,7 +228,7 @@ int RecordVirtualPanel(const Options& options, quorix::record::ReadQueue& queue,
   link.SetScreenTouch(true, VIRTUAL_SCREEN_WIDTH / 2, VIRTUAL_SCREEN_HEIGHT / 2,
                       VIRTUAL_SCREEN_WIDTH, VIRTUAL_SCREEN_HEIGHT);
   PrintHeader(writer, FindByPath(interfaces, path), path);
-  link.StartStreaming(SinkInto(queue));
+  link.StartReading(SinkInto(queue));
   RecordFrom(link, options, queue, writer);
   link.Close();
   return 0;

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "app/report_sink.h"
 #include "app/sensor_view/recording.h"
+#include "device/hid_link.h"
 
 namespace quorix {
 

@@ -73,7 +73,7 @@ struct ScreenSession {
         session(recorder, true, panel.get()),
         screens(session.host) {
     session.window.SetPanelScreen(&screens);
-    panel->StartStreaming([this](const std::uint8_t* data, std::size_t length) {
+    panel->StartReading([this](const std::uint8_t* data, std::size_t length) {
       session.worker.PostReport(data, length);
     });
     session.Run(IDC_CALIBRATE);

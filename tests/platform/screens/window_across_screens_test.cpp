@@ -82,7 +82,7 @@ struct TwoScreenSession {
     session.window.SetPanelScreen(&screens);
     EXPECT_TRUE(screens.ChooseByName(Screen(1)->name()));
     SetVerificationScreenSource([this] { return screens.Target(); });
-    panel->StartStreaming([this](const std::uint8_t* data, std::size_t length) {
+    panel->StartReading([this](const std::uint8_t* data, std::size_t length) {
       session.worker.PostReport(data, length);
     });
   }
