@@ -16,7 +16,7 @@ set -euo pipefail
 # from this machine, and xz unpacks the kernel; libevdev-dev reads the touch interface there, and
 # libinput-dev reads it as a desktop does.
 # libxi-dev lets quorix-ctl check read the X input devices' matrices. nlohmann-json3-dev reads and
-# writes the service records; poppler-utils renders a record's PDF for the README's picture and
+# writes the service records; poppler-utils renders a record's PDF for the pictures in docs/ and
 # lets the tests read its text and fonts.
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
           clang-format clang libclang-rt-14-dev qt6-base-dev libgl-dev libhidapi-dev libudev-dev
