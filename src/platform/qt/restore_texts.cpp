@@ -10,8 +10,8 @@ namespace {
 constexpr std::array<std::array<const char*, 3>, 19> kTexts = {{
     // Question
     {"Restore %1 of %2\n  panel: %3\n  screen: %4\n%5",
-     "恢复 %2 的%1？\n  触控屏：%3\n  屏幕：%4\n%5",
-     "還原 %2 的%1？\n  觸控面板：%3\n  螢幕：%4\n%5"},
+     "恢复%1（记录时间 %2）？\n  触控屏：%3\n  屏幕：%4\n%5",
+     "還原%1（紀錄時間 %2）？\n  觸控面板：%3\n  螢幕：%4\n%5"},
     // PanelSerial
     {"serial %1", "序列号 %1", "序號 %1"},
     // Unknown
@@ -33,7 +33,7 @@ constexpr std::array<std::array<const char*, 3>, 19> kTexts = {{
     // ClearShortcutWhat
     {"the cleared shortcut areas", "已清除的快捷区", "已清除的快速鍵區域"},
     // RestoreWhat
-    {"what the restore put back", "该次恢复写回的内容", "該次還原寫回的內容"},
+    {"what the restore put back", "那次恢复写回的内容", "那次還原寫回的內容"},
     // FineTuneBefore
     {"the parameters as they were before the fine tune", "基准精校之前的参数",
      "基準精校之前的參數"},
@@ -41,12 +41,12 @@ constexpr std::array<std::array<const char*, 3>, 19> kTexts = {{
     {"the parameters as they were before the LED setup", "LED 设定之前的参数",
      "LED 設定之前的參數"},
     // Restored
-    {"The record was restored.", "服务记录已恢复到触控屏。", "服務記錄已還原到觸控面板。"},
+    {"The record was restored.", "服务记录已恢复到触控屏。", "服務紀錄已還原到觸控面板。"},
     // RestoredByRunningCopy
     {"The running Quorix restored the record.", "正在运行的 Quorix 已恢复该服务记录。",
-     "執行中的 Quorix 已還原該服務記錄。"},
+     "執行中的 Quorix 已還原該服務紀錄。"},
     // NotRestored
-    {"The record was not restored: %1", "服务记录未恢复：%1", "服務記錄未還原：%1"},
+    {"The record was not restored: %1", "服务记录未恢复：%1", "服務紀錄未還原：%1"},
     // NotPrivate
     {"%1 is not a private directory of this user", "%1 不是此用户的私有目录",
      "%1 不是此使用者的私人目錄"},
