@@ -96,12 +96,12 @@ void DialogWorker::PostSensorView(SensorViewRequest request) {
        false);
 }
 
-void DialogWorker::PostRestore(std::shared_ptr<RestoreJob> job) {
+void DialogWorker::PostJob(std::shared_ptr<WorkerJob> job) {
   {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_restores.push_back(std::move(job));
+    m_jobs.push_back(std::move(job));
   }
-  Push(Kind::Restore, 0, nullptr, 0, DeviceChangeEvent::Other, nullptr, false);
+  Push(Kind::Job, 0, nullptr, 0, DeviceChangeEvent::Other, nullptr, false);
 }
 
 void DialogWorker::SetSensorViewCallback(std::function<void(const SensorViewNotice&)> notice) {
@@ -135,12 +135,12 @@ bool DialogWorker::Run(const Event& e) {
     case Kind::SensorView:
       TellSensorView(m_sensorView.Handle(static_cast<SensorViewRequest>(e.id)));
       break;
-    case Kind::Restore: {
-      std::shared_ptr<RestoreJob> job;
+    case Kind::Job: {
+      std::shared_ptr<WorkerJob> job;
       {
         std::lock_guard<std::mutex> lock(m_lock);
-        job = std::move(m_restores.front());
-        m_restores.pop_front();
+        job = std::move(m_jobs.front());
+        m_jobs.pop_front();
       }
       job->Run(m_dlg);
       break;

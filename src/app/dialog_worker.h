@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "app/quorix_dlg.h"
-#include "app/restore_job.h"
 #include "app/sensor_view/sensor_view_session.h"
+#include "app/worker_job.h"
 
 namespace quorix {
 
@@ -61,8 +61,9 @@ class DialogWorker {
   void PostSensorView(SensorViewRequest request);
   // Called on the worker thread; set before Start, and it must not block.
   void SetSensorViewCallback(std::function<void(const SensorViewNotice&)> notice);
-  // A restore from a service record, run on the worker after everything posted so far.
-  void PostRestore(std::shared_ptr<RestoreJob> job);
+  // A job (a restore from a service record, a cancel of quorix-ctl), run on the worker after
+  // everything posted so far.
+  void PostJob(std::shared_ptr<WorkerJob> job);
   // Runs the dialog's destruction after everything posted so far, then stops the worker.
   void Close();
   // The dialog's state as of the last event that the worker finished.
@@ -76,7 +77,7 @@ class DialogWorker {
   std::uint64_t ReportsDropped() const;
 
  private:
-  enum class Kind : std::uint8_t { Command, Report, DeviceChange, SensorView, Restore, Close };
+  enum class Kind : std::uint8_t { Command, Report, DeviceChange, SensorView, Job, Close };
   struct Event {
     Kind kind = Kind::Command;
     int id = 0;
@@ -98,7 +99,7 @@ class DialogWorker {
   CQuorixDlg m_dlg;
   SensorViewSession m_sensorView;
   std::function<void(const SensorViewNotice&)> m_sensorViewCallback;
-  std::deque<std::shared_ptr<RestoreJob>> m_restores;  // one for each Restore event waiting
+  std::deque<std::shared_ptr<WorkerJob>> m_jobs;  // one for each Job event waiting
   mutable std::mutex m_lock;
   std::condition_variable m_wake;
   std::vector<Event> m_ring;

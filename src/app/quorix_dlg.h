@@ -67,6 +67,9 @@ struct PaintState {
   friend bool operator==(const PaintState&, const PaintState&) = default;
 };
 
+// The procedures a cancel ends, as the user knows them.
+enum class RunningProcedure { None, NinePoint, FineTune, Shortcut, LedSetup };
+
 class CQuorixDlg : private DialogState {
  public:
   CQuorixDlg(IHidLink& link, IDialogHost& host);
@@ -95,6 +98,11 @@ class CQuorixDlg : private DialogState {
   // True while a procedure runs: the nine-point run, the fine tune, a shortcut run or the LED
   // parameter setup (its reference build included).
   bool ProcedureRunning() const;
+  // Which procedure runs (None: none).
+  RunningProcedure Running() const;
+  // Command 1053 (Esc, quorix-ctl cancel): ends the running procedure without storing more, and
+  // tells which it was (None: none ran, nothing happened).
+  RunningProcedure CancelProcedure();
   // The panel's parameters as the dialog knows them (from the panel's shadow reports and the
   // LED parameter setup).
   const PanelParameters& PanelGeometry() const { return g_panel; }
@@ -128,8 +136,6 @@ class CQuorixDlg : private DialogState {
   void CloseDevice();
   // Ends whatever procedure runs when the panel goes away.
   void AbandonProcedure();
-  // Command 1053: ends the running procedure without storing more; false when none runs.
-  bool CancelProcedure();
   // Forgets every procedure's progress; true when one of them showed the full-screen display.
   bool DropProcedures();
   void FrameDispatch();

@@ -214,21 +214,26 @@ std::string ReportCount(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " report" : " reports");
 }
 
+ShownRestoreFacts ShowRestoreFacts(const RestorePlan& plan) {
+  ShownRestoreFacts facts{Shown(plan.time), Shown(plan.panelSerial), Shown(plan.panelProduct), ""};
+  if (!plan.screenName.empty()) {
+    facts.screen = Shown(plan.screenName) + " (" + std::to_string(plan.screenWidth) + " x " +
+                   std::to_string(plan.screenHeight) + ")";
+  }
+  return facts;
+}
+
 std::string RestoreQuestion(const RestorePlan& plan) {
+  const ShownRestoreFacts facts = ShowRestoreFacts(plan);
   std::string text = "Restore ";
   text += plan.before ? NameOf(plan.procedure).before : NameOf(plan.procedure).what;
-  text += " of " + Shown(plan.time) + "\n  panel: serial ";
-  text += plan.panelSerial.empty() ? "unknown" : Shown(plan.panelSerial);
-  if (!plan.panelProduct.empty()) {
-    text += ", " + Shown(plan.panelProduct);
+  text += " of " + facts.time + "\n  panel: serial ";
+  text += facts.serial.empty() ? "unknown" : facts.serial;
+  if (!facts.product.empty()) {
+    text += ", " + facts.product;
   }
   text += "\n  screen: ";
-  if (plan.screenName.empty()) {
-    text += "unknown";
-  } else {
-    text += Shown(plan.screenName) + " (" + std::to_string(plan.screenWidth) + " x " +
-            std::to_string(plan.screenHeight) + ")";
-  }
+  text += facts.screen.empty() ? "unknown" : facts.screen;
   text += "\n" + ReportCount(plan.reports.size()) + (plan.reports.size() == 1 ? " goes" : " go") +
           " to the attached panel.";
   return text;

@@ -55,7 +55,18 @@ bool ReadRestorePlan(std::string_view text, bool before, RestorePlan& out, std::
 // "1 report", "4 reports".
 std::string ReportCount(std::size_t count);
 
-// The question asked before a restore: the record's date, panel and screen, and what is put back.
+// The record's texts as a question shows them: control characters (which could steer a
+// terminal) become '?', long texts are cut; "" for what the record does not tell.
+struct ShownRestoreFacts {
+  std::string time;
+  std::string serial;
+  std::string product;
+  std::string screen;  // "HDMI-1 (1920 x 1080)"
+};
+ShownRestoreFacts ShowRestoreFacts(const RestorePlan& plan);
+
+// The question asked before a restore: the record's date, panel and screen, and what is put back
+// (in English; the window asks it in its language).
 std::string RestoreQuestion(const RestorePlan& plan);
 
 // Empty when the record may be restored to the attached panel (serial `attachedSerial`): the

@@ -2,7 +2,8 @@
 # One copy of quorix per user, and the way back, under Xvfb: a lock file planted in the shared
 # temporary directory (as another user would) does not keep quorix from starting; after QUIT hid
 # the window, a second start brings it back and ends with 0; and only when the running copy
-# cannot be reached does a second start show "Already opened a program!".
+# cannot be reached does a second start show "Already opened a program!". On the way, quorix-ctl
+# cancel says what it ended: nothing at first, then the fine tune asked for right before it.
 # Usage: second_start.sh QUORIX QUORIX_CTL
 # Needs xvfb and xdotool (scripts/setup.sh installs them); without them the test is skipped
 # (exit 77), except under CI (CI=true), where that is a failure.
@@ -39,6 +40,16 @@ wait_for visible_window || fail "quorix did not start beside a lock in the tempo
 [ -f "$XDG_RUNTIME_DIR/quorix/BELMO_TP_SETTING.lock" ] ||
   fail "no lock in the runtime directory beside the control socket"
 echo "started beside the planted lock; lock in $XDG_RUNTIME_DIR/quorix"
+
+wait_for "$ctl" show || fail "quorix does not answer quorix-ctl"
+status=0
+said=$("$ctl" cancel 2>&1) || status=$?
+[ "$status" -eq 1 ] && [ "$said" = "quorix-ctl: nothing to cancel: no procedure runs" ] ||
+  fail "quorix-ctl cancel with nothing running: exit $status, '$said'"
+"$ctl" fine-tune || fail "quorix-ctl fine-tune was not taken"
+said=$("$ctl" cancel) || fail "quorix-ctl cancel right after fine-tune ended with $?"
+[ "$said" = "cancelled the twelve-point fine tune" ] || fail "quorix-ctl cancel said '$said'"
+echo "quorix-ctl cancel: nothing to cancel (exit 1), then the fine tune started just before"
 
 wait_for "$ctl" quit || fail "quorix-ctl quit was not taken"
 wait_for hidden_window || fail "QUIT did not hide the window"

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QPushButton>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -84,6 +85,27 @@ TEST(ControlMessageTest, RequestsNameACommandOrGiveItsId) {
   for (const ControlCommand& c : ControlCommands()) {
     EXPECT_NE(ControlCommandList().find(std::string("  ") + c.name + " "), std::string::npos)
         << c.name;
+  }
+}
+
+// An answer is one line whatever its text holds, and its text comes back from the line.
+TEST(ControlMessageTest, AnswersAreOneLineAndGiveBackTheirText) {
+  using Kind = ControlAnswer::Kind;
+  const struct {
+    ControlAnswer answer;
+    const char* line;
+    const char* text;
+  } cases[] = {
+      {{Kind::Done, ""}, "ok\n", "ok"},
+      {{Kind::Done, "cancelled the fine tune"},
+       "ok: cancelled the fine tune\n",
+       "cancelled the fine tune"},
+      {{Kind::Nothing, "nothing to cancel"}, "none: nothing to cancel\n", "nothing to cancel"},
+      {{Kind::Refused, "bad\nname\r"}, "error: bad name \n", "bad name "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatControlReply(c.answer), c.line);
+    EXPECT_EQ(ControlReplyText(c.line), c.text);
   }
 }
 
@@ -187,6 +209,36 @@ TEST_F(ControlSocketTest, CommandsThatNeedTheClosedPanelAreRefusedWithTheReason)
   EXPECT_FALSE(s.window.IsFullScreenMode());
   EXPECT_EQ(ask("open-usb", reply), ControlResult::Done);
   ASSERT_TRUE(WaitUntil([&] { return s.window.ControlRefusal(IDC_FINE_TUNE).empty(); }));
+}
+
+// quorix-ctl cancel hears what it ended once it has ended, or that nothing ran. A fine tune asked
+// for right before (its display not up yet) is the procedure it ends.
+TEST_F(ControlSocketTest, CancelTellsWhatItEndedOrThatNothingRan) {
+  FakeLink link;
+  Session s(link, true);
+  ControlServer server;
+  ASSERT_EQ(ServeControlRequests(server, s.window, Directory()), "");
+  const char* const requests[] = {"fine-tune", "cancel", "cancel"};
+  std::array<ControlResult, 3> results{};
+  std::array<std::string, 3> replies;
+  std::atomic<bool> answered{false};
+  // Sent back to back from another thread, as two quorix-ctl calls would, while the GUI runs.
+  std::thread client([&] {
+    for (std::size_t k = 0; k < results.size(); ++k) {
+      results[k] = SendControlRequest(Directory(), requests[k], replies[k]);
+    }
+    answered = true;
+  });
+  ASSERT_TRUE(WaitUntil([&] { return answered.load(); }));
+  client.join();
+  EXPECT_EQ(results[0], ControlResult::Done);
+  EXPECT_EQ(results[1], ControlResult::Done);
+  EXPECT_EQ(replies[1], "ok: cancelled the twelve-point fine tune\n");
+  EXPECT_EQ(results[2], ControlResult::NothingDone);
+  EXPECT_EQ(replies[2], "none: nothing to cancel: no procedure runs\n");
+  EXPECT_EQ(ControlReplyText(replies[2]), "nothing to cancel: no procedure runs");
+  EXPECT_FALSE(s.worker.Snapshot().procedureRunning);
+  ASSERT_TRUE(WaitUntil([&] { return !s.window.IsFullScreenMode(); }));
 }
 
 TEST_F(ControlSocketTest, UnknownCommandsAndOtherUsersAreRefused) {

@@ -1,5 +1,6 @@
 // A restore handed to the running program over the control socket: the request line, and the
-// round trip to a dialog worker that sends the record's reports on its own thread.
+// round trip to a dialog worker that sends the record's reports on its own thread and keeps the
+// restore's record as the program's other records (the window's site and technician in it).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +11,9 @@
 #include "platform/control/control_socket.h"
 #include "platform/control/restore_request.h"
 #include "platform/control/restore_service.h"
+#include "platform/qt/service_records.h"
+#include "platform/records/record_file_sink.h"
+#include "platform/records/record_store.h"
 #include "support/fake_host.h"
 #include "support/fake_link.h"
 #include "support/scratch_directory.h"
@@ -56,6 +60,7 @@ class RestoreServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     link.serial = "A1B2";
+    worker.SetRecordSink(&records);
     worker.Start();
     ServeRestoreRequests(server, worker);
     ASSERT_EQ(server.Start(dir.File("ctl"), [](int) { return std::string(); }), "");
@@ -83,11 +88,16 @@ class RestoreServiceTest : public ::testing::Test {
   ScratchDirectory dir;
   FakeLink link;
   FakeHost host;
+  RecordVisitSource visit;  // what the window's fields hold
+  RecordFileSink records{dir.File("records"),
+                         {[] { return std::string("2026-12-17T09:00:00Z"); }, "bench", nullptr,
+                          [this] { return visit.Current(); }}};
   DialogWorker worker{link, host};
   ControlServer server;
 };
 
 TEST_F(RestoreServiceTest, TheWorkerSendsTheRecordsReports) {
+  visit.Set({"Harbour Clinic", "Ana Ruiz"});  // typed into the window after the start
   std::string reply;
   ASSERT_EQ(Restore("A1B2", false, reply), ControlResult::Done) << reply;
   const auto sent = link.Sent();
@@ -95,6 +105,13 @@ TEST_F(RestoreServiceTest, TheWorkerSendsTheRecordsReports) {
   EXPECT_EQ(sent[0][2], 0x05);
   EXPECT_EQ(sent[1][2], 0x00);
   EXPECT_EQ(sent[1][64], 0x7f);
+
+  ServiceRecord kept;
+  std::string error;
+  ASSERT_TRUE(LoadRecord(records.LastPath(), kept, error)) << error;
+  EXPECT_EQ(kept.procedure, RecordProcedure::Restore);
+  EXPECT_EQ(kept.site, "Harbour Clinic");
+  EXPECT_EQ(kept.technician, "Ana Ruiz");
 }
 
 TEST_F(RestoreServiceTest, AnotherPanelIsRefusedUnlessForced) {

@@ -1,7 +1,7 @@
-// Every text of the window, its boxes, the chooser, the check, the System check, the sensor view
-// and the records' PDF, in the three languages: the English has no Chinese left in it, the
-// Chinese is not the English (names and numbers aside), and the Traditional Chinese is in
-// Taiwan's words, not the mainland's.
+// Every text of the window, its boxes, the chooser, the check, the System check, the sensor view,
+// the records' PDF and the restore's question and boxes, in the three languages: the English has no
+// Chinese left in it, the Chinese is not the English (names and numbers aside), and the Traditional
+// Chinese is in Taiwan's words, not the mainland's.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -12,6 +12,7 @@
 #include "platform/qt/about_box.h"
 #include "platform/qt/guidance_texts.h"
 #include "platform/qt/record_pdf_texts.h"
+#include "platform/qt/restore_texts.h"
 #include "platform/qt/screen_texts.h"
 #include "platform/qt/sensor_view/sensor_view_texts.h"
 #include "platform/qt/status_texts.h"
@@ -73,6 +74,16 @@ std::vector<Row> AllTexts() {
     }
   };
   AddTable<int>(rows, "records", 5, records);
+  AddTable<RestoreText>(rows, "restore", static_cast<int>(RestoreText::NoAnswer) + 1,
+                        RestoreTextFor);
+  AddTable<bool>(rows, "restore question", 2, [](bool before, int l) {
+    RestorePlan plan;
+    plan.procedure = RecordProcedure::FineTune;
+    plan.before = before;
+    plan.time = "2026-12-16T14:30:05Z";
+    plan.reports.resize(2);
+    return RestoreQuestionFor(plan, l);
+  });
   return rows;
 }
 

@@ -53,3 +53,8 @@ file(WRITE ${WORKDIR}/record.json "{\"format\": \"quorix-service-record\", \"ver
 run_ctl(2 stderr "record.json: host: missing; nothing sent" restore ${WORKDIR}/record.json)
 run_ctl(1 stdout "nine-point calibration of 2026-01-01T00:00:00Z.*4 reports go to.*Restore\\? \\[y/N\\]"
         restore ${WORKDIR}/data/quorix/records/2026-01-01T00-00-00Z-nine-point.json)
+# The visit for the restore's own record: each option takes a name (the question still comes).
+run_ctl(2 stderr "unexpected argument '--technician'" restore
+        ${WORKDIR}/data/quorix/records/2026-01-01T00-00-00Z-nine-point.json --technician)
+run_ctl(1 stdout "Restore\\? \\[y/N\\]" restore --site "Harbour Clinic" --technician Ana
+        ${WORKDIR}/data/quorix/records/2026-01-01T00-00-00Z-nine-point.json)

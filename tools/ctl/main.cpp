@@ -31,18 +31,24 @@ void PrintUsage(std::FILE* out) {
                "  records         list the service records, newest first: time, procedure,\n"
                "                  stored/failed/cancelled, panel serial, pass/fail, file\n"
                "                  ($XDG_DATA_HOME/quorix/records)\n\n"
-               "  restore RECORD.json [--before] [--force] [--yes]\n"
+               "  restore RECORD.json [--before] [--force] [--yes] [--site NAME]\n"
+               "          [--technician NAME]\n"
                "                  put back what a service record says was stored (the running\n"
                "                  Quorix sends it, else the panel is opened here); --before\n"
                "                  the state before a fine tune or LED setup; --force a record\n"
-               "                  of another panel; --yes without the question; exit 0\n"
-               "                  restored, 1 not restored, 2 no record to restore\n\n"
+               "                  of another panel; --yes without the question; --site and\n"
+               "                  --technician name the visit in the restore's own record\n"
+               "                  when the panel is opened here (the running Quorix names\n"
+               "                  those of its window); exit 0 restored, 1 not restored, 2 no\n"
+               "                  record to restore\n\n"
                "Options:\n"
                "  -h, --help     show this help and end\n"
                "      --version  show the version and end\n\n"
                "Exit status (other than check's): 0 the command was handed over, 1 no Quorix\n"
                "is running, or it refused the command (the reason goes to standard error: a\n"
-               "command that needs the panel while it is closed), 2 unknown command.\n",
+               "command that needs the panel while it is closed), or cancel found no procedure\n"
+               "running, 2 unknown command. cancel waits until the procedure has ended and\n"
+               "names it.\n",
                quorix::ControlCommandList().c_str());
 }
 
@@ -77,7 +83,16 @@ int main(int argc, char** argv) {
   std::string reply;
   switch (quorix::SendControlRequest(directory, argv[1], reply)) {
     case quorix::ControlResult::Done:
+      // What the program did, when it says (a cancel names the procedure it ended).
+      if (const std::string_view done = quorix::ControlReplyText(reply); reply != "ok\n") {
+        std::printf("%.*s\n", static_cast<int>(done.size()), done.data());
+      }
       return EXIT_DONE;
+    case quorix::ControlResult::NothingDone: {
+      const std::string_view why = quorix::ControlReplyText(reply);
+      std::fprintf(stderr, "quorix-ctl: %.*s\n", static_cast<int>(why.size()), why.data());
+      break;
+    }
     case quorix::ControlResult::NoInstance:
       std::fprintf(stderr, "quorix-ctl: Quorix is not running (nothing listens in %s)\n",
                    directory.c_str());
@@ -87,12 +102,8 @@ int main(int argc, char** argv) {
                    directory.c_str());
       break;
     case quorix::ControlResult::Refused: {
-      // The reply is "error: " and the reason, with its line end.
-      constexpr std::string_view kError = "error: ";
-      const std::string_view reason = std::string_view(reply).starts_with(kError)
-                                          ? std::string_view(reply).substr(kError.size())
-                                          : std::string_view(reply);
-      std::fprintf(stderr, "quorix-ctl: Quorix refused the command: %.*s",
+      const std::string_view reason = quorix::ControlReplyText(reply);
+      std::fprintf(stderr, "quorix-ctl: Quorix refused the command: %.*s\n",
                    static_cast<int>(reason.size()), reason.data());
       break;
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "app/restore_send.h"
 #include "device/panel_identity.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr int EXIT_RESTORED = 0;
 constexpr int EXIT_NOT_RESTORED = 1;
 constexpr int EXIT_BAD_FILE = 2;
+constexpr const char* USAGE =
+    "restore RECORD.json [--before] [--force] [--yes] [--site NAME] [--technician NAME]";
 
 int Fail(int status, const std::string& why) {
   std::fprintf(stderr, "quorix-ctl: restore: %s\n", why.c_str());
@@ -46,7 +49,7 @@ bool Confirmed(const RestorePlan& plan) {
 // Opens the panel as the application does and sends the plan's reports.
 // The restore's own record, as the application writes it; a failure is said, the restore stands.
 void KeepRecordHere(const RestorePlan& plan, const RestoreOutcome& outcome,
-                    const HidInterfaceInfo& panel) {
+                    const HidInterfaceInfo& panel, const RecordVisit& visit) {
   if (outcome.sent.empty()) {
     return;
   }
@@ -54,7 +57,9 @@ void KeepRecordHere(const RestorePlan& plan, const RestoreOutcome& outcome,
       RestoreServiceRecord(plan, outcome,
                            {panel.path, panel.vendorId, panel.productId, panel.versionNumber,
                             panel.serial, panel.manufacturer, panel.product});
-  RecordFileSink sink(RecordDirectory(), SystemRecordFacts([] { return RecordScreen{}; }));
+  RecordFacts facts = SystemRecordFacts([] { return RecordScreen{}; });
+  facts.visit = [&visit] { return visit; };
+  RecordFileSink sink(RecordDirectory(), std::move(facts));
   std::string error;
   if (!sink.KeepRecord(record, error)) {
     std::fprintf(stderr, "quorix-ctl: the restore's service record was not written: %s\n",
@@ -62,7 +67,7 @@ void KeepRecordHere(const RestorePlan& plan, const RestoreOutcome& outcome,
   }
 }
 
-int RestoreHere(const RestorePlan& plan, bool force) {
+int RestoreHere(const RestorePlan& plan, bool force, const RecordVisit& visit) {
   HidapiLink link;
   const std::vector<HidInterfaceInfo> interfaces = link.Enumerate();
   const auto chosen = ChoosePanelInterface(DeviceIdentifiers{}, interfaces);
@@ -80,7 +85,7 @@ int RestoreHere(const RestorePlan& plan, bool force) {
       plan, [&link](const OutputReportBytes& r) { return link.Write(r.data(), r.size()); },
       [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
   link.Close();
-  KeepRecordHere(plan, outcome, panel);
+  KeepRecordHere(plan, outcome, panel, visit);
   if (const std::string error = RestoreError(outcome); !error.empty()) {
     return Fail(EXIT_NOT_RESTORED, error);
   }
@@ -93,10 +98,15 @@ int RestoreHere(const RestorePlan& plan, bool force) {
 
 int RunRestore(int argc, char** argv) {
   RestoreRequest request;
+  RecordVisit visit;
+  bool visitGiven = false;
   bool yes = false;
   for (int k = 0; k < argc; ++k) {
     const std::string_view a(argv[k]);
-    if (a == "--before") {
+    if ((a == "--site" || a == "--technician") && k + 1 < argc) {
+      (a == "--site" ? visit.site : visit.technician) = argv[++k];
+      visitGiven = true;
+    } else if (a == "--before") {
       request.before = true;
     } else if (a == "--force") {
       request.force = true;
@@ -105,12 +115,11 @@ int RunRestore(int argc, char** argv) {
     } else if (request.path.empty() && !a.starts_with("-")) {
       request.path = argv[k];
     } else {
-      return Fail(EXIT_BAD_FILE, "unexpected argument '" + std::string(a) +
-                                     "' (restore RECORD.json [--before] [--force] [--yes])");
+      return Fail(EXIT_BAD_FILE, "unexpected argument '" + std::string(a) + "' (" + USAGE + ")");
     }
   }
   if (request.path.empty()) {
-    return Fail(EXIT_BAD_FILE, "which record? (restore RECORD.json [--before] [--force] [--yes])");
+    return Fail(EXIT_BAD_FILE, std::string("which record? (") + USAGE + ")");
   }
   std::error_code ignored;
   request.path = std::filesystem::absolute(request.path, ignored).lexically_normal().string();
@@ -131,22 +140,19 @@ int RunRestore(int argc, char** argv) {
   switch (SendControlRequest(directory, line, reply)) {
     case ControlResult::Done:
       std::printf("Restored: Quorix sent %s\n", ReportCount(plan.reports.size()).c_str());
+      if (visitGiven) {
+        std::fprintf(stderr,
+                     "quorix-ctl: restore: the record of the running Quorix names the site and "
+                     "technician of its window; --site and --technician were not used\n");
+      }
       return EXIT_RESTORED;
     case ControlResult::NoInstance:
-      return RestoreHere(plan, request.force);
+      return RestoreHere(plan, request.force, visit);
     case ControlResult::Unsafe:
       return Fail(EXIT_NOT_RESTORED, directory + " is not a private directory of this user");
-    case ControlResult::Refused: {
-      constexpr std::string_view kError = "error: ";
-      std::string_view reason(reply);
-      if (reason.starts_with(kError)) {
-        reason.remove_prefix(kError.size());
-      }
-      if (reason.ends_with('\n')) {
-        reason.remove_suffix(1);
-      }
-      return Fail(EXIT_NOT_RESTORED, "Quorix refused it: " + std::string(reason));
-    }
+    case ControlResult::NothingDone:
+    case ControlResult::Refused:
+      return Fail(EXIT_NOT_RESTORED, "Quorix refused it: " + std::string(ControlReplyText(reply)));
     case ControlResult::Failed:
       break;
   }

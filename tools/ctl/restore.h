@@ -1,5 +1,7 @@
-// quorix-ctl restore RECORD.json [--before] [--force] [--yes]: puts back into the panel what a
-// service record says was stored.
+// quorix-ctl restore RECORD.json [--before] [--force] [--yes] [--site NAME] [--technician NAME]:
+// puts back into the panel what a service record says was stored. The restore's own record names
+// the site and technician given here when the panel is opened here; when Quorix runs, it sends
+// the reports and its record names those of its window.
 #pragma once
 
 namespace quorix {

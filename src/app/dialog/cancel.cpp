@@ -6,12 +6,12 @@
 
 namespace quorix {
 
-bool CQuorixDlg::CancelProcedure() {
-  if (!ProcedureRunning()) {
-    return false;
+RunningProcedure CQuorixDlg::CancelProcedure() {
+  const RunningProcedure running = Running();
+  if (running == RunningProcedure::None) {
+    return running;
   }
-  const bool ledSetup =
-      m_led.Running() || m_frame.referenceCountLeft > 0 || m_frame.referenceCountRight > 0;
+  const bool ledSetup = running == RunningProcedure::LedSetup;
   const bool fullScreen = DropProcedures();
   if (ledSetup) {
     SendCommand(CMD_PARAMETER_MODE_OFF);
@@ -25,7 +25,7 @@ bool CQuorixDlg::CancelProcedure() {
   }
   RestoreTouchOutput();
   m_host.RequestRepaint();
-  return true;
+  return running;
 }
 
 }  // namespace quorix

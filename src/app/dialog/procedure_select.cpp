@@ -48,8 +48,25 @@ CQuorixDlg::Procedure CQuorixDlg::TouchProcedure() const {
 }
 
 bool CQuorixDlg::ProcedureRunning() const {
-  return TouchProcedure() != Procedure::None || m_led.Running() || m_frame.referenceCountLeft > 0 ||
-         m_frame.referenceCountRight > 0;
+  return Running() != RunningProcedure::None;
+}
+
+RunningProcedure CQuorixDlg::Running() const {
+  // The LED setup's reference build counts frames; it collects no touches.
+  if (m_led.Running() || m_frame.referenceCountLeft > 0 || m_frame.referenceCountRight > 0) {
+    return RunningProcedure::LedSetup;
+  }
+  switch (TouchProcedure()) {
+    case Procedure::NinePoint:
+      return RunningProcedure::NinePoint;
+    case Procedure::FineTune:
+      return RunningProcedure::FineTune;
+    case Procedure::Shortcut:
+      return RunningProcedure::Shortcut;
+    case Procedure::None:
+      break;
+  }
+  return RunningProcedure::None;
 }
 
 void CQuorixDlg::NoteTouchOutputOff() {

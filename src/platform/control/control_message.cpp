@@ -24,7 +24,7 @@ constexpr ControlCommand kCommands[] = {
     {"about", IDM_TRAY_ABOUT, "show the About box"},
     {"show", IDC_SHOW_WINDOW, "show the window and bring it to the front (also after quit)"},
     {"service", IDC_SERVICE_MODE, "show the maintenance buttons, as --service does"},
-    {"cancel", IDC_CANCEL_PROCEDURE, "cancel the running procedure, as Esc on its display does"},
+    {"cancel", IDC_CANCEL_PROCEDURE, "cancel the running procedure (as Esc does) and name it"},
     {"quit", IDC_QUIT, "leave the target display and hide the window (it keeps running)"},
     {"close", IDC_CANCEL, "close the window and end the program"},
 };
@@ -70,6 +70,36 @@ std::optional<int> ParseControlRequest(std::string_view request) {
     return named->id;
   }
   return ParseId(request);
+}
+
+std::string FormatControlReply(const ControlAnswer& answer) {
+  std::string_view prefix = CONTROL_REPLY_DONE_PREFIX;
+  if (answer.kind == ControlAnswer::Kind::Nothing) {
+    prefix = CONTROL_REPLY_NONE_PREFIX;
+  } else if (answer.kind == ControlAnswer::Kind::Refused) {
+    prefix = CONTROL_REPLY_ERROR_PREFIX;
+  }
+  if (answer.kind == ControlAnswer::Kind::Done && answer.text.empty()) {
+    return std::string(CONTROL_REPLY_OK);
+  }
+  std::string line = std::string(prefix) + answer.text;
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return line + "\n";
+}
+
+std::string_view ControlReplyText(std::string_view reply) {
+  for (const std::string_view prefix :
+       {CONTROL_REPLY_DONE_PREFIX, CONTROL_REPLY_NONE_PREFIX, CONTROL_REPLY_ERROR_PREFIX}) {
+    if (reply.starts_with(prefix)) {
+      reply.remove_prefix(prefix.size());
+      break;
+    }
+  }
+  if (reply.ends_with('\n')) {
+    reply.remove_suffix(1);
+  }
+  return reply;
 }
 
 std::string ControlCommandList() {

@@ -1,6 +1,7 @@
 // What quorix-ctl says to the running program, as text. One request is one line: a command name
-// ("calibrate") or a command id in decimal ("1007"). The answer is one line: "ok", or "error: "
-// and the reason. Pure functions, no I/O: a fuzzer may feed them anything.
+// ("calibrate") or a command id in decimal ("1007"). The answer is one line: "ok" (or "ok: " and
+// what was done), "none: " and why there was nothing to do, or "error: " and the reason. Pure
+// functions, no I/O: a fuzzer may feed them anything.
 #pragma once
 
 #include <optional>
@@ -30,6 +31,25 @@ inline constexpr std::size_t MAX_CONTROL_REQUEST = 64;
 inline constexpr std::string_view CONTROL_REPLY_OK = "ok\n";
 inline constexpr std::string_view CONTROL_REPLY_UNKNOWN = "error: unknown command\n";
 inline constexpr std::string_view CONTROL_REPLY_REFUSED = "error: refused\n";
+inline constexpr std::string_view CONTROL_REPLY_DONE_PREFIX = "ok: ";
+inline constexpr std::string_view CONTROL_REPLY_NONE_PREFIX = "none: ";
+inline constexpr std::string_view CONTROL_REPLY_ERROR_PREFIX = "error: ";
+
+// How the program answers a command.
+struct ControlAnswer {
+  enum class Kind {
+    Done,     // taken; `text`, when set, says what was done
+    Nothing,  // taken, but there was nothing to do it on; `text` says so
+    Refused,  // not taken; `text` says why
+  };
+  Kind kind = Kind::Done;
+  std::string text;
+};
+
+// The answer's line, its line end included (a line end inside `text` becomes a space).
+std::string FormatControlReply(const ControlAnswer& answer);
+// The text of an answer line after its "ok: ", "none: " or "error: ", without its line end.
+std::string_view ControlReplyText(std::string_view reply);
 
 // The names, one per line with what each does, for --help and for an unknown command.
 std::string ControlCommandList();

@@ -222,12 +222,16 @@ void ControlServer::ServeOne(int connection) {
     WriteAll(connection, CONTROL_REPLY_UNKNOWN);
     return;
   }
-  const std::string refusal = restore ? m_restoreHandler(*restore) : m_handler(*id);
-  if (refusal.empty()) {
-    WriteAll(connection, CONTROL_REPLY_OK);
-  } else {
-    WriteAll(connection, "error: " + refusal + "\n");
+  if (const auto answered = restore ? m_answered.end() : m_answered.find(*id);
+      answered != m_answered.end()) {
+    WriteAll(connection, FormatControlReply(answered->second()));
+    return;
   }
+  // The other handlers answer with a refusal, or nothing when they took the request.
+  std::string refusal = restore ? m_restoreHandler(*restore) : m_handler(*id);
+  const ControlAnswer::Kind kind =
+      refusal.empty() ? ControlAnswer::Kind::Done : ControlAnswer::Kind::Refused;
+  WriteAll(connection, FormatControlReply({kind, std::move(refusal)}));
 }
 
 ControlResult SendControlRequest(const std::string& directory, const std::string& request,
@@ -259,7 +263,13 @@ ControlResult SendControlRequest(const std::string& directory, const std::string
   ControlResult result = ControlResult::Failed;
   if (const std::optional<std::string> line = ReadLine(fd, MAX_REPLY, REPLY_TIMEOUT_MS)) {
     reply = *line;
-    result = reply == CONTROL_REPLY_OK ? ControlResult::Done : ControlResult::Refused;
+    if (reply == CONTROL_REPLY_OK || reply.starts_with(CONTROL_REPLY_DONE_PREFIX)) {
+      result = ControlResult::Done;
+    } else if (reply.starts_with(CONTROL_REPLY_NONE_PREFIX)) {
+      result = ControlResult::NothingDone;
+    } else {
+      result = ControlResult::Refused;
+    }
   }
   CloseFd(fd);
   return result;

@@ -9,10 +9,12 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
 
+#include "platform/control/control_message.h"
 #include "platform/control/restore_request.h"
 
 namespace quorix {
@@ -39,6 +41,10 @@ class ControlServer {
   // Receives each restore request on the server's thread (the reply waits for it); returns an
   // empty string when the restore was done, or why not.
   using RestoreHandler = std::function<std::string(const RestoreRequest& request)>;
+
+  // Receives one command id in place of Handler, on the server's thread (the reply waits for
+  // it), and answers what came of it.
+  using AnsweredHandler = std::function<ControlAnswer()>;
   ControlServer() = default;
   ~ControlServer();
   ControlServer(const ControlServer&) = delete;
@@ -50,6 +56,8 @@ class ControlServer {
   std::string Start(const std::string& directory, Handler handler);  // this process's user
   // Set before Start; without one, restore requests are unknown commands.
   void SetRestoreHandler(RestoreHandler handler) { m_restoreHandler = std::move(handler); }
+  // Set before Start: command `id` goes to `handler` instead of Handler.
+  void SetAnsweredCommand(int id, AnsweredHandler handler) { m_answered[id] = std::move(handler); }
   // Stops serving and removes the socket; harmless when not started.
   void Stop();
   const std::string& SocketPath() const { return m_path; }
@@ -60,6 +68,7 @@ class ControlServer {
 
   Handler m_handler;
   RestoreHandler m_restoreHandler;
+  std::map<int, AnsweredHandler> m_answered;
   uid_t m_allowedUid = 0;
   std::string m_path;
   int m_listen = -1;
@@ -69,11 +78,12 @@ class ControlServer {
 };
 
 enum class ControlResult {
-  Done,        // the program took the command
-  NoInstance,  // no program is listening
-  Unsafe,      // the control directory is not private to this user
-  Refused,     // the program refused the request (another user, or a command it does not know)
-  Failed,      // the connection broke or timed out
+  Done,         // the program took the command (the reply may say what it did)
+  NothingDone,  // the program took the command, but had nothing to do it on (the reply says so)
+  NoInstance,   // no program is listening
+  Unsafe,       // the control directory is not private to this user
+  Refused,      // the program refused the request (another user, or a command it does not know)
+  Failed,       // the connection broke or timed out
 };
 
 // Sends one request line to the program listening in directory and returns what came of it;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/restore_job.h"
 #include "records/restore_file.h"
 
 namespace quorix {
@@ -22,7 +23,7 @@ std::string RestoreThroughWorker(DialogWorker& worker, const RestoreRequest& req
     return error;
   }
   auto job = std::make_shared<RestoreJob>(std::move(plan), request.force);
-  worker.PostRestore(job);
+  worker.PostJob(job);
   return RestoreError(job->Wait(TO_START, TO_FINISH));
 }
 

@@ -1,6 +1,7 @@
 // quorix-ctl's way into the window: the control server hands each command id to the GUI thread,
 // where it runs as clicking its button would; a command that needs the panel while it is closed
-// is refused with the reason instead.
+// is refused with the reason instead. A cancel is answered once the worker has run it, with
+// what it ended (or that no procedure ran).
 #pragma once
 
 #include <string>

@@ -188,7 +188,8 @@ int main(int argc, char** argv) {
   }
 
   const std::string controlDirectory = quorix::ControlDirectory();
-  const quorix::RestoreStart restore = quorix::PrepareRestore(options, controlDirectory);
+  const quorix::RestoreStart restore =
+      quorix::PrepareRestore(options, controlDirectory, host.Language());
   if (restore.exitStatus >= 0) {
     return restore.exitStatus;
   }
@@ -254,7 +255,7 @@ int main(int argc, char** argv) {
   worker.Start();
   panel.Connect(worker, &window.SensorViewReports());
   if (restore.job) {
-    worker.PostRestore(restore.job);
+    worker.PostJob(restore.job);
   }
   window.show();
   for (int id : options.commands) {

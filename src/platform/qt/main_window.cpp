@@ -511,6 +511,10 @@ void MainWindow::TriggerMenuEntry(int id) {
 }
 
 void MainWindow::RunCommand(int id) {
+  RunCommand(id, nullptr);
+}
+
+void MainWindow::RunCommand(int id, std::shared_ptr<WorkerJob> job) {
   if (IsClosing()) {
     return;
   }
@@ -545,7 +549,8 @@ void MainWindow::RunCommand(int id) {
   if (m_panelScreen != nullptr && StartsFullScreenDisplay(id) && m_panelUsable.load() &&
       m_panelScreen->NeedsChoice() && !m_worker.Snapshot().procedureRunning) {
     // The targets go up on the panel's screen: it is asked for first.
-    m_panelScreen->Ask(this, m_worker, m_virtualPanel, m_language, [this, id] { RunCommand(id); });
+    m_panelScreen->Ask(this, m_worker, m_virtualPanel, m_language,
+                       [this, id, job] { RunCommand(id, job); });
     return;
   }
   if (id == IDC_SET_SYSTEM) {
@@ -554,7 +559,11 @@ void MainWindow::RunCommand(int id) {
   if (CQuorixDlg::StartsProcedure(id)) {
     emit ProcedureStarting();
   }
-  m_worker.PostCommand(id);
+  if (job != nullptr) {
+    m_worker.PostJob(std::move(job));
+  } else {
+    m_worker.PostCommand(id);
+  }
 }
 
 std::string MainWindow::ControlRefusal(int id) const {

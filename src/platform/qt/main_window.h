@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -122,6 +123,9 @@ class MainWindow : public QWidget {
   // Cancel (2) closes the window and the sensor view's id opens (or raises) the sensor view;
   // IDC_SHOW_WINDOW presents the window, IDC_SERVICE_MODE enables the service mode.
   void RunCommand(int id);
+  // Runs a command as RunCommand does, with `job` handed to the worker in place of the command
+  // (quorix-ctl cancel, whose job tells what it ended); while the window closes, nothing.
+  void RunCommand(int id, std::shared_ptr<WorkerJob> job);
   // Why quorix-ctl's command id cannot run now (the panel it needs is closed), or an empty
   // string. Safe on any thread.
   std::string ControlRefusal(int id) const;

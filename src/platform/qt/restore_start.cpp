@@ -8,6 +8,7 @@
 
 #include "platform/control/control_socket.h"
 #include "platform/control/restore_request.h"
+#include "platform/qt/restore_texts.h"
 #include "records/restore_file.h"
 
 namespace quorix {
@@ -18,18 +19,22 @@ int Refused(int status, const std::string& why) {
   return status;
 }
 
+void ShowFailure(const std::string& error, int language) {
+  QMessageBox::warning(
+      nullptr, QApplication::applicationDisplayName(),
+      RestoreTextFor(RestoreText::NotRestored, language).arg(QString::fromStdString(error)));
+}
+
 // Tells how the restore went, in a box on the GUI thread (called from any thread).
-void ShowOutcome(const std::string& error) {
+void ShowOutcome(const std::string& error, int language) {
   QMetaObject::invokeMethod(
       qApp,
-      [error] {
+      [error, language] {
         if (error.empty()) {
           QMessageBox::information(nullptr, QApplication::applicationDisplayName(),
-                                   QStringLiteral("The record was restored."));
+                                   RestoreTextFor(RestoreText::Restored, language));
         } else {
-          QMessageBox::warning(
-              nullptr, QApplication::applicationDisplayName(),
-              QStringLiteral("The record was not restored: ") + QString::fromStdString(error));
+          ShowFailure(error, language);
         }
       },
       Qt::QueuedConnection);
@@ -37,7 +42,8 @@ void ShowOutcome(const std::string& error) {
 
 }  // namespace
 
-RestoreStart PrepareRestore(const LaunchOptions& options, const std::string& controlDirectory) {
+RestoreStart PrepareRestore(const LaunchOptions& options, const std::string& controlDirectory,
+                            int language) {
   RestoreStart start;
   if (options.restoreFile.isEmpty()) {
     return start;
@@ -52,38 +58,40 @@ RestoreStart PrepareRestore(const LaunchOptions& options, const std::string& con
     return start;
   }
   if (QMessageBox::question(nullptr, QApplication::applicationDisplayName(),
-                            QString::fromStdString(RestoreQuestion(plan))) != QMessageBox::Yes) {
+                            RestoreQuestionFor(plan, language)) != QMessageBox::Yes) {
     start.exitStatus = Refused(1, "not confirmed; nothing sent");
     return start;
   }
   std::string reply;
+  std::string shown;  // the reason in the window's language, when it is not the reply's
   switch (SendControlRequest(controlDirectory, FormatRestoreRequest(request), reply)) {
     case ControlResult::NoInstance:
-      start.job = std::make_shared<RestoreJob>(
-          std::move(plan), request.force,
-          [](const RestoreOutcome& outcome) { ShowOutcome(RestoreError(outcome)); });
+      start.job = std::make_shared<RestoreJob>(std::move(plan), request.force,
+                                               [language](const RestoreOutcome& outcome) {
+                                                 ShowOutcome(RestoreError(outcome), language);
+                                               });
       return start;
     case ControlResult::Done:
       QMessageBox::information(nullptr, QApplication::applicationDisplayName(),
-                               QStringLiteral("The running Quorix restored the record."));
+                               RestoreTextFor(RestoreText::RestoredByRunningCopy, language));
       start.exitStatus = 0;
       return start;
+    case ControlResult::NothingDone:
     case ControlResult::Refused:
-      error = reply.starts_with("error: ") ? reply.substr(7) : reply;
+      error = ControlReplyText(reply);
       break;
     case ControlResult::Unsafe:
-      error = controlDirectory + " is not a private directory of this user\n";
+      error = controlDirectory + " is not a private directory of this user";
+      shown = RestoreTextFor(RestoreText::NotPrivate, language)
+                  .arg(QString::fromStdString(controlDirectory))
+                  .toStdString();
       break;
     case ControlResult::Failed:
-      error = "no answer from the running Quorix\n";
+      error = "no answer from the running Quorix";
+      shown = RestoreTextFor(RestoreText::NoAnswer, language).toStdString();
       break;
   }
-  if (!error.empty() && error.back() == '\n') {
-    error.pop_back();
-  }
-  QMessageBox::warning(
-      nullptr, QApplication::applicationDisplayName(),
-      QStringLiteral("The record was not restored: ") + QString::fromStdString(error));
+  ShowFailure(shown.empty() ? error : shown, language);
   start.exitStatus = Refused(1, error);
   return start;
 }

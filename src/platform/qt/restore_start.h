@@ -20,7 +20,9 @@ struct RestoreStart {
   std::shared_ptr<RestoreJob> job;
 };
 
-// Does nothing (exitStatus -1, no job) without --restore.
-RestoreStart PrepareRestore(const LaunchOptions& options, const std::string& controlDirectory);
+// Does nothing (exitStatus -1, no job) without --restore. Its boxes speak `language` (0 English,
+// 1 Simplified, 2 Traditional Chinese).
+RestoreStart PrepareRestore(const LaunchOptions& options, const std::string& controlDirectory,
+                            int language);
 
 }  // namespace quorix
