@@ -18,6 +18,7 @@
 #include "platform/qt/status_texts.h"
 #include "platform/qt/system_check_texts.h"
 #include "platform/qt/verification_texts.h"
+#include "platform/qt/window_texts.h"
 
 namespace quorix {
 namespace {
@@ -74,6 +75,8 @@ std::vector<Row> AllTexts() {
     }
   };
   AddTable<int>(rows, "records", 5, records);
+  AddTable<WindowText>(rows, "window", static_cast<int>(WindowText::CheckAbandoned) + 1,
+                       WindowTextFor);
   AddTable<RestoreText>(rows, "restore", static_cast<int>(RestoreText::NoAnswer) + 1,
                         RestoreTextFor);
   AddTable<bool>(rows, "restore question", 2, [](bool before, int l) {
