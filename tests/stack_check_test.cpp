@@ -2,7 +2,7 @@
 // devices count as findings, what their text says, and the exit status.
 #include <gtest/gtest.h>
 
-#include "device/stack_check.h"
+#include "stack/stack_check.h"
 
 namespace quorix {
 namespace {

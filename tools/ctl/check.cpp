@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "device/stack_check.h"
-#include "platform/stack_scan.h"
+#include "stack/stack_check.h"
+#include "platform/stack/stack_scan.h"
 
 namespace quorix {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/stack_scan.h"
+#include "platform/stack/stack_scan.h"
 
 class QLabel;
 class QMessageBox;

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "platform/stack_scan.h"
+#include "platform/stack/stack_scan.h"
 
 namespace quorix {
 

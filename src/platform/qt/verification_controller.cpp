@@ -12,7 +12,7 @@
 #include "platform/qt/verification_texts.h"
 #include "platform/qt/virtual_touch.h"
 #include "platform/qt/window_texts.h"
-#include "platform/stack_scan.h"
+#include "platform/stack/stack_scan.h"
 #include "sim/virtual_link.h"
 
 namespace quorix {

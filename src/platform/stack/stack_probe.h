@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "device/stack_check.h"
+#include "stack/stack_check.h"
 
 namespace quorix {
 

@@ -1,4 +1,4 @@
-#include "platform/stack_probe.h"
+#include "platform/stack/stack_probe.h"
 
 #include <libudev.h>
 

@@ -1,4 +1,4 @@
-#include "platform/x_input_probe.h"
+#include "platform/stack/x_input_probe.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

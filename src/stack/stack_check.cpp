@@ -1,4 +1,4 @@
-#include "device/stack_check.h"
+#include "stack/stack_check.h"
 
 #include <cmath>
 #include <cstdio>

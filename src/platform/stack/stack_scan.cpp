@@ -1,11 +1,11 @@
-#include "platform/stack_scan.h"
+#include "platform/stack/stack_scan.h"
 
 #include <optional>
 
 #include "device/panel_identity.h"
 #include "platform/hidapi_link.h"
-#include "platform/stack_probe.h"
-#include "platform/x_input_probe.h"
+#include "platform/stack/stack_probe.h"
+#include "platform/stack/x_input_probe.h"
 
 namespace quorix {
 
