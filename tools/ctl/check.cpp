@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "stack/stack_check.h"
 #include "platform/stack/stack_scan.h"
+#include "stack/stack_check.h"
 
 namespace quorix {
 
