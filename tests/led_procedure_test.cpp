@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -302,6 +303,24 @@ TEST(DialogLedProcedure, RightTopCornerReadsTheGeometrySendsTheParametersAndEnds
     Frames(h, kNone, kNone, 2);
     EXPECT_EQ(h.Outcome(), Log{});
   }
+}
+
+// The geometry file the program was given (the virtual panel's own) is read, not the current
+// directory's.
+TEST(DialogLedProcedure, ReadsTheGeometryFileItWasGiven) {
+  ScratchDirectory scratch;
+  scratch.Write("para1.txt", "L=4700,L'=100,H=2800,H'=160\n");
+  const std::string given = scratch.Write("panel.txt", "L=4800,L'=-295,H=2850,H'=285\n");
+  CurrentDirectory cwd(scratch.Path());
+  DialogHarness h;
+  h.dlg.SetGeometryFile(given);
+  h.st.m_led.step = LedStep::RightTop;
+  h.st.g_panel.refPixel_R = 470;
+  Frames(h, {80, 90}, MirrorTopCorners(h, 85 - 47, 470 - 431), 51);
+  EXPECT_EQ(Picture(h).ledOutcome, LedOutcome::Stored);
+  EXPECT_EQ(h.st.g_panel.L1, 4800);
+  EXPECT_EQ(h.st.g_panel.Lprime, -295);
+  EXPECT_EQ(h.st.g_panel.Hprime, 285);
 }
 
 // The setup ends with the touch output as the user left it: on, unless the user had switched it

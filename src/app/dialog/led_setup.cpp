@@ -107,7 +107,7 @@ void CQuorixDlg::RecordLedCorner(int spansRight) {
 }
 
 void CQuorixDlg::FinishLedSetup() {
-  ReadGeometryFile(GEOMETRY_FILE_NAME, g_panel);
+  ReadGeometryFile(m_geometryFile, g_panel);
   ComputeLedBases(g_panel);
   if (OffsetUsable(g_panel.Nled_L) && OffsetUsable(g_panel.Nled_R) &&
       TopCornersFitGeometry(g_panel, m_led.leftTopNear, m_led.rightTopNear)) {
