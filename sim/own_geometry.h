@@ -15,7 +15,8 @@ namespace quorix::sim {
 // lies 295 units inside the far sensor and 285 below the sensors' line: "L=4800, L'=-295, H=2850,
 // H'=285". One slope serves both sensors, so the file describes the two top corners exactly only
 // when they lie mirror-wise (straight, scaled, keystoned, shifted up or down); otherwise (rotated,
-// shifted sideways) it holds their mean and each sensor's offset is off by half their difference.
+// shifted sideways) it holds their mean, each sensor's offset would be off by half their
+// difference, and the setup refuses the corners.
 struct GeometryFile {
   std::int32_t Lprime = 0;
   std::int32_t Hprime = 0;

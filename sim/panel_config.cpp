@@ -132,11 +132,9 @@ bool SetPanelSetting(PanelConfig& config, std::string_view setting) {
 
 PanelConfig DemoPanelConfig() {
   PanelConfig config;
-  config.mounting.rotationDeg = 1.5;
   config.mounting.keystone = 0.03;
   config.mounting.scaleX = 0.97;
   config.mounting.scaleY = 1.03;
-  config.mounting.offsetX = 60.0;
   config.mounting.offsetY = -40.0;
   return config;
 }

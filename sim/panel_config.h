@@ -65,7 +65,10 @@ bool SetPanelKey(PanelConfig& config, std::string_view key, std::string_view val
 // Parses `key=value` into SetPanelKey.
 bool SetPanelSetting(PanelConfig& config, std::string_view setting);
 
-// The desktop demonstration's panel: mildly crooked, so that calibrating visibly matters.
+// The desktop demonstration's panel: keystoned, scaled and shifted up, so that calibrating
+// visibly matters, but level with the sensors and centred between them, so that the geometry
+// file describes it (GeometryFileText: "L=4800, L'=-297, H=2850, H'=174") and the LED setup can
+// measure it.
 PanelConfig DemoPanelConfig();
 
 }  // namespace quorix::sim

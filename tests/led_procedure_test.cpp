@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,15 @@ void Frames(DialogHarness& h, const ShadowList& left, const ShadowList& right, i
     h.st.m_shadowRight = right;
     DialogTestPeer::LedProcedureStep(h.dlg);
   }
+}
+
+// Top corners that are mirror images of each other under the offsets nledL and nledR (left
+// table index i mirrors right index 478 - i): the left sensor saw the left top corner along left
+// indices 207 .. 263, and the right sensor sees the right top one along right indices 215 .. 271
+// (the span it returns).
+ShadowList MirrorTopCorners(DialogHarness& h, std::int32_t nledL, std::int32_t nledR) {
+  h.st.m_led.leftTopNear = {true, 207 + nledL, 263 + nledL};
+  return {271 + nledR, 215 + nledR};
 }
 
 TEST(DialogLedProcedure, AcceptedStartWaitsAtTheLeftTopCornerWithFreshReferences) {
@@ -127,13 +137,15 @@ TEST(DialogLedProcedure, EachCornerRecordsItsEdgeOfTheSortedSpans) {
     ShadowList left;
     ShadowList right;
     std::vector<std::pair<Field, std::int32_t>> recorded;
+    NearCornerShadow near{};  // at a top corner: the other sensor's spans from lowest to highest
   };
   const Case cases[] = {
       {"left top: lower edge and centre of the right span",
        LedStep::LeftTop,
-       kNone,
+       {250, 290, 200, 230},
        {300, 310},
-       {{&PanelParameters::R_end, 300}, {&PanelParameters::refPixel_R, 305}}},
+       {{&PanelParameters::R_end, 300}, {&PanelParameters::refPixel_R, 305}},
+       {true, 200, 290}},
       {"left bottom, two spans: lower edge of the higher one",
        LedStep::LeftBottom,
        {700, 760, 600, 640},
@@ -154,11 +166,14 @@ TEST(DialogLedProcedure, EachCornerRecordsItsEdgeOfTheSortedSpans) {
        kNone,
        {60, 80},
        {{&PanelParameters::R_start, 80}}},
+      // Without a geometry file the bases stay 36 and 442 (offsets 49 and 28); the right spans
+      // are where the right top corner mirrors the left top one, so the setup stores.
       {"right top: upper edge and centre of the left span",
        LedStep::RightTop,
        {80, 90},
-       {300, 310, 200, 210},
-       {{&PanelParameters::L_start, 90}, {&PanelParameters::refPixel_L, 85}}},
+       {280, 299, 243, 260},
+       {{&PanelParameters::L_start, 90}, {&PanelParameters::refPixel_L, 85}},
+       {true, 243, 299}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,6 +182,7 @@ TEST(DialogLedProcedure, EachCornerRecordsItsEdgeOfTheSortedSpans) {
     DialogHarness h;
     h.st.m_led.step = c.step;
     h.st.g_panel.refPixel_R = 470;  // where the left top corner was seen
+    MirrorTopCorners(h, 85 - 36, 470 - 442);
     const PanelParameters before = h.st.g_panel;
 
     Frames(h, c.left, c.right, 50);
@@ -184,15 +200,22 @@ TEST(DialogLedProcedure, EachCornerRecordsItsEdgeOfTheSortedSpans) {
     for (const auto& [field, value] : c.recorded) {
       EXPECT_EQ(h.st.g_panel.*field, value);
     }
+    if (c.step == LedStep::LeftTop) {
+      EXPECT_EQ(h.st.m_led.leftTopNear, c.near);
+    } else if (c.step == LedStep::RightTop) {
+      EXPECT_EQ(h.st.m_led.rightTopNear, c.near);
+    }
   }
 }
 
 // The right top corner ends the setup as soon as it is recorded: the geometry file, the bases,
-// the stores unless the offsets are out of reach, and the end, whatever the panel answers.
+// the stores unless the offsets are out of reach or the top corners are no mirror images, and the
+// end, whatever the panel answers.
 TEST(DialogLedProcedure, RightTopCornerReadsTheGeometrySendsTheParametersAndEnds) {
   struct Case {
     const char* name;
     ShadowList left;
+    std::int32_t rightTopShift;  // pixels the right sensor sees the right top corner off mirror
     std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> refused;
     Log outcome;
     LedOutcome ended;
@@ -200,22 +223,33 @@ TEST(DialogLedProcedure, RightTopCornerReadsTheGeometrySendsTheParametersAndEnds
   const Case cases[] = {
       {"all accepted",
        {80, 90},
+       0,
        {},
        {"pause 100", "send f0 06 ok", "pause 100", "send f0 02 ok", "pause 100", "send 02 01 ok"},
        LedOutcome::Stored},
       {"parameter report refused",
        {80, 90},
+       0,
        {{0xF0, 0x06}},
        {"pause 100", "send f0 06 refused", "pause 100", "send f0 02 ok", "pause 100",
         "send 02 01 ok"},
        LedOutcome::Stored},
       {"reference pixels refused",
        {80, 90},
+       0,
        {{0xF0, 0x02}},
        {"pause 100", "send f0 06 ok", "pause 100", "send f0 02 refused"},
        LedOutcome::Refused},
       {"offsets out of reach: nothing stored",
        {500, 520},
+       0,
+       {},
+       {"pause 100", "send 02 01 ok"},
+       LedOutcome::Failed},
+      // 30 pixels there put the corners 75 units off mirror images: a turned screen.
+      {"top corners no geometry file describes: nothing stored",
+       {80, 90},
+       30,
        {},
        {"pause 100", "send 02 01 ok"},
        LedOutcome::Failed},
@@ -235,8 +269,12 @@ TEST(DialogLedProcedure, RightTopCornerReadsTheGeometrySendsTheParametersAndEnds
     h.st.g_panel.refPixel_R = 470;
     h.st.m_ledPanelBefore = h.st.g_panel;
     const PanelParameters before = h.st.g_panel;
+    // The file's slope lies nearest to entries 47 and 431, so the offsets come out 38 and 39.
+    ShadowList rightTop = MirrorTopCorners(h, 85 - 47, 470 - 431);
+    rightTop[0] += c.rightTopShift;
+    rightTop[1] += c.rightTopShift;
 
-    Frames(h, c.left, kNone, 51);
+    Frames(h, c.left, rightTop, 51);
     EXPECT_EQ(h.Outcome(), c.outcome);
     EXPECT_EQ(Picture(h).ledStep, 4) << "the setup has ended, the finger still down";
     EXPECT_FALSE(h.dlg.ProcedureRunning());
@@ -261,10 +299,28 @@ TEST(DialogLedProcedure, RightTopCornerReadsTheGeometrySendsTheParametersAndEnds
 
     // The finger held on, and lifted: nothing more happens.
     h.log.Clear();
-    Frames(h, c.left, kNone, 60);
+    Frames(h, c.left, rightTop, 60);
     Frames(h, kNone, kNone, 2);
     EXPECT_EQ(h.Outcome(), Log{});
   }
+}
+
+// The geometry file the program was given (the virtual panel's own) is read, not the current
+// directory's.
+TEST(DialogLedProcedure, ReadsTheGeometryFileItWasGiven) {
+  ScratchDirectory scratch;
+  scratch.Write("para1.txt", "L=4700,L'=100,H=2800,H'=160\n");
+  const std::string given = scratch.Write("panel.txt", "L=4800,L'=-295,H=2850,H'=285\n");
+  CurrentDirectory cwd(scratch.Path());
+  DialogHarness h;
+  h.dlg.SetGeometryFile(given);
+  h.st.m_led.step = LedStep::RightTop;
+  h.st.g_panel.refPixel_R = 470;
+  Frames(h, {80, 90}, MirrorTopCorners(h, 85 - 47, 470 - 431), 51);
+  EXPECT_EQ(Picture(h).ledOutcome, LedOutcome::Stored);
+  EXPECT_EQ(h.st.g_panel.L1, 4800);
+  EXPECT_EQ(h.st.g_panel.Lprime, -295);
+  EXPECT_EQ(h.st.g_panel.Hprime, 285);
 }
 
 // The setup ends with the touch output as the user left it: on, unless the user had switched it
@@ -302,10 +358,12 @@ TEST(DialogLedProcedure, TheLastCornerGivesTheTouchOutputBack) {
     if (c.ninePointInterrupted) {
       h.st.m_ninePoint.state = NinePointState::Interrupted;
     }
-    Frames(h, {80, 90}, kNone, 50);
+    // Without a geometry file the bases stay 36 and 442: offsets 49 and 28.
+    const ShadowList rightTop = MirrorTopCorners(h, 85 - 36, 470 - 442);
+    Frames(h, {80, 90}, rightTop, 50);
     h.log.Clear();
 
-    Frames(h, {80, 90}, kNone, 1);
+    Frames(h, {80, 90}, rightTop, 1);
     EXPECT_EQ(Picture(h).ledStep, 4);
     EXPECT_EQ(Picture(h).pointIndex, -1);
     EXPECT_EQ(h.st.m_touchOutputOn, c.outputOnAfter);

@@ -112,6 +112,19 @@ const PointD LED_CORNERS[4] = {{20, 20}, {20, 1060}, {1900, 1060}, {1900, 20}};
 const PointD NINE_TARGETS[9] = {{40, 40},  {960, 40},  {1880, 40},  {1880, 540}, {960, 540},
                                 {40, 540}, {40, 1040}, {960, 1040}, {1880, 1040}};
 
+// Auto Set Para with the geometry file of the mounting (its best one, for a mounting that no file
+// describes).
+void RunLedSetup(RealisticPanelRig& rig, const sim::PanelConfig& config) {
+  rig.scratch.Write("para1.txt", sim::GeometryFileText(config));
+  rig.dlg.OnCommand(AUTO_SET_PARA);
+  ASSERT_TRUE(rig.panel.ProfileMode());
+  rig.Lift(6);  // five frames of each side build the references
+  for (const PointD& corner : LED_CORNERS) {
+    rig.Touch(corner, HOLD);
+    rig.Lift(2);
+  }
+}
+
 // With the geometry file that describes the screen as mounted, the setup stores the panel's own
 // geometry, and a nine-point run after it calibrates the panel. The corner pixels follow the
 // corners on every mounting.
@@ -135,24 +148,12 @@ TEST(RealisticPanelDialog, LedSetupStoresThePanelsOwnGeometryAndANinePointRunFol
       {"keystoned and scaled", Config({"keystone=0.04", "scalex=0.98", "scaley=1.02"}, 6), 1, 2,
        true},
       {"shifted down, 2 % noise", Config({"offset=0,60", "noise=0.02"}, 3), 1, 2, true},
-      // Rotated or shifted sideways: the top corners are not mirror images, one geometry file
-      // holds their mean, and each offset is off by half their difference (4 and 5.5 pixels
-      // here), more than a nine-point run can take up.
-      {"the demonstration's mounting", sim::DemoPanelConfig(), 6, 2, false},
-      {"rotated 2 degrees, shifted, 5 % noise",
-       Config({"rotate=-2", "offset=40,-30", "noise=0.05"}, 9), 6, 2, false},
+      {"the demonstration's mounting", sim::DemoPanelConfig(), 1, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RealisticPanelRig rig(c.config);
-    rig.scratch.Write("para1.txt", sim::GeometryFileText(c.config));
-    rig.dlg.OnCommand(AUTO_SET_PARA);
-    ASSERT_TRUE(rig.panel.ProfileMode());
-    rig.Lift(6);  // five frames of each side build the references
-    for (const PointD& corner : LED_CORNERS) {
-      rig.Touch(corner, HOLD);
-      rig.Lift(2);
-    }
+    RunLedSetup(rig, c.config);
     EXPECT_FALSE(rig.panel.ProfileMode()) << "the setup ends the parameter-setting mode";
     EXPECT_FALSE(rig.dlg.ProcedureRunning()) << "the setup has ended";
     EXPECT_EQ(rig.dlg.SnapshotForPaint().ledOutcome, LedOutcome::Stored);
@@ -183,6 +184,37 @@ TEST(RealisticPanelDialog, LedSetupStoresThePanelsOwnGeometryAndANinePointRunFol
     EXPECT_EQ(after.unseen, 0);
     EXPECT_LT(after.mean, 4.0);
     EXPECT_LT(after.max, 16.0);
+  }
+}
+
+// A screen turned against the sensors' line or shifted sideways: its top corners are no mirror
+// images, one geometry file can only hold their mean, and the offsets would come out off by half
+// their difference (4 and 5.5 pixels on the first two), more than a nine-point run can take up.
+// The setup stores nothing, and the panel keeps what it had.
+TEST(RealisticPanelDialog, LedSetupRefusesCornersNoGeometryFileDescribes) {
+  sim::PanelConfig formerDemo = sim::DemoPanelConfig();
+  formerDemo.mounting.rotationDeg = 1.5;
+  formerDemo.mounting.offsetX = 60.0;
+  const struct {
+    const char* name;
+    sim::PanelConfig config;
+  } cases[] = {
+      {"rotated 1.5 degrees, keystoned, scaled and shifted", formerDemo},
+      {"rotated 2 degrees, shifted, 5 % noise",
+       Config({"rotate=-2", "offset=40,-30", "noise=0.05"}, 9)},
+      {"rotated 1 degree, 10 % noise", Config({"rotate=1", "noise=0.1"}, 10)},
+      {"shifted 60 units sideways", Config({"offset=60,0", "stored=45,26"}, 4)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RealisticPanelRig rig(c.config);
+    rig.Lift(1);
+    const PanelParameters before = rig.panel.Stored();
+    RunLedSetup(rig, c.config);
+    EXPECT_FALSE(rig.panel.ProfileMode()) << "the setup ends the parameter-setting mode";
+    EXPECT_FALSE(rig.dlg.ProcedureRunning());
+    EXPECT_EQ(rig.dlg.SnapshotForPaint().ledOutcome, LedOutcome::Failed);
+    EXPECT_TRUE(rig.panel.Stored() == before) << "the panel holds what it held before";
   }
 }
 

@@ -62,9 +62,12 @@ void RunLedSetup(DialogHarness& h) {
   h.dlg.OnCommand(IDC_AUTO_SET_PARA);
   h.st.m_led.step = LedStep::RightTop;
   h.st.g_panel.refPixel_R = 470;  // where the left top corner was seen
+  // The near sensors see the two top corners as mirror images under the offsets 49 and 28 that
+  // the file gives.
+  h.st.m_led.leftTopNear = {true, 256, 312};
   for (int k = 0; k < 51; ++k) {
     h.st.m_shadowLeft = {80, 90};
-    h.st.m_shadowRight = {};
+    h.st.m_shadowRight = {299, 243};
     DialogTestPeer::LedProcedureStep(h.dlg);
   }
 }

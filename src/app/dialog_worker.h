@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/quorix_dlg.h"
@@ -50,6 +51,9 @@ class DialogWorker {
   // Where the procedures' service records go (null: nowhere). Set before Start; the sink is
   // called on the worker thread.
   void SetRecordSink(IRecordSink* sink) { m_dlg.SetRecordSink(sink); }
+  // The geometry file the LED setup reads (para1.txt of the current directory unless set). Set
+  // before Start.
+  void SetGeometryFile(std::string path) { m_dlg.SetGeometryFile(std::move(path)); }
   // Starts the worker, which first runs the dialog's initialisation.
   void Start();
   void PostCommand(int id);

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "app/dialog/dialog_state.h"
 #include "app/platform_interfaces.h"
@@ -120,6 +121,9 @@ class CQuorixDlg : private DialogState {
   void SetFrameTrace(ITouchFrameTrace* trace) { m_trace = trace; }
   // Where the procedures' service records go; none (null) by default.
   void SetRecordSink(IRecordSink* sink) { m_recordSink = sink; }
+  // The geometry file the LED setup reads: GEOMETRY_FILE_NAME of the current directory by
+  // default.
+  void SetGeometryFile(std::string path) { m_geometryFile = std::move(path); }
 
  private:
   friend class DialogTestPeer;
@@ -215,6 +219,7 @@ class CQuorixDlg : private DialogState {
   IDialogHost& m_host;
   ITouchFrameTrace* m_trace = nullptr;
   IRecordSink* m_recordSink = nullptr;
+  std::string m_geometryFile = GEOMETRY_FILE_NAME;
   std::mutex m_sendLock;
 };
 

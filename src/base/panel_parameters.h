@@ -22,6 +22,8 @@ struct PanelParameters {
   std::array<std::int32_t, 6> deviceWords{566, 585, 486, 470, 375, 683};
   std::int32_t refPixel_L = 0;
   std::int32_t refPixel_R = 0;
+
+  friend bool operator==(const PanelParameters&, const PanelParameters&) = default;
 };
 
 }  // namespace quorix

@@ -6,6 +6,7 @@
 #include "sensing/geometry_file.h"
 #include "sensing/led_bases.h"
 #include "sensing/reference_build.h"
+#include "sensing/top_corner_fit.h"
 
 namespace quorix {
 
@@ -17,6 +18,8 @@ void CQuorixDlg::StartLedProcedure() {
   }
   m_led.step = LedStep::LeftTop;
   m_led.outcome = LedOutcome::None;
+  m_led.leftTopNear = {};
+  m_led.rightTopNear = {};
   m_ledPanelBefore = g_panel;
   m_targets.Release();
   StartReferenceBuild(m_frame);
@@ -84,6 +87,7 @@ void CQuorixDlg::RecordLedCorner(int spansRight) {
     case LedStep::LeftTop:
       g_panel.R_end = r[1];
       g_panel.refPixel_R = WrapAdd(r[0], r[1]) / 2;
+      m_led.leftTopNear = NearShadowOf(l, m_led.spanCountLeft);
       break;
     case LedStep::LeftBottom:
       g_panel.L_end = l[1];
@@ -94,6 +98,7 @@ void CQuorixDlg::RecordLedCorner(int spansRight) {
     case LedStep::RightTop:
       g_panel.L_start = l[0];
       g_panel.refPixel_L = WrapAdd(l[0], l[1]) / 2;
+      m_led.rightTopNear = NearShadowOf(r, m_led.spanCountRight);
       break;
     case LedStep::Off:
       break;
@@ -102,9 +107,10 @@ void CQuorixDlg::RecordLedCorner(int spansRight) {
 }
 
 void CQuorixDlg::FinishLedSetup() {
-  ReadGeometryFile(GEOMETRY_FILE_NAME, g_panel);
+  ReadGeometryFile(m_geometryFile, g_panel);
   ComputeLedBases(g_panel);
-  if (OffsetUsable(g_panel.Nled_L) && OffsetUsable(g_panel.Nled_R)) {
+  if (OffsetUsable(g_panel.Nled_L) && OffsetUsable(g_panel.Nled_R) &&
+      TopCornersFitGeometry(g_panel, m_led.leftTopNear, m_led.rightTopNear)) {
     // The geometry is sent whether or not the panel takes it; the rest stops at a refusal.
     m_host.Pause(100);
     SendCommand(CMD_STORE_PANEL_PARAMETERS);
@@ -112,7 +118,9 @@ void CQuorixDlg::FinishLedSetup() {
     m_led.outcome = accepted > 0 ? LedOutcome::Stored : LedOutcome::Refused;
   } else {
     // Offsets the panel cannot triangulate with (the corners were not where the geometry file
-    // puts them): nothing is stored, the dialog keeps what it had, and the panel leaves its
+    // puts them), or corners that no geometry file describes (a screen turned against the
+    // sensors' line or shifted sideways: one slope cannot serve both sensors, and the offsets
+    // would be off): nothing is stored, the dialog keeps what it had, and the panel leaves its
     // parameter-setting mode.
     g_panel = m_ledPanelBefore;
     m_led.outcome = LedOutcome::Failed;

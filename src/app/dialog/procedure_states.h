@@ -11,6 +11,7 @@
 #include "calibration/quadrant_solve.h"
 #include "screen/target_layout.h"
 #include "sensing/fine_tune_search.h"
+#include "sensing/top_corner_fit.h"
 
 namespace quorix {
 
@@ -102,7 +103,8 @@ enum class LedStep : std::uint8_t { LeftTop, LeftBottom, RightBottom, RightTop, 
 
 // How the last LED setup ended: None while none ended since a procedure started. Stored: the
 // panel took the reference pixels and bases; Refused: it refused them; Failed: the offsets came
-// out where no panel has them, so nothing was stored.
+// out where no panel has them, or the corners are not ones the geometry file can describe, so
+// nothing was stored.
 enum class LedOutcome : std::uint8_t { None, Stored, Refused, Failed };
 
 struct LedSetup {
@@ -112,6 +114,10 @@ struct LedSetup {
   // they meet the corner's condition.
   std::int32_t spanCountLeft = 0;
   std::int32_t spanCountRight = 0;
+  // What the sensor nearer to each top corner saw of the finger there when the corner was
+  // recorded: whether the corners fit the geometry file shows in it.
+  NearCornerShadow leftTopNear;
+  NearCornerShadow rightTopNear;
 
   bool Running() const { return step != LedStep::Off; }
   friend bool operator==(const LedSetup&, const LedSetup&) = default;

@@ -2,14 +2,17 @@
 // worker, its window, and the control socket of quorix-ctl.
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,8 @@
 #include "platform/qt/verification_screen.h"
 #include "platform/qt/visit_fields.h"
 #include "platform/qt/window_frame.h"
+#include "sim/own_geometry.h"
+#include "sim/panel_config.h"
 #include "sim/virtual_link.h"
 
 namespace {
@@ -113,6 +118,24 @@ int ShowRecording(const quorix::LaunchOptions& options, int language) {
   }
   QObject::connect(&view, &quorix::SensorViewWindow::Ended, [] { QCoreApplication::quit(); });
   return QApplication::exec();
+}
+
+// On the virtual panel the LED setup reads the virtual panel's own geometry file (written into
+// `dir`), unless the current directory holds one: the demo's setup then measures the panel it
+// shows.
+void UseVirtualPanelGeometry(quorix::DialogWorker& worker, const QTemporaryDir& dir) {
+  const QString name = QString::fromUtf8(quorix::GEOMETRY_FILE_NAME);
+  if (QFileInfo::exists(name) || !dir.isValid()) {
+    return;
+  }
+  QFile file(dir.filePath(name));
+  const std::string text = quorix::sim::GeometryFileText(quorix::sim::DemoPanelConfig());
+  if (file.open(QIODevice::WriteOnly) &&
+      file.write(text.data(), static_cast<qint64>(text.size())) ==
+          static_cast<qint64>(text.size())) {
+    file.close();
+    worker.SetGeometryFile(file.fileName().toStdString());
+  }
 }
 
 // --touch: the virtual panel is touched later, as a finger would.
@@ -223,6 +246,10 @@ int main(int argc, char** argv) {
   quorix::LatestNinePointRecord latestNinePoint(*records, host.Language());
   quorix::DialogWorker worker(panel.Link(), host);
   worker.SetRecordSink(records.get());
+  std::optional<QTemporaryDir> virtualGeometry;
+  if (panel.VirtualPanel() != nullptr) {
+    UseVirtualPanelGeometry(worker, virtualGeometry.emplace());
+  }
   quorix::MainWindow window(worker, panel.VirtualPanel());
   host.AttachWindow(&window);
   window.SetPanelScreen(&panelScreen);

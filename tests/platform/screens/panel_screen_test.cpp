@@ -28,6 +28,7 @@
 #include "platform/qt/screen_pixels.h"
 #include "platform/qt/target_painter.h"
 #include "platform/qt/touch_identifier.h"
+#include "sim/panel_config.h"
 #include "sim/virtual_link.h"
 
 namespace quorix {
@@ -65,10 +66,18 @@ class RecordingPanel : public IHidLink {
   QByteArray m_stored;
 };
 
+// The demonstration's panel without sensor noise: the same touches give the same coefficients,
+// however many frames each press lasts.
+sim::PanelConfig NoiselessDemoPanel() {
+  sim::PanelConfig config = sim::DemoPanelConfig();
+  config.optics.noise = 0.0;
+  return config;
+}
+
 // A session on the virtual panel, its screens kept by a PanelScreen as the program keeps them.
 struct ScreenSession {
   ScreenSession()
-      : panel(std::make_unique<sim::VirtualPanelLink>()),
+      : panel(std::make_unique<sim::VirtualPanelLink>(NoiselessDemoPanel())),
         recorder(*panel),
         session(recorder, true, panel.get()),
         screens(session.host) {
@@ -233,8 +242,8 @@ TEST_F(PanelScreenTest, TargetsArePaintedWhereTheDialogLaidThemOut) {
 TEST_F(PanelScreenTest, SameTouchesStoreTheSameCoefficientsAtEveryRatio) {
   // A finger on each target where it is painted: the coefficient reports are the same at a
   // device pixel ratio of 2 as at 1. The expected digest is that of the three reports of the run
-  // at 1 on the demonstration's virtual panel; a change of that panel or of the solver changes
-  // it for both ratios alike.
+  // at 1 on the demonstration's virtual panel without noise; a change of that panel or of the
+  // solver changes it for both ratios alike.
   ScreenSession s;
   ASSERT_TRUE(s.screens.ChooseByName(Screen(0)->name()));
   s.StartRun();
@@ -264,7 +273,7 @@ TEST_F(PanelScreenTest, SameTouchesStoreTheSameCoefficientsAtEveryRatio) {
   ASSERT_TRUE(WaitUntil([&] { return s.recorder.Stored().size() == 3 * 65; }));
   EXPECT_EQ(
       QCryptographicHash::hash(s.recorder.Stored(), QCryptographicHash::Sha1).toHex().toStdString(),
-      "deb8c371e6cac47e4fbfa0063e999aa9f727ac46");
+      "6612ebc0445ad0de4c969ec576fc8dd3578279ce");
 }
 
 }  // namespace
