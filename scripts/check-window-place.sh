@@ -19,9 +19,7 @@ height=800
 
 SESSION_SCREEN=${width}x${height}x24 source "$root/scripts/xvfb-session.sh"
 if [ "$wm" = 1 ]; then
-  openbox >/dev/null 2>&1 &
-  session_pids+=($!)
-  sleep 1
+  start_openbox || { echo "openbox did not start" >&2; exit 1; }
 fi
 
 (cd "$session_dir" && exec "$quorix" --virtual-panel) >/dev/null 2>&1 &

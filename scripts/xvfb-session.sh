@@ -12,3 +12,18 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 export DISPLAY=:$(tr -d '[:space:]' <"$session_dir/display")
+
+# Starts the openbox window manager and returns once it takes windows: false when it has not
+# after 15 s. Openbox names itself (_NET_SUPPORTING_WM_CHECK) early in its start; a window mapped
+# before its event loop runs can stay unmanaged, and unmapped, until other X traffic wakes it.
+# The command it runs after its start (--startup) comes just before that loop.
+start_openbox() {
+  rm -f "$session_dir/openbox.started"
+  openbox --startup "touch $session_dir/openbox.started" >/dev/null 2>&1 &
+  session_pids+=($!)
+  for _ in $(seq 150); do
+    [ -e "$session_dir/openbox.started" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}

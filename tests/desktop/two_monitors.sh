@@ -132,9 +132,7 @@ echo "RIGHT-1 unplugged: the run ended, the normal window on LEFT-1, a message"
 # With a window manager (openbox, which takes the monitors through Xinerama): the same place.
 if command -v openbox >/dev/null; then
   split || fail "the monitors could not be set again"
-  openbox >/dev/null 2>&1 &
-  session_pids+=($!)
-  wait_for xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+  start_openbox || fail "openbox did not start"
   start --screen RIGHT-1
   "$ctl" calibrate-step
   wait_for targets_on_right || fail "openbox, --screen RIGHT-1: targets at $(geometry_of '^Norvane - ')"
