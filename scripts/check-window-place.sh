@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks under a real X server (Xvfb) that the normal window returns to exactly where it was
 # after full-screen nine-point runs: moves the window, runs the calibration twice on the virtual
-# panel with the mouse (xdotool), and compares the window's client position each time.
+# panel with the mouse (xdotool), leaves the check that follows each run with Esc, and compares the
+# window's client position each time.
 # Usage: scripts/check-window-place.sh [--wm] [BUILD_DIR]   (--wm: under the openbox window manager)
 # Needs xvfb, xdotool, x11-utils and, with --wm, openbox (scripts/setup.sh installs them).
 set -euo pipefail
@@ -54,6 +55,9 @@ for run in 1 2; do
   # The outcome's message box; OK returns to the normal window.
   box=$(xdotool search --sync --name '^Quorix$' | head -1)
   xdotool windowactivate --sync "$box" key Return 2>/dev/null || xdotool key Return
+  sleep 1.5
+  # The check after the run takes the full screen next: Esc leaves it for the normal window.
+  xdotool key Escape
   sleep 1.5
   after=$(client_position)
   echo "client at $after after run $run"
