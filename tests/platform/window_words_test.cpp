@@ -98,10 +98,10 @@ bool HasChinese(const QString& text) {
   return false;
 }
 
-// The same in every language: names, numbers and the parameters' own names.
+// The same in every language: the parameters' own names.
 bool LanguageNeutral(const Row& row) {
   const QString english = row.english;
-  for (const char* name : {"WinXP", "Win7+Android", "0", "90", "180", "270", "L_start:%4d"}) {
+  for (const char* name : {"L_start:%4d"}) {
     if (english.startsWith(QString::fromUtf8(name))) {
       return true;
     }
