@@ -33,7 +33,7 @@ void RunUntil(const std::function<bool()>& done) {
 void BM_IdentifyPicksTheTouchedScreen(benchmark::State& state) {
   auto panelLink = std::make_unique<sim::VirtualPanelLink>();
   sim::VirtualPanelLink& panel = *panelLink;
-  QtDialogHost host(0x0409);
+  QtDialogHost host(Language::English);
   host.AnswerAutomatically(true);
   DialogWorker worker(panel, host);
   worker.Start();
@@ -44,7 +44,7 @@ void BM_IdentifyPicksTheTouchedScreen(benchmark::State& state) {
   double worstMs = 0;
   double late = 0;
   for (auto _ : state) {
-    TouchIdentifier identifier(worker, nullptr, 0);
+    TouchIdentifier identifier(worker, nullptr, Language::English);
     bool picked = false;
     std::uint64_t latestAtPick = 0;
     QObject::connect(&identifier, &TouchIdentifier::Picked, [&] {

@@ -66,7 +66,7 @@ void WriteRecords(benchmark::State& state, bool pdf) {
   };
   RecordFileSink sink(dir.string(), {clock, "bench-3", nullptr});
   if (pdf) {
-    sink.afterNinePoint = RecordPdfWriter(0);
+    sink.afterNinePoint = RecordPdfWriter(Language::English);
   }
   const ServiceRecord original = NinePointRecord();
   for (auto _ : state) {

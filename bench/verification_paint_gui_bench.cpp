@@ -35,7 +35,8 @@ VerificationPicture PictureAfter(std::size_t touches) {
       QCoreApplication::sendEvent(&window, &event);
     }
   }
-  window.ShowStackCheck(VerificationTextFor(VerificationText::StackNothingFound, 0));
+  window.ShowStackCheck(
+      VerificationTextFor(VerificationText::StackNothingFound, Language::English));
   return window.Picture();
 }
 

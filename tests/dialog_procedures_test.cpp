@@ -368,10 +368,9 @@ TEST(DialogProcedureSteps, CaptionNamesTheNextTargetAndWrapsToOne) {
 // --- Which commands start a procedure ----------------------------------------------------
 
 TEST(DialogProcedureSteps, StartsProcedureNamesTheCommandsThatSetAProcedureRunning) {
-  for (int id :
-       {IDC_CALIBRATE, IDC_AUTO_SET_PARA, IDC_OPEN_USB, IDC_CLOSE_USB, IDC_TOUCH_OUTPUT, IDC_QUIT,
-        IDC_DISPLAY_PARA, IDC_FINE_TUNE, IDC_NINE_POINT_STEP, IDC_SHORTCUT8, IDC_CLEAR_SHORTCUT,
-        IDC_SHORTCUT4, IDC_SET_SYSTEM, IDM_TRAY_CALIBRATE, IDM_TRAY_ABOUT}) {
+  for (int id : {IDC_CALIBRATE, IDC_AUTO_SET_PARA, IDC_OPEN_USB, IDC_CLOSE_USB, IDC_TOUCH_OUTPUT,
+                 IDC_QUIT, IDC_DISPLAY_PARA, IDC_FINE_TUNE, IDC_NINE_POINT_STEP, IDC_SHORTCUT8,
+                 IDC_CLEAR_SHORTCUT, IDC_SHORTCUT4, IDC_SET_SYSTEM, IDM_ABOUT}) {
     SCOPED_TRACE(id);
     DialogHarness h;
     ASSERT_FALSE(h.dlg.ProcedureRunning());

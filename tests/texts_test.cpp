@@ -38,16 +38,6 @@ const Expected EXPECTED[] = {
     {TextId::DisplayPara, "Display Para", "显示参数", "顯示參數"},
     {TextId::OsGroup, "Windows", "操作系统", "作業系統"},
     {TextId::RotateGroup, "Screen Rotate", "旋转角度", "旋轉角度"},
-    {TextId::OsXp, "WinXP", "WinXP", "WinXP"},
-    {TextId::OsWin7, "Win7+Android", "Win7+Android", "Win7+Android"},
-    {TextId::Rotate0, "0", "0", "0"},
-    {TextId::Rotate90, "90", "90", "90"},
-    {TextId::Rotate180, "180", "180", "180"},
-    {TextId::Rotate270, "270", "270", "270"},
-    {TextId::Cancel, "Cancel", "取消", "取消"},
-    {TextId::OpenUsb, "openUSB", "打开 USB", "開啟 USB"},
-    {TextId::CloseUsb, "closeUSB", "关闭 USB", "關閉 USB"},
-    {TextId::Quit, "QUIT", "退出", "結束"},
     {TextId::Shortcut4Button, "Shortcut-1/4", "快捷键-1/4", "快速鍵-1/4"},
     {TextId::AskCalibrateCaption, "Optical TP 9pt calibrate", "光学9点定位程序", "光學9點定位程式"},
     {TextId::AskCalibrateText, "Do you want to calibrate?", "是否需要校正屏幕？",
@@ -55,7 +45,6 @@ const Expected EXPECTED[] = {
     {TextId::AboutMenu, "&About Quorix...", "关于 Quorix(&A)...", "關於 Quorix(&A)..."},
     {TextId::SingleInstance, SINGLE, "程序已经打开！\r\n请关闭原来的程序后重新启动！",
      "程式已經開啟！\r\n請關閉原來的程式後重新啟動！"},
-    {TextId::OutOfMemory, "Out of memory!", "内存不足!", "記憶體不足!"},
     {TextId::AboutCaption, "About Quorix", "关于 Quorix", "關於 Quorix"},
     {TextId::AboutVersion, "Calibration Software Ver%0.2f", "校准软件 Ver%0.2f",
      "校準軟體 Ver%0.2f"},
@@ -65,13 +54,11 @@ const Expected EXPECTED[] = {
     {TextId::SetFail, "Set Fail!", "系统设定不成功!", "系統設定不成功!"},
     {TextId::CommFail, "TP communication fail!", "触控屏通信失败！", "觸控面板通訊失敗！"},
     {TextId::NinePointStep, "Calibrate-%d/9", "屏幕校准-%d/9", "螢幕校準-%d/9"},
-    {TextId::NinePointLast, "Calibrate-1/9", "屏幕校准-1/9", "螢幕校準-1/9"},
     {TextId::NinePointSecond, "Calibrate-2/9", "屏幕校准-2/9", "螢幕校準-2/9"},
     {TextId::CalDoneWin7, "Calibration complete", "Win7屏幕校正完成", "Win7螢幕校正完成"},
     {TextId::CalDoneXp, "Calibration complete", "WinXP屏幕校正完成", "WinXP螢幕校正完成"},
     {TextId::CalFailed, "Calibration failed", "屏幕校正失败", "螢幕校正失敗"},
     {TextId::FineTuneStep, "Fine Turn-%d/12", "基准精校-%d/12", "基準精校-%d/12"},
-    {TextId::FineTuneLast, "Fine Turn-1/12", "基准精校-1/12", "基準精校-1/12"},
     {TextId::FineTuneSecond, "Fine Turn-2/12", "基准精校-2/12", "基準精校-2/12"},
     {TextId::FineDone, "Fine Turn Completed", "精确校正完成", "精確校正完成"},
     {TextId::FineFailed, "Fine Turn Failed", "精确校正错误", "精確校正錯誤"},
@@ -135,13 +122,21 @@ TEST(TextsTest, UnknownIdGivesEmptyText) {
 TEST(TextsTest, ChooseLanguage) {
   const struct {
     std::uint16_t id;
-    int language;
+    Language language;
   } cases[] = {
-      {0x0804, 1}, {0x1004, 1}, {0x0404, 2}, {0x0C04, 2}, {0x0409, 0},
-      {0x0000, 0}, {0x0004, 0}, {0x7C04, 0}, {0x0C09, 0}, {0xFFFF, 0},
+      {0x0804, Language::SimplifiedChinese},
+      {0x1004, Language::SimplifiedChinese},
+      {0x0404, Language::TraditionalChinese},
+      {0x0C04, Language::TraditionalChinese},
+      {0x0409, Language::English},
+      {0x0000, Language::English},
+      {0x0004, Language::English},
+      {0x7C04, Language::English},
+      {0x0C09, Language::English},
+      {0xFFFF, Language::English},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(static_cast<int>(ChooseLanguage(c.id)), c.language) << std::hex << c.id;
+    EXPECT_EQ(ChooseLanguage(c.id), c.language) << std::hex << c.id;
   }
 }
 

@@ -25,7 +25,6 @@ inline constexpr int IDC_ROTATE_0 = 1039;
 inline constexpr int IDC_ROTATE_90 = 1040;
 inline constexpr int IDC_ROTATE_180 = 1041;
 inline constexpr int IDC_ROTATE_270 = 1042;
-inline constexpr int IDC_PROGRESS = 1043;
 inline constexpr int IDC_OS_TEXT = 1045;
 // The sensor view's button (--service); the window opens the view itself, the dialog never
 // sees this id.
@@ -37,8 +36,7 @@ inline constexpr int IDC_SERVICE_MODE = 1052;
 // Cancels the running procedure (Esc on a procedure's display, quorix-ctl cancel): nothing more
 // is stored, the touch output is back as it was before the start, the normal window is back.
 inline constexpr int IDC_CANCEL_PROCEDURE = 1053;
-// Entries of the notification-area menu.
-inline constexpr int IDM_TRAY_CALIBRATE = 10000;
-inline constexpr int IDM_TRAY_ABOUT = 10010;
+// Shows the About box (the system menu's About entry, F1, quorix-ctl about).
+inline constexpr int IDM_ABOUT = 10010;
 
 }  // namespace quorix

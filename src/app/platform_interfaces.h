@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/texts.h"
 #include "base/coefficient_set.h"
 #include "device/hid_link.h"
 
@@ -42,11 +43,12 @@ class IDialogHost {
   virtual void Pause(int ms) = 0;
   virtual int ScreenWidth() = 0;
   virtual int ScreenHeight() = 0;
-  virtual std::uint16_t SystemLanguageId() = 0;
+  // The language of the user interface, from the system's.
+  virtual Language SystemLanguage() = 0;
   // The radio group "WinXP" / "Win7+Android": 0, 1, or -1 when none is chosen.
   virtual int ReadOsChoice() = 0;
   // Appends an entry to the window's system menu; the platform hands a choice of it to the
-  // dialog as the About command (IDM_TRAY_ABOUT).
+  // dialog as the About command (IDM_ABOUT).
   virtual void AddSystemMenuEntry(int id, const std::string& text) = 0;
   // Shows the About box modally with its version line.
   virtual void ShowAboutBox(const std::string& versionLine) = 0;

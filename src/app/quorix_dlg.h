@@ -35,7 +35,7 @@ class ITouchFrameTrace {
 // of the 8-point dialog font (13 pixels per 8 units), rounded.
 inline constexpr int DIALOG_CLIENT_HEIGHT = 517;
 // Command id of the About entry of the system menu.
-inline constexpr unsigned ABOUT_COMMAND_ID = 0x0010;
+inline constexpr int ABOUT_COMMAND_ID = 0x0010;
 inline constexpr const char* GEOMETRY_FILE_NAME = "para1.txt";
 inline constexpr const char* FINE_TUNE_LOG_NAME = "finetune.txt";
 

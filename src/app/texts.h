@@ -11,9 +11,22 @@
 
 namespace quorix {
 
-// The user interface's languages. The platform passes them on as their numbers (0, 1, 2); any
-// other value reads as English.
+// The user interface's languages.
 enum class Language : std::int8_t { English = 0, SimplifiedChinese = 1, TraditionalChinese = 2 };
+
+// The column of language in a table of texts laid out English, Simplified Chinese, Traditional
+// Chinese; a value outside the three reads as English.
+constexpr std::size_t LanguageColumn(Language language) {
+  switch (language) {
+    case Language::SimplifiedChinese:
+      return 1;
+    case Language::TraditionalChinese:
+      return 2;
+    case Language::English:
+      break;
+  }
+  return 0;
+}
 
 enum class TextId {
   // Main dialog and start-up.
@@ -30,22 +43,11 @@ enum class TextId {
   DisplayPara,
   OsGroup,
   RotateGroup,
-  OsXp,
-  OsWin7,
-  Rotate0,
-  Rotate90,
-  Rotate180,
-  Rotate270,
-  Cancel,
-  OpenUsb,
-  CloseUsb,
-  Quit,
   Shortcut4Button,
   AskCalibrateCaption,
   AskCalibrateText,
   AboutMenu,
   SingleInstance,
-  OutOfMemory,
   // About box.
   AboutCaption,
   AboutVersion,  // format: "%0.2f" takes APP_VERSION
@@ -55,14 +57,12 @@ enum class TextId {
   SetFail,
   CommFail,
   NinePointStep,  // format: "%d" takes the target number
-  NinePointLast,
   NinePointSecond,
   CalDoneWin7,
   CalDoneXp,
   CalFailed,
   // Fine tune.
   FineTuneStep,  // format: "%d" takes the target number
-  FineTuneLast,
   FineTuneSecond,
   FineDone,
   FineFailed,

@@ -32,7 +32,7 @@ TEST(ChineseRenderingTest, CaptionsRenderAsGlyphsNotBoxes) {
   EnsureApplication();
   FakeLink link;
   SessionOptions options;
-  options.languageId = 0x0804;
+  options.language = Language::SimplifiedChinese;
   Session s(link, options);
   auto* calibrate = static_cast<QAbstractButton*>(s.window.Control(IDC_CALIBRATE));
   const QString caption = calibrate->text();
@@ -52,8 +52,8 @@ TEST(ChineseRenderingTest, CaptionsRenderAsGlyphsNotBoxes) {
 
 TEST(ChineseRenderingTest, StandardButtonsFollowTheDialogsLanguage) {
   EnsureApplication();
-  EXPECT_EQ(InstallQtTranslation(0), nullptr);  // English needs none
-  for (int language : {1, 2}) {
+  EXPECT_EQ(InstallQtTranslation(Language::English), nullptr);  // English needs none
+  for (Language language : {Language::SimplifiedChinese, Language::TraditionalChinese}) {
     const auto translation = InstallQtTranslation(language);
     ASSERT_NE(translation, nullptr) << "Qt's translations (qt6-translations-l10n) are missing";
     QMessageBox box(QMessageBox::Question, "q", "q", QMessageBox::Yes | QMessageBox::No);

@@ -56,7 +56,7 @@ TEST(ControlMessageTest, RequestsNameACommandOrGiveItsId) {
       {"clear-shortcut", IDC_CLEAR_SHORTCUT},
       {"open-usb", IDC_OPEN_USB},
       {"close-usb", IDC_CLOSE_USB},
-      {"about", IDM_TRAY_ABOUT},
+      {"about", IDM_ABOUT},
       {"show", IDC_SHOW_WINDOW},
       {"service\n", IDC_SERVICE_MODE},
       {"cancel", IDC_CANCEL_PROCEDURE},

@@ -28,8 +28,8 @@ namespace quorix::test_support {
 struct SessionOptions {
   bool automatic = true;  // questions answered yes, messages written to standard error
   sim::VirtualPanelLink* virtualPanel = nullptr;
-  std::uint16_t languageId = 0x0409;  // the system language, as a Windows language id
-  bool service = false;               // --service
+  Language language = Language::English;
+  bool service = false;  // --service
 };
 
 // One running dialog: host, worker and window as the program wires them, the link watched for
@@ -38,7 +38,7 @@ struct Session {
   Session(IHidLink& link, bool automatic, sim::VirtualPanelLink* virtualPanel = nullptr)
       : Session(link, SessionOptions{automatic, virtualPanel}) {}
   Session(IHidLink& link, const SessionOptions& options)
-      : host(options.languageId),
+      : host(options.language),
         watched(link, options.virtualPanel != nullptr),
         worker(watched, host),
         window(worker, options.virtualPanel) {

@@ -77,10 +77,11 @@ TEST(GuidanceLineTest, PresentAndClearOfEveryTargetInEveryLanguage) {
     QImage plain(screen, QImage::Format_RGB32);
     QImage guided(screen, QImage::Format_RGB32);
     for (const Shown& display : Displays(screen)) {
-      for (int language = 0; language < 3; ++language) {
+      for (Language language :
+           {Language::English, Language::SimplifiedChinese, Language::TraditionalChinese}) {
         SCOPED_TRACE(testing::Message()
-                     << screen.width() << "x" << screen.height() << " language " << language
-                     << " nine " << display.state.pointIndex << " fine "
+                     << screen.width() << "x" << screen.height() << " language "
+                     << LanguageColumn(language) << " nine " << display.state.pointIndex << " fine "
                      << display.state.fineTuneIndex << " led " << display.state.ledStep);
         {
           QPainter painter(&plain);
@@ -115,7 +116,7 @@ TEST(GuidanceLineTest, NothingOutsideTheProcedures) {
   test_support::EnsureApplication();
   PaintState idle;
   EXPECT_EQ(GuidanceFor(idle).kind, Guidance::Kind::None);
-  EXPECT_TRUE(GuidanceString(GuidanceFor(idle), 0).isEmpty());
+  EXPECT_TRUE(GuidanceString(GuidanceFor(idle), Language::English).isEmpty());
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, BoxesRunOnTheGuiThreadWhileTheWorkerWaits) {
   s.window.RunCommand(IDC_SET_SYSTEM);
   QCoreApplication::processEvents();
   EXPECT_EQ(s.worker.EventsHandled(), handled);
-  EXPECT_EQ(s.window.StatusLine()->text(), PanelNeededText(0));
+  EXPECT_EQ(s.window.StatusLine()->text(), PanelNeededText(Language::English));
   EXPECT_TRUE(s.Visible(IDC_SET_SYSTEM));
   EXPECT_FALSE(s.window.IsFullScreenMode());
 
@@ -242,17 +242,17 @@ TEST_F(MainWindowTest, TitlesAreTheDialogsOwnInEachLanguage) {
   QCoreApplication::setApplicationName(name);
 
   const struct {
-    std::uint16_t languageId;
+    Language language;
     const char* title;
   } cases[] = {
-      {0x0409, "Norvane - Calibration Software V2.07"},
-      {0x0804, "Norvane - 屏幕校正程序V2.07"},
-      {0x0C04, "Norvane - 螢幕校準程式V2.07"},
+      {Language::English, "Norvane - Calibration Software V2.07"},
+      {Language::SimplifiedChinese, "Norvane - 屏幕校正程序V2.07"},
+      {Language::TraditionalChinese, "Norvane - 螢幕校準程式V2.07"},
   };
   for (const auto& c : cases) {
     FakeLink link;
     SessionOptions options;
-    options.languageId = c.languageId;
+    options.language = c.language;
     Session s(link, options);
     ASSERT_TRUE(WaitUntil([&] { return !s.window.windowTitle().isEmpty(); }));
     EXPECT_EQ(s.window.windowTitle(), QString::fromUtf8(c.title));
@@ -287,15 +287,16 @@ TEST_F(MainWindowTest, StatusLineSaysWhatTheProgramIsConnectedTo) {
   struct Case {
     bool attached;
     bool openFails;
-    std::uint16_t languageId;
+    Language language;
     const char* text;
   };
   const Case cases[] = {
-      {true, false, 0x0409, "Panel: hid-0"},
-      {true, true, 0x0804,
+      {true, false, Language::English, "Panel: hid-0"},
+      {true, true, Language::SimplifiedChinese,
        "无法打开触控屏 hid-0：没有访问权限（请安装 udev 规则，或以 root 运行）。"},
-      {false, false, 0x0404, "未連接觸控面板。請接上觸控面板，或以 --virtual-panel 啟動示範。"},
-      {false, false, 0x0409,
+      {false, false, Language::TraditionalChinese,
+       "未連接觸控面板。請接上觸控面板，或以 --virtual-panel 啟動示範。"},
+      {false, false, Language::English,
        "No panel connected. Plug in the panel, or start with --virtual-panel to try the demo."},
   };
   for (const Case& c : cases) {
@@ -303,7 +304,7 @@ TEST_F(MainWindowTest, StatusLineSaysWhatTheProgramIsConnectedTo) {
     link.attached = c.attached;
     link.openFails = c.openFails;
     SessionOptions options;
-    options.languageId = c.languageId;
+    options.language = c.language;
     Session s(link, options);
     EXPECT_TRUE(WaitUntil([&] {
       return s.window.StatusLine()->text() == QString::fromUtf8(c.text);
@@ -327,18 +328,20 @@ TEST_F(MainWindowTest, StatusTextsFitTheStatusLineInEveryLanguage) {
   FakeLink link;
   Session s(link, true);
   QLabel* line = s.window.StatusLine();
-  for (int language = 0; language < 3; ++language) {
+  for (Language language :
+       {Language::English, Language::SimplifiedChinese, Language::TraditionalChinese}) {
+    SCOPED_TRACE(LanguageColumn(language));
     for (LinkState state : {LinkState::NoPanel, LinkState::Open, LinkState::OpenFailed,
                             LinkState::Virtual, LinkState::Closed}) {
       line->setText(ConnectionStatusText(state, QStringLiteral("/dev/hidraw12"), language));
       EXPECT_LE(line->heightForWidth(line->width()), line->height())
-          << language << ": " << line->text().toStdString();
+          << LanguageColumn(language) << ": " << line->text().toStdString();
     }
     for (const QString& text :
          {PanelNeededText(language), WindowTextFor(WindowText::CalibrateOpenedPanel, language)}) {
       line->setText(text);
       EXPECT_LE(line->heightForWidth(line->width()), line->height())
-          << language << ": " << line->text().toStdString();
+          << LanguageColumn(language) << ": " << line->text().toStdString();
     }
     PaintState run;
     run.shortcutCollecting = true;
@@ -348,7 +351,7 @@ TEST_F(MainWindowTest, StatusTextsFitTheStatusLineInEveryLanguage) {
       run.shortcutOutcome = outcome;
       line->setText(ShortcutGuidance(run, language));
       EXPECT_LE(line->heightForWidth(line->width()), line->height())
-          << language << ": " << line->text().toStdString();
+          << LanguageColumn(language) << ": " << line->text().toStdString();
     }
     PaintState led;
     for (LedOutcome outcome : {LedOutcome::Stored, LedOutcome::Refused, LedOutcome::Failed}) {
@@ -356,7 +359,7 @@ TEST_F(MainWindowTest, StatusTextsFitTheStatusLineInEveryLanguage) {
       line->setText(ProcedureStatusLine(led, language));
       EXPECT_FALSE(line->text().isEmpty());
       EXPECT_LE(line->heightForWidth(line->width()), line->height())
-          << language << ": " << line->text().toStdString();
+          << LanguageColumn(language) << ": " << line->text().toStdString();
     }
   }
 }
@@ -401,11 +404,11 @@ void ExpectNoOverlap(const Session& s, const char* when) {
 }
 
 TEST_F(MainWindowTest, NoControlOverlapsAnother) {
-  for (std::uint16_t languageId : {0x0409, 0x0804}) {
+  for (Language language : {Language::English, Language::SimplifiedChinese}) {
     for (bool service : {false, true}) {
       FakeLink link;
       SessionOptions options;
-      options.languageId = languageId;
+      options.language = language;
       options.service = service;
       Session s(link, options);
       ExpectNoOverlap(s, "at start");
@@ -498,13 +501,15 @@ TEST_F(MainWindowTest, NoVisibleControlIntersectsTheFullScreenDisplay) {
 // choice shows; the whole hint fits its place.
 TEST_F(MainWindowTest, SystemChoiceCarriesItsHint) {
   const struct {
-    std::uint16_t languageId;
+    Language language;
     const char* part;
-  } cases[] = {{0x0409, "multi-touch"}, {0x0804, "多点触控"}, {0x0404, "多點觸控"}};
+  } cases[] = {{Language::English, "multi-touch"},
+               {Language::SimplifiedChinese, "多点触控"},
+               {Language::TraditionalChinese, "多點觸控"}};
   for (const auto& c : cases) {
     FakeLink link;
     SessionOptions options;
-    options.languageId = c.languageId;
+    options.language = c.language;
     Session s(link, options);
     auto* hint = qobject_cast<QLabel*>(s.window.Control(SYSTEM_HINT_ID));
     ASSERT_NE(hint, nullptr);
@@ -525,17 +530,17 @@ TEST_F(MainWindowTest, SystemChoiceCarriesItsHint) {
 
 TEST_F(MainWindowTest, ServiceShowsTheMaintenanceButtonsWithTheirCaptions) {
   const struct {
-    std::uint16_t languageId;
+    Language language;
     const char* autoSet;
     const char* fineTune;
     const char* shortcut4;
-  } cases[] = {{0x0409, "Auto Set Para", "Fine Turn-1/12", "Shortcut-1/4"},
-               {0x0804, "自动设定参数", "基准精校-1/12", "快捷键-1/4"},
-               {0x0404, "自動設定參數", "基準精校-1/12", "快速鍵-1/4"}};
+  } cases[] = {{Language::English, "Auto Set Para", "Fine Turn-1/12", "Shortcut-1/4"},
+               {Language::SimplifiedChinese, "自动设定参数", "基准精校-1/12", "快捷键-1/4"},
+               {Language::TraditionalChinese, "自動設定參數", "基準精校-1/12", "快速鍵-1/4"}};
   for (const auto& c : cases) {
     FakeLink link;
     SessionOptions options;
-    options.languageId = c.languageId;
+    options.language = c.language;
     options.service = true;
     Session s(link, options);
     for (int id : MaintenanceControlIds()) {
@@ -655,12 +660,13 @@ TEST_F(MainWindowTest, EscRightAfterACancelDoesNotEndTheProgram) {
 // The virtual panel's status line follows close-usb and open-usb; while the panel is closed a
 // command that needs it says so in the window, and quorix-ctl hears why it is refused.
 TEST_F(MainWindowTest, StatusLineFollowsCloseAndOpenAndSaysWhenThePanelIsNeeded) {
-  for (int language : {0, 1, 2}) {
-    SCOPED_TRACE(language);
+  for (Language language :
+       {Language::English, Language::SimplifiedChinese, Language::TraditionalChinese}) {
+    SCOPED_TRACE(LanguageColumn(language));
     auto panel = std::make_unique<sim::VirtualPanelLink>();
     SessionOptions options;
     options.virtualPanel = panel.get();
-    options.languageId = language == 0 ? 0x0409 : language == 1 ? 0x0804 : 0x0C04;
+    options.language = language;
     options.service = true;
     Session s(*panel, options);
     QLabel* line = s.window.StatusLine();
@@ -752,24 +758,25 @@ namespace {
 // store in one case).
 TEST_F(MainWindowTest, StatusLineLeadsThroughTheShortcutRunAndSaysHowItEnded) {
   struct Case {
-    std::uint16_t languageId;
+    Language language;
     bool refuseStore;
     const char* secondCorner;  // the line while the second corner is expected
     const char* end;
   };
   const Case cases[] = {
-      {0x0409, false,
+      {Language::English, false,
        "Shortcut area 1: touch its upper-right corner and hold \u2014 corner 2 of 4 \u2014 Esc "
        "cancels",
        "Shortcut areas stored"},
-      {0x0804, true, "快捷区 1：触摸它的右上角并按住 \u2014 第 2 个角，共 4 个 \u2014 按 Esc 取消",
+      {Language::SimplifiedChinese, true,
+       "快捷区 1：触摸它的右上角并按住 \u2014 第 2 个角，共 4 个 \u2014 按 Esc 取消",
        "快捷区存储失败"},
-      {0x0C04, false,
+      {Language::TraditionalChinese, false,
        "快速鍵區域 1：觸碰它的右上角並按住 \u2014 第 2 個角，共 4 個 \u2014 按 Esc 取消",
        "快速鍵區域已儲存"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.languageId);
+    SCOPED_TRACE(LanguageColumn(c.language));
     auto panel = std::make_unique<sim::VirtualPanelLink>();
     FakeLink link(*panel);
     if (c.refuseStore) {
@@ -777,7 +784,7 @@ TEST_F(MainWindowTest, StatusLineLeadsThroughTheShortcutRunAndSaysHowItEnded) {
     }
     SessionOptions options;
     options.virtualPanel = panel.get();
-    options.languageId = c.languageId;
+    options.language = c.language;
     options.service = true;
     Session s(link, options);
     panel->StartReading(

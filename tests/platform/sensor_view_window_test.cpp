@@ -146,13 +146,13 @@ TEST_F(SensorViewWindowTest, ThePanelLeavesItsProfileModeOnEveryWayOfClosing) {
     SensorViewWindow* view = OpenView(s);
     ASSERT_NE(view, nullptr);
     s.worker.PostDeviceChange(DeviceChangeEvent::RemoveComplete, "hid-0");
-    ASSERT_TRUE(
-        WaitUntil([&] { return view->StateLine() == ViewTextFor(ViewText::PanelGone, 0); }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return view->StateLine() == ViewTextFor(ViewText::PanelGone, Language::English); }));
     s.worker.PostDeviceChange(DeviceChangeEvent::Arrival, "hid-0");
     ASSERT_TRUE(WaitUntil([&] { return Modes(link).size() == 2; }));
     s.worker.PostDeviceChange(DeviceChangeEvent::RemoveComplete, "hid-0");
-    ASSERT_TRUE(
-        WaitUntil([&] { return view->StateLine() == ViewTextFor(ViewText::PanelGone, 0); }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return view->StateLine() == ViewTextFor(ViewText::PanelGone, Language::English); }));
     view->close();
     s.worker.PostDeviceChange(DeviceChangeEvent::Arrival, "hid-0");
     ASSERT_TRUE(WaitUntil([&] { return Modes(link).size() == 3; }));
@@ -192,12 +192,15 @@ TEST_F(SensorViewWindowTest, OpeningWhileAProcedureRunsIsRefusedWithAReason) {
   s.Run(IDC_AUTO_SET_PARA);
   s.window.RunCommand(IDC_SENSOR_VIEW);
   ASSERT_TRUE(WaitUntil([&] { return s.window.SensorViewRefusal() != nullptr; }));
-  EXPECT_EQ(s.window.SensorViewRefusal()->text(), ViewTextFor(ViewText::RefusedBusy, 0));
+  EXPECT_EQ(s.window.SensorViewRefusal()->text(),
+            ViewTextFor(ViewText::RefusedBusy, Language::English));
   EXPECT_EQ(s.window.SensorView(), nullptr);
   EXPECT_EQ(Modes(link), (std::vector<int>{0x00}));  // the LED setup's own
   s.window.SensorViewRefusal()->accept();
-  EXPECT_NE(ViewTextFor(ViewText::RefusedBusy, 1), ViewTextFor(ViewText::RefusedBusy, 0));
-  EXPECT_NE(ViewTextFor(ViewText::RefusedBusy, 2), ViewTextFor(ViewText::RefusedBusy, 1));
+  EXPECT_NE(ViewTextFor(ViewText::RefusedBusy, Language::SimplifiedChinese),
+            ViewTextFor(ViewText::RefusedBusy, Language::English));
+  EXPECT_NE(ViewTextFor(ViewText::RefusedBusy, Language::TraditionalChinese),
+            ViewTextFor(ViewText::RefusedBusy, Language::SimplifiedChinese));
 }
 
 TEST_F(SensorViewWindowTest, ShowsLiveFramesAndSwitchesToThePanelsShadows) {
@@ -206,7 +209,8 @@ TEST_F(SensorViewWindowTest, ShowsLiveFramesAndSwitchesToThePanelsShadows) {
   SensorViewWindow* view = OpenView(s);
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return view->ModeButton()->isEnabled(); }));
-  EXPECT_EQ(view->StateLine().left(20), ViewTextFor(ViewText::BuildingReferences, 0).left(20));
+  EXPECT_EQ(view->StateLine().left(20),
+            ViewTextFor(ViewText::BuildingReferences, Language::English).left(20));
   // The reader's reads reach the view through the window's tap.
   FeedFrames(s.window.SensorViewReports(), test_support::ProfileFrame(), 5);
   FeedFrames(s.window.SensorViewReports(), test_support::TouchFrame({2400, 1400}));
@@ -216,9 +220,10 @@ TEST_F(SensorViewWindowTest, ShowsLiveFramesAndSwitchesToThePanelsShadows) {
   view->ModeButton()->click();
   ASSERT_TRUE(WaitUntil([&] { return Modes(link).size() == 2; }));
   EXPECT_EQ(Modes(link), (std::vector<int>{0x00, 0x01}));
-  ASSERT_TRUE(
-      WaitUntil([&] { return view->StateLine() == ViewTextFor(ViewText::PanelSpansMode, 0); }));
-  EXPECT_EQ(view->ModeButton()->text(), ViewTextFor(ViewText::ShowProfiles, 0));
+  ASSERT_TRUE(WaitUntil([&] {
+    return view->StateLine() == ViewTextFor(ViewText::PanelSpansMode, Language::English);
+  }));
+  EXPECT_EQ(view->ModeButton()->text(), ViewTextFor(ViewText::ShowProfiles, Language::English));
 }
 
 TEST_F(SensorViewWindowTest, TheMouseOnTheViewTouchesTheVirtualPanel) {
@@ -310,7 +315,7 @@ TEST_F(SensorViewWindowTest, PlaysARecordingOffline) {
   const LaunchOptions options = ParseLaunchOptions({"quorix", "--sensor-view", "fault.scn"});
   EXPECT_EQ(options.sensorViewFile, "fault.scn");
 
-  SensorViewWindow view(ParseRecording(text), "/tmp/fault.scn", 0);
+  SensorViewWindow view(ParseRecording(text), "/tmp/fault.scn", Language::English);
   view.show();
   SensorViewPicture lastTouched;
   ASSERT_TRUE(WaitUntil([&] {

@@ -63,7 +63,7 @@ TEST(RecordPdf, OnePageWithAndWithoutVerification) {
     if (verified) {
       r.verification = Verification(false);
     }
-    const QByteArray pdf = DrawRecordPdf(r, 0);
+    const QByteArray pdf = DrawRecordPdf(r, Language::English);
     EXPECT_TRUE(pdf.startsWith("%PDF-")) << verified;
     EXPECT_EQ(PageCount(pdf), 1) << verified;
   }
@@ -96,16 +96,20 @@ TEST(RecordPdf, InTheWindowsLanguageWithItsFontsEmbedded) {
   r.site = "台北市 Harbour Clinic";
   r.technician = "林美";
   const struct {
-    int language;
+    Language language;
     std::vector<const char*> words;
   } cases[] = {
-      {0, {"Touch panel calibration", "Pass", "Site:", "Technician:", "Cross", "Predicted"}},
-      {1, {"触摸屏校准", "通过", "地点：", "技术员：", "十字", "预测", "屏幕"}},
-      {2, {"觸控面板校準", "通過", "地點：", "技術人員：", "十字", "預測", "螢幕"}},
+      {Language::English,
+       {"Touch panel calibration", "Pass", "Site:", "Technician:", "Cross", "Predicted"}},
+      {Language::SimplifiedChinese,
+       {"触摸屏校准", "通过", "地点：", "技术员：", "十字", "预测", "屏幕"}},
+      {Language::TraditionalChinese,
+       {"觸控面板校準", "通過", "地點：", "技術人員：", "十字", "預測", "螢幕"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.language);
-    const std::string path = dir.Write("record-" + std::to_string(c.language) + ".pdf",
+    const std::size_t column = LanguageColumn(c.language);
+    SCOPED_TRACE(column);
+    const std::string path = dir.Write("record-" + std::to_string(column) + ".pdf",
                                        DrawRecordPdf(r, c.language).toStdString());
     const QString text = Poppler("pdftotext", {QString::fromStdString(path), "-"});
     for (const char* word : c.words) {
@@ -125,7 +129,8 @@ TEST(RecordPdf, InTheWindowsLanguageWithItsFontsEmbedded) {
   }
   // The crosses' numbers 1 and 2 appear on the picture as well as in the table (text before the
   // table's heading).
-  const std::string english = dir.Write("numbers.pdf", DrawRecordPdf(r, 0).toStdString());
+  const std::string english =
+      dir.Write("numbers.pdf", DrawRecordPdf(r, Language::English).toStdString());
   const QString text = Poppler("pdftotext", {"-raw", QString::fromStdString(english), "-"});
   const qsizetype table = text.indexOf("Cross");
   ASSERT_GT(table, 0);
@@ -142,14 +147,15 @@ TEST(RecordPdf, StoredBesideTheRecordAndRewrittenWithTheVerification) {
                        [] {
                          return RecordVisit{" Harbour\nClinic ", "  "};
                        }});
-  sink.afterNinePoint = RecordPdfWriter(0);
+  sink.afterNinePoint = RecordPdfWriter(Language::English);
   ServiceRecord record = NinePointRecord();
   std::string error;
   ASSERT_TRUE(sink.KeepRecord(record, error)) << error;
   const std::string before = dir.Read("2026-12-16T14-30-05Z-nine-point.pdf");
   ASSERT_TRUE(QByteArray::fromStdString(before).startsWith("%PDF-"));
 
-  ASSERT_TRUE(AttachVerification(sink.LastPath(), Verification(true), 0, error)) << error;
+  ASSERT_TRUE(AttachVerification(sink.LastPath(), Verification(true), Language::English, error))
+      << error;
   ServiceRecord back;
   ASSERT_TRUE(LoadRecord(sink.LastPath(), back, error)) << error;
   ASSERT_TRUE(back.verification.has_value());
@@ -168,8 +174,8 @@ TEST(RecordPdf, TheCheckAfterTheRunGoesIntoItsRecord) {
   ScratchDirectory dir;
   RecordFileSink sink(dir.Path().string(),
                       {[] { return std::string("2026-12-16T14:30:05Z"); }, "bench-3", nullptr});
-  sink.afterNinePoint = RecordPdfWriter(0);
-  LatestNinePointRecord latest(sink, 0);
+  sink.afterNinePoint = RecordPdfWriter(Language::English);
+  LatestNinePointRecord latest(sink, Language::English);
   ServiceRecord record = NinePointRecord();
   std::string error;
   ASSERT_TRUE(sink.KeepRecord(record, error)) << error;

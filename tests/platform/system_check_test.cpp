@@ -41,22 +41,25 @@ const StackFinding kPlanted = {
 TEST(SystemCheck, RunsOffTheGuiThreadAndSaysWhatItFoundInTheWindowsLanguage) {
   EnsureApplication();
   const struct {
-    std::uint16_t languageId;
+    Language language;
     const char* button;
     const char* nothing;  // begins the line when nothing is found
     const char* noPanel;
     const char* setIn;
     const char* undo;
   } cases[] = {
-      {0x0409, "System check", "Nothing found", "No panel attached", "Set in:", "To undo:"},
-      {0x0804, "系统检查", "未发现任何设置", "未连接触控屏", "设置位置：", "撤销方法："},
-      {0x0404, "系統檢查", "未發現任何設定", "未連接觸控面板", "設定位置：", "復原方法："},
+      {Language::English, "System check", "Nothing found", "No panel attached",
+       "Set in:", "To undo:"},
+      {Language::SimplifiedChinese, "系统检查", "未发现任何设置", "未连接触控屏", "设置位置：",
+       "撤销方法："},
+      {Language::TraditionalChinese, "系統檢查", "未發現任何設定", "未連接觸控面板", "設定位置：",
+       "復原方法："},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.languageId);
+    SCOPED_TRACE(LanguageColumn(c.language));
     FakeLink link;
     SessionOptions options;
-    options.languageId = c.languageId;
+    options.language = c.language;
     options.service = true;
     Session s(link, options);
     auto* button = static_cast<QPushButton*>(s.window.Control(SYSTEM_CHECK_ID));

@@ -46,7 +46,8 @@ TEST(VerificationControllerTest, ANinePointRunIsCheckedOnTheVirtualPanelAndPasse
   test_support::CurrentDirectory cwd(scratch.Path());
   auto panel = std::make_unique<sim::VirtualPanelLink>();
   Session s(*panel, true, panel.get());
-  VerificationController controller(s.worker, s.window, panel.get(), VerificationOptions{}, 0);
+  VerificationController controller(s.worker, s.window, panel.get(), VerificationOptions{},
+                                    Language::English);
   s.host.OnNinePointStored([&controller](const auto& sets) { controller.NinePointStored(sets); });
   panel->StartReading(
       [&s](const std::uint8_t* data, std::size_t length) { s.worker.PostReport(data, length); });
@@ -99,7 +100,8 @@ TEST(VerificationControllerTest, WhenTheDesktopMovesTheTouchTheStackCheckAnswers
   EnsureApplication();
   auto panel = std::make_unique<sim::VirtualPanelLink>();
   Session s(*panel, true, panel.get());
-  VerificationController controller(s.worker, s.window, panel.get(), VerificationOptions{}, 0);
+  VerificationController controller(s.worker, s.window, panel.get(), VerificationOptions{},
+                                    Language::English);
   panel->StartReading(
       [&s](const std::uint8_t* data, std::size_t length) { s.worker.PostReport(data, length); });
   std::array<CoefficientSet, 4> sets = sim::FactoryMappings();
@@ -119,8 +121,9 @@ TEST(VerificationControllerTest, WhenTheDesktopMovesTheTouchTheStackCheckAnswers
   EXPECT_FALSE(display.State().Result().pass);
   EXPECT_TRUE(display.State().Result().desktopMovesTouch);
   const QStringList& lines = display.Picture().lines;
-  EXPECT_TRUE(lines.contains(VerificationTextFor(VerificationText::DesktopMovesTouch, 0)));
-  const QString noPanel = VerificationTextFor(VerificationText::StackNoPanel, 0);
+  EXPECT_TRUE(
+      lines.contains(VerificationTextFor(VerificationText::DesktopMovesTouch, Language::English)));
+  const QString noPanel = VerificationTextFor(VerificationText::StackNoPanel, Language::English);
   ASSERT_TRUE(WaitUntil([&] { return display.Picture().lines.back() == noPanel; }))
       << display.Picture().lines.back().toStdString();
 }
@@ -129,7 +132,8 @@ TEST(VerificationControllerTest, AProcedureStartedMeanwhileEndsTheCheck) {
   EnsureApplication();
   auto panel = std::make_unique<sim::VirtualPanelLink>();
   Session s(*panel, true, panel.get());
-  VerificationController controller(s.worker, s.window, panel.get(), VerificationOptions{}, 0);
+  VerificationController controller(s.worker, s.window, panel.get(), VerificationOptions{},
+                                    Language::English);
   int heard = 0;
   controller.SetResultListener([&heard](const VerificationResult&, bool) { ++heard; });
   controller.NinePointStored(sim::FactoryMappings());
@@ -147,13 +151,14 @@ TEST(VerificationControllerTest, NoDisplayWithoutVerifyAndTheListenerHearsTheOut
   {
     VerificationOptions off;
     off.enabled = false;
-    VerificationController controller(s.worker, s.window, nullptr, off, 0);
+    VerificationController controller(s.worker, s.window, nullptr, off, Language::English);
     std::thread worker([&] { controller.NinePointStored(sets); });
     worker.join();
     QCoreApplication::processEvents();
     EXPECT_EQ(controller.Display(), nullptr);
   }
-  VerificationController controller(s.worker, s.window, nullptr, VerificationOptions{}, 0);
+  VerificationController controller(s.worker, s.window, nullptr, VerificationOptions{},
+                                    Language::English);
   int heard = 0;
   bool accepted = false;
   controller.SetResultListener([&](const VerificationResult&, bool a) {

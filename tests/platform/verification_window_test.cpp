@@ -63,7 +63,8 @@ TEST_F(VerificationWindowTest, APerfectChainPasses) {
   EXPECT_LT(r.worstPx, 1.0);
   EXPECT_FALSE(r.desktopMovesTouch);
   EXPECT_TRUE(window->Picture().results);
-  EXPECT_EQ(window->Picture().verdict, VerificationTextFor(VerificationText::Pass, 0));
+  EXPECT_EQ(window->Picture().verdict,
+            VerificationTextFor(VerificationText::Pass, Language::English));
   EXPECT_TRUE(window->AcceptButton()->isVisible());
   EXPECT_TRUE(window->AgainButton()->isVisible());
   EXPECT_EQ(stackCheck.count(), 0);
@@ -88,16 +89,18 @@ TEST_F(VerificationWindowTest, AChainThatShiftsEveryTouchFailsAndSaysTheDesktopM
   EXPECT_FALSE(r.pass);
   EXPECT_NEAR(r.worstPx, 20.0, 1.0);
   EXPECT_TRUE(r.desktopMovesTouch);
-  EXPECT_EQ(window->Picture().verdict, VerificationTextFor(VerificationText::Fail, 0));
+  EXPECT_EQ(window->Picture().verdict,
+            VerificationTextFor(VerificationText::Fail, Language::English));
   EXPECT_TRUE(window->Picture().lines.contains(
-      VerificationTextFor(VerificationText::DesktopMovesTouch, 0)));
+      VerificationTextFor(VerificationText::DesktopMovesTouch, Language::English)));
   EXPECT_EQ(stackCheck.count(), 1) << "the stack check runs";
   // Its answer takes the place of the line that says it is running.
-  window->ShowStackCheck(VerificationTextFor(VerificationText::StackNothingFound, 0));
+  window->ShowStackCheck(
+      VerificationTextFor(VerificationText::StackNothingFound, Language::English));
   EXPECT_EQ(window->Picture().lines.back(),
-            VerificationTextFor(VerificationText::StackNothingFound, 0));
-  EXPECT_FALSE(
-      window->Picture().lines.contains(VerificationTextFor(VerificationText::StackChecking, 0)));
+            VerificationTextFor(VerificationText::StackNothingFound, Language::English));
+  EXPECT_FALSE(window->Picture().lines.contains(
+      VerificationTextFor(VerificationText::StackChecking, Language::English)));
 }
 
 TEST_F(VerificationWindowTest, AMisclickIsIgnoredAndSaidSo) {
@@ -106,7 +109,8 @@ TEST_F(VerificationWindowTest, AMisclickIsIgnoredAndSaidSo) {
   Tap(QPointF(far.x, far.y), far);
   EXPECT_EQ(window->State().CrossIndex(), 0u);
   EXPECT_EQ(window->State().Result().misclicks, 1);
-  EXPECT_EQ(window->Picture().misclick, VerificationTextFor(VerificationText::Misclick, 0));
+  EXPECT_EQ(window->Picture().misclick,
+            VerificationTextFor(VerificationText::Misclick, Language::English));
   Tap(QPointF(c.x, c.y), c);
   EXPECT_EQ(window->State().CrossIndex(), 1u);
   EXPECT_TRUE(window->Picture().misclick.isEmpty());

@@ -32,16 +32,16 @@ template <typename Id, typename Lookup>
 void AddTable(std::vector<Row>& rows, const char* table, int count, Lookup lookup) {
   for (int i = 0; i < count; ++i) {
     const Id id = static_cast<Id>(i);
-    rows.push_back(
-        {QString("%1 %2").arg(table).arg(i), lookup(id, 0), lookup(id, 1), lookup(id, 2)});
+    rows.push_back({QString("%1 %2").arg(table).arg(i), lookup(id, Language::English),
+                    lookup(id, Language::SimplifiedChinese),
+                    lookup(id, Language::TraditionalChinese)});
   }
 }
 
 std::vector<Row> AllTexts() {
   std::vector<Row> rows;
-  AddTable<TextId>(rows, "dialog", static_cast<int>(TEXT_ID_COUNT), [](TextId id, int l) {
-    return QString::fromUtf8(Text(id, static_cast<Language>(l)));
-  });
+  AddTable<TextId>(rows, "dialog", static_cast<int>(TEXT_ID_COUNT),
+                   [](TextId id, Language l) { return QString::fromUtf8(Text(id, l)); });
   AddTable<ScreenText>(rows, "chooser", static_cast<int>(ScreenText::ScreenGone) + 1,
                        ScreenTextFor);
   AddTable<VerificationText>(rows, "check", static_cast<int>(VerificationText::CalibrateAgain) + 1,
@@ -56,11 +56,10 @@ std::vector<Row> AllTexts() {
   AddTable<RecordPdfText>(rows, "pdf", static_cast<int>(RecordPdfText::MeasuredColumn) + 1,
                           RecordPdfTextFor);
   AddTable<LinkState>(rows, "status", static_cast<int>(LinkState::Closed) + 1,
-                      [](LinkState s, int l) { return ConnectionStatusText(s, "node", l); });
-  AddTable<int>(rows, "panel needed", 1, [](int, int l) { return PanelNeededText(l); });
-  AddTable<int>(rows, "about notice", 1, [](int, int l) { return AboutNotice(l); });
-  const auto records = [](int which, int l) {
-    const auto language = static_cast<Language>(l);
+                      [](LinkState s, Language l) { return ConnectionStatusText(s, "node", l); });
+  AddTable<int>(rows, "panel needed", 1, [](int, Language l) { return PanelNeededText(l); });
+  AddTable<int>(rows, "about notice", 1, [](int, Language l) { return AboutNotice(l); });
+  const auto records = [](int which, Language language) {
     switch (which) {
       case 0:
         return QString::fromStdString(FormatRecordFailure(language, "full"));
@@ -79,7 +78,7 @@ std::vector<Row> AllTexts() {
                        WindowTextFor);
   AddTable<RestoreText>(rows, "restore", static_cast<int>(RestoreText::NoAnswer) + 1,
                         RestoreTextFor);
-  AddTable<bool>(rows, "restore question", 2, [](bool before, int l) {
+  AddTable<bool>(rows, "restore question", 2, [](bool before, Language l) {
     RestorePlan plan;
     plan.procedure = RecordProcedure::FineTune;
     plan.before = before;
@@ -99,10 +98,10 @@ bool HasChinese(const QString& text) {
   return false;
 }
 
-// The same in every language: names, numbers and the parameters' own names.
+// The same in every language: the parameters' own names.
 bool LanguageNeutral(const Row& row) {
   const QString english = row.english;
-  for (const char* name : {"WinXP", "Win7+Android", "0", "90", "180", "270", "L_start:%4d"}) {
+  for (const char* name : {"L_start:%4d"}) {
     if (english.startsWith(QString::fromUtf8(name))) {
       return true;
     }

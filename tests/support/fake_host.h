@@ -41,7 +41,7 @@ class FakeHost : public IDialogHost {
   void Pause(int ms) override;
   int ScreenWidth() override { return screenWidth; }
   int ScreenHeight() override { return screenHeight; }
-  std::uint16_t SystemLanguageId() override { return 0x0409; }
+  Language SystemLanguage() override { return Language::English; }
   int ReadOsChoice() override { return osChoice; }
   void AddSystemMenuEntry(int, const std::string&) override {}
   void ShowAboutBox(const std::string&) override { m_log.Add("about"); }

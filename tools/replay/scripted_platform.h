@@ -60,7 +60,7 @@ class ScriptedHost : public IDialogHost, public ITouchFrameTrace {
   void Pause(int ms) override;
   int ScreenWidth() override { return m_env.screenWidth; }
   int ScreenHeight() override { return m_env.screenHeight; }
-  std::uint16_t SystemLanguageId() override { return m_env.langId; }
+  Language SystemLanguage() override { return ChooseLanguage(m_env.langId); }
   int ReadOsChoice() override { return m_env.osChoice; }
   // The transcript has no lines for the system menu and the About box.
   void AddSystemMenuEntry(int, const std::string&) override {}

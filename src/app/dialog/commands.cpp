@@ -16,7 +16,7 @@ void CQuorixDlg::OnInitDialog() {
   m_screenHeight = m_host.ScreenHeight();
   m_drawOffsetY = m_screenHeight - DIALOG_CLIENT_HEIGHT;
   m_savedDrawOffsetY = m_drawOffsetY;
-  m_language = ChooseLanguage(m_host.SystemLanguageId());
+  m_language = m_host.SystemLanguage();
   LayoutCalibrationTargets();
 
   // Device start-up: the identifiers are built in (g_deviceIds); the reader and the device
@@ -67,7 +67,6 @@ void CQuorixDlg::OnInitDialog() {
 void CQuorixDlg::OnCommand(int id) {
   switch (id) {
     case IDC_CALIBRATE:
-    case IDM_TRAY_CALIBRATE:
       OnCalibrate();
       break;
     case IDC_OPEN_USB:
@@ -110,7 +109,7 @@ void CQuorixDlg::OnCommand(int id) {
     case IDC_QUIT:
       Quit();
       break;
-    case IDM_TRAY_ABOUT:
+    case IDM_ABOUT:
       m_host.ShowAboutBox(FormatAboutVersion(m_language));
       break;
     default:

@@ -21,7 +21,7 @@ constexpr ControlCommand kCommands[] = {
     {"open-usb", IDC_OPEN_USB, "open the panel"},
     {"close-usb", IDC_CLOSE_USB, "close the panel"},
     {"sensor-view", IDC_SENSOR_VIEW, "open the sensor view (what each sensor sees, the touches)"},
-    {"about", IDM_TRAY_ABOUT, "show the About box"},
+    {"about", IDM_ABOUT, "show the About box"},
     {"show", IDC_SHOW_WINDOW, "show the window and bring it to the front (also after quit)"},
     {"service", IDC_SERVICE_MODE, "show the maintenance buttons, as --service does"},
     {"cancel", IDC_CANCEL_PROCEDURE, "cancel the running procedure (as Esc does) and name it"},

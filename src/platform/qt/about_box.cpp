@@ -13,24 +13,25 @@ namespace {
 
 constexpr int RIGHT_MARGIN = 12;
 
-QString InLanguage(TextId id, int language) {
-  return QString::fromUtf8(Text(id, static_cast<Language>(language)));
+QString InLanguage(TextId id, Language language) {
+  return QString::fromUtf8(Text(id, language));
 }
 
 }  // namespace
 
-QString AboutNotice(int language) {
+QString AboutNotice(Language language) {
   switch (language) {
-    case 1:
+    case Language::SimplifiedChinese:
       return QString::fromUtf8("光学触摸屏校准工具");
-    case 2:
+    case Language::TraditionalChinese:
       return QString::fromUtf8("光學觸控面板校準工具");
     default:
       return QStringLiteral("Calibration utility for optical touch panels");
   }
 }
 
-AboutBox::AboutBox(const QString& versionLine, int language, QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(const QString& versionLine, Language language, QWidget* parent)
+    : QDialog(parent) {
   setWindowTitle(InLanguage(TextId::AboutCaption, language));
   setWindowIcon(AppIcon());
   setModal(true);

@@ -4,13 +4,15 @@
 #include <QDialog>
 #include <QString>
 
+#include "app/texts.h"
+
 class QLabel;
 
 namespace quorix {
 
 // The notice line in the dialog's languages (0 English, 1 Simplified, 2 Traditional Chinese; any
 // other value reads as English).
-QString AboutNotice(int language);
+QString AboutNotice(Language language);
 
 class AboutBox : public QDialog {
   Q_OBJECT
@@ -18,7 +20,7 @@ class AboutBox : public QDialog {
  public:
   // versionLine: the version line in language ("Calibration Software Ver2.07" in English); the
   // title, the notice and OK in language too. Modal; OK or Esc closes it.
-  AboutBox(const QString& versionLine, int language, QWidget* parent = nullptr);
+  AboutBox(const QString& versionLine, Language language, QWidget* parent = nullptr);
 
   QString VersionText() const;
   QString NoticeText() const;

@@ -16,11 +16,11 @@ void SetUpApplication() {
   QApplication::setWindowIcon(AppIcon());
 }
 
-std::unique_ptr<QTranslator> InstallQtTranslation(int language) {
+std::unique_ptr<QTranslator> InstallQtTranslation(Language language) {
   QString name;
-  if (language == 1) {
+  if (language == Language::SimplifiedChinese) {
     name = QStringLiteral("qtbase_zh_CN");
-  } else if (language == 2) {
+  } else if (language == Language::TraditionalChinese) {
     name = QStringLiteral("qtbase_zh_TW");
   } else {
     return nullptr;

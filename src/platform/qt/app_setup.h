@@ -5,6 +5,8 @@
 #include <QTranslator>
 #include <memory>
 
+#include "app/texts.h"
+
 namespace quorix {
 
 // The id of the desktop entry, the AppStream metadata and the icon.
@@ -17,6 +19,6 @@ void SetUpApplication();
 // Installs Qt's translation of its own texts (the Yes / No / OK buttons of message boxes) for the
 // dialog's language (1 Simplified, 2 Traditional Chinese); English needs none. Returns the
 // installed translator (it stays installed while it lives), or null when there is none.
-std::unique_ptr<QTranslator> InstallQtTranslation(int language);
+std::unique_ptr<QTranslator> InstallQtTranslation(Language language);
 
 }  // namespace quorix

@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRect>
@@ -46,8 +45,6 @@ QWidget* CreateControl(const ControlTemplate& t, QWidget* parent) {
       return new QGroupBox(text, parent);
     case ControlKind::StaticText:
       return new QLabel(text, parent);
-    case ControlKind::ProgressBar:
-      return new QProgressBar(parent);
   }
   return new QWidget(parent);
 }

@@ -30,7 +30,6 @@ constexpr ControlTemplate kControls[] = {
     {IDC_ROTATE_90, K::RadioButton, "90", 201, 66, 25, 14, false, true},
     {IDC_ROTATE_180, K::RadioButton, "180", 217, 81, 25, 14, false, true},
     {IDC_ROTATE_270, K::RadioButton, "270", 235, 66, 25, 14, false, true},
-    {IDC_PROGRESS, K::ProgressBar, "", 188, 135, 80, 14, false, true},
     {IDC_SHORTCUT4, K::PushButton, "Shortcut-1/4", 10, 94, 52, 14, false, true},
 };
 

@@ -5,7 +5,7 @@
 
 namespace quorix {
 
-enum class ControlKind { PushButton, RadioButton, GroupBox, StaticText, ProgressBar };
+enum class ControlKind { PushButton, RadioButton, GroupBox, StaticText };
 
 struct ControlTemplate {
   int id;

@@ -51,7 +51,7 @@ Guidance GuidanceFor(const PaintState& state) {
   return {};
 }
 
-QString GuidanceString(const Guidance& guidance, int language) {
+QString GuidanceString(const Guidance& guidance, Language language) {
   static constexpr std::array<GuidanceText, LED_CORNERS> corners = {
       GuidanceText::UpperLeft, GuidanceText::LowerLeft, GuidanceText::LowerRight,
       GuidanceText::UpperRight};
@@ -97,7 +97,8 @@ QRect GuidanceRect(const PaintState& state, QSize client, QSize text) {
   return {};
 }
 
-void GuidanceLine::Paint(QPainter& painter, QSize client, const PaintState& state, int language) {
+void GuidanceLine::Paint(QPainter& painter, QSize client, const PaintState& state,
+                         Language language) {
   const Guidance guidance = GuidanceFor(state);
   if (guidance != m_guidance || language != m_language || client != m_client) {
     m_guidance = guidance;

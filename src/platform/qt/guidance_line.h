@@ -7,8 +7,10 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 #include "app/quorix_dlg.h"
+#include "app/texts.h"
 
 namespace quorix {
 
@@ -22,7 +24,7 @@ struct Guidance {
 };
 
 Guidance GuidanceFor(const PaintState& state);
-QString GuidanceString(const Guidance& guidance, int language);
+QString GuidanceString(const Guidance& guidance, Language language);
 // The font of the line: the application's, at a size readable at arm's length (smaller when
 // the line would not fit between the corner arrows).
 QFont GuidanceFont();
@@ -35,14 +37,14 @@ QRect GuidanceRect(const PaintState& state, QSize client, QSize text);
 // language or the client size changes, so that a paint in between makes nothing new.
 class GuidanceLine {
  public:
-  void Paint(QPainter& painter, QSize client, const PaintState& state, int language);
+  void Paint(QPainter& painter, QSize client, const PaintState& state, Language language);
   // The text and place of the last paint (empty when it painted nothing).
   const QString& Text() const { return m_text; }
   QRect Place() const { return m_place; }
 
  private:
   Guidance m_guidance;
-  int m_language = -1;
+  std::optional<Language> m_language;
   QSize m_client;
   QString m_text;
   QRect m_place;

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "app/texts.h"
+
 namespace quorix {
 
 enum class GuidanceText {
@@ -29,6 +31,6 @@ enum class GuidanceText {
   LedFailed,
 };
 
-QString GuidanceTextFor(GuidanceText text, int language);
+QString GuidanceTextFor(GuidanceText text, Language language);
 
 }  // namespace quorix

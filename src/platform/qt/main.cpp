@@ -97,7 +97,7 @@ bool AsksForHelp(int argc, char** argv) {
 }
 
 // quorix --sensor-view FILE: the sensor view alone, playing a recording; no panel is touched.
-int ShowRecording(const quorix::LaunchOptions& options, int language) {
+int ShowRecording(const quorix::LaunchOptions& options, quorix::Language language) {
   QFile file(options.sensorViewFile);
   if (!file.open(QIODevice::ReadOnly)) {
     const QString text = quorix::ViewTextFor(quorix::ViewText::RecordingUnreadable, language)
@@ -256,8 +256,7 @@ int main(int argc, char** argv) {
   window.SetLanguage(host.Language());
   window.AddControls(quorix::CreateVisitFields(window, recordVisit, host.Language()));
   window.AddMenuEntry(quorix::OPEN_RECORD_MENU_ID,
-                      QString::fromUtf8(quorix::OpenRecordMenuText(
-                          static_cast<quorix::Language>(host.Language()))));
+                      QString::fromUtf8(quorix::OpenRecordMenuText(host.Language())));
   window.SetConnectionStatus(panel.InitialState(), QString());
   panel.SetListener(window.LinkListener());
   if (options.service) {

@@ -52,7 +52,7 @@ QRect PrimaryScreenArea() {
                            : QRect(0, 0, NORMAL_WINDOW_WIDTH, NORMAL_WINDOW_HEIGHT);
 }
 
-void SetSensorViewButton(QPushButton& button, int language) {
+void SetSensorViewButton(QPushButton& button, Language language) {
   button.setText(ViewTextFor(ViewText::Button, language));
   PlaceSensorViewButton(button, NORMAL_WINDOW_WIDTH);
 }
@@ -136,7 +136,7 @@ void MainWindow::PlaceCentred() {
   m_normalGeometry = geometry();
 }
 
-void MainWindow::SetLanguage(int language) {
+void MainWindow::SetLanguage(Language language) {
   m_language = language;
   QWidget* sensorView = m_controls.at(IDC_SENSOR_VIEW);
   SetSensorViewButton(*static_cast<QPushButton*>(sensorView), language);
@@ -502,8 +502,8 @@ void MainWindow::TriggerMenuEntry(int id) {
     return;
   }
   // The dialog's system command for About arrives at the worker as the About command.
-  if ((static_cast<unsigned>(id) & 0xFFF0u) == ABOUT_COMMAND_ID) {
-    m_worker.PostCommand(IDM_TRAY_ABOUT);
+  if (id == ABOUT_COMMAND_ID) {
+    m_worker.PostCommand(IDM_ABOUT);
   }
   if (id == OPEN_RECORD_MENU_ID) {
     OpenLatestRecord(this, m_language);
@@ -539,7 +539,7 @@ void MainWindow::RunCommand(int id, std::shared_ptr<WorkerJob> job) {
   if (m_status->text() == WindowTextFor(WindowText::CalibrateOpenedPanel, m_language)) {
     UpdateStatusLine();  // what Calibrate said of the panel is past
   }
-  m_calibrateOpens = (id == IDC_CALIBRATE || id == IDM_TRAY_CALIBRATE) && !m_panelUsable.load();
+  m_calibrateOpens = id == IDC_CALIBRATE && !m_panelUsable.load();
   if (CQuorixDlg::NeedsPanel(id) && !m_panelUsable.load()) {
     // Nothing can come of it: the dialog is not asked (it would put up a display with no panel
     // behind it, or keep a record of nothing stored); the status line says why.

@@ -19,6 +19,7 @@
 
 #include "app/dialog_worker.h"
 #include "app/sensor_view/sensor_view_tap.h"
+#include "app/texts.h"
 #include "platform/qt/guidance_line.h"
 #include "platform/watched_link.h"
 
@@ -80,7 +81,7 @@ class MainWindow : public QWidget {
 
   // --- For the application (GUI thread) ---
   // The language of the status line: 0 English, 1 Simplified, 2 Traditional Chinese.
-  void SetLanguage(int language);
+  void SetLanguage(Language language);
   void SetConnectionStatus(LinkState state, const QString& node);
   // A listener for the panel's WatchedLink that queues each change to SetConnectionStatus; the
   // link must stop calling it before the window goes.
@@ -213,7 +214,7 @@ class MainWindow : public QWidget {
   GuidanceLine m_guidance;
   bool m_ledFullScreen = false;  // the full-screen display is up for the LED setup
   QLabel* m_status = nullptr;
-  int m_language = 0;
+  Language m_language = Language::English;
   LinkState m_linkState = LinkState::NoPanel;
   std::atomic<bool> m_panelUsable{false};  // PanelUsable(m_linkState), for other threads
   QString m_linkNode;

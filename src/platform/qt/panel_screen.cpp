@@ -65,7 +65,7 @@ void PanelScreen::Choose(QScreen* screen) {
 }
 
 void PanelScreen::Ask(QWidget* parent, DialogWorker& worker, sim::VirtualPanelLink* virtualPanel,
-                      int language, std::function<void()> then) {
+                      Language language, std::function<void()> then) {
   if (Asking()) {
     return;
   }
@@ -88,7 +88,7 @@ void PanelScreen::Ask(QWidget* parent, DialogWorker& worker, sim::VirtualPanelLi
 }
 
 void PanelScreen::Identify(DialogWorker& worker, sim::VirtualPanelLink* virtualPanel,
-                           int language) {
+                           Language language) {
   auto* identifier = new TouchIdentifier(worker, virtualPanel, language);
   m_identifier = identifier;
   connect(identifier, &TouchIdentifier::Picked, this, [this](QScreen* screen) {

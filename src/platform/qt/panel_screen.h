@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 
+#include "app/texts.h"
 #include "platform/qt/screen_chooser.h"
 #include "platform/qt/touch_identifier.h"
 
@@ -53,8 +54,8 @@ class PanelScreen : public QObject {
   // Asks for the screen (the chooser over `parent`, identify by touch on request), then runs
   // `then` once a screen is chosen; nothing runs when the user cancels. A second request while
   // one is open is ignored.
-  void Ask(QWidget* parent, DialogWorker& worker, sim::VirtualPanelLink* virtualPanel, int language,
-           std::function<void()> then);
+  void Ask(QWidget* parent, DialogWorker& worker, sim::VirtualPanelLink* virtualPanel,
+           Language language, std::function<void()> then);
   bool Asking() const { return m_chooser != nullptr || m_identifier != nullptr; }
   // The prompt of identify by touch, while it runs (for tests).
   TouchIdentifier* Identifier() const { return m_identifier.data(); }
@@ -70,7 +71,7 @@ class PanelScreen : public QObject {
   void TargetChanged(QScreen* target);
 
  private:
-  void Identify(DialogWorker& worker, sim::VirtualPanelLink* virtualPanel, int language);
+  void Identify(DialogWorker& worker, sim::VirtualPanelLink* virtualPanel, Language language);
   void EndIdentify();
   void ScreenRemoved(QScreen* screen);
 

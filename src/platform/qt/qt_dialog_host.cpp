@@ -36,7 +36,7 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 
 }  // namespace
 
-QtDialogHost::QtDialogHost(std::uint16_t languageId) : m_languageId(languageId) {
+QtDialogHost::QtDialogHost(quorix::Language language) : m_language(language) {
   FollowScreen(QGuiApplication::primaryScreen());
   QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, &m_guiContext,
                    [this](QScreen* screen) {
@@ -46,14 +46,14 @@ QtDialogHost::QtDialogHost(std::uint16_t languageId) : m_languageId(languageId) 
                    });
 }
 
-QtDialogHost::QtDialogHost() : QtDialogHost(WindowsLanguageId(QLocale::system())) {}
+QtDialogHost::QtDialogHost() : QtDialogHost(LanguageOf(QLocale::system())) {}
 
 void QtDialogHost::AttachWindow(MainWindow* window) {
   m_window = window;
 }
 
-int QtDialogHost::Language() const {
-  return static_cast<int>(ChooseLanguage(m_languageId));
+quorix::Language QtDialogHost::Language() const {
+  return m_language;
 }
 
 void QtDialogHost::AnswerAutomatically(bool yes) {
@@ -221,8 +221,8 @@ int QtDialogHost::ScreenHeight() {
   return m_screenHeight.load();
 }
 
-std::uint16_t QtDialogHost::SystemLanguageId() {
-  return m_languageId;
+quorix::Language QtDialogHost::SystemLanguage() {
+  return m_language;
 }
 
 int QtDialogHost::ReadOsChoice() {

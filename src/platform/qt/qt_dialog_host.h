@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/platform_interfaces.h"
+#include "app/texts.h"
 
 class QScreen;
 
@@ -21,17 +22,17 @@ class MainWindow;
 
 class QtDialogHost : public IDialogHost {
  public:
-  // Constructed on the GUI thread once the application object exists. languageId: the system's
-  // default language as a Windows language id.
-  explicit QtDialogHost(std::uint16_t languageId);
+  // Constructed on the GUI thread once the application object exists, with the language of the
+  // user interface.
+  explicit QtDialogHost(quorix::Language language);
   QtDialogHost();  // the language of QLocale::system()
   QtDialogHost(const QtDialogHost&) = delete;
   QtDialogHost& operator=(const QtDialogHost&) = delete;
 
   // The window the dialog drives; set before the worker starts, and it outlives the worker.
   void AttachWindow(MainWindow* window);
-  // The language the dialog chooses from the system's: 0 English, 1 Simplified, 2 Traditional.
-  int Language() const;
+  // The language of the user interface.
+  quorix::Language Language() const;
   // For unattended runs: every question is answered with `yes`, messages and the About box are
   // written to standard error instead of being shown.
   void AnswerAutomatically(bool yes);
@@ -59,7 +60,7 @@ class QtDialogHost : public IDialogHost {
   void Pause(int ms) override;
   int ScreenWidth() override;
   int ScreenHeight() override;
-  std::uint16_t SystemLanguageId() override;
+  quorix::Language SystemLanguage() override;
   int ReadOsChoice() override;
   void AddSystemMenuEntry(int id, const std::string& text) override;
   void ShowAboutBox(const std::string& versionLine) override;
@@ -73,7 +74,7 @@ class QtDialogHost : public IDialogHost {
   void FollowScreen(QScreen* screen);
   void ReadScreenSize();
 
-  const std::uint16_t m_languageId;
+  const quorix::Language m_language;
   MainWindow* m_window = nullptr;
   std::atomic<int> m_screenWidth{0};
   std::atomic<int> m_screenHeight{0};

@@ -31,7 +31,7 @@ constexpr double PREDICTED_DOT = 6;
 
 // The PDF's words in the record's language.
 struct Words {
-  int language;
+  Language language;
   QString operator()(RecordPdfText text) const { return RecordPdfTextFor(text, language); }
 };
 
@@ -211,7 +211,7 @@ double DrawNameField(QPainter& p, QPointF at, const QString& label,
 
 }  // namespace
 
-QByteArray DrawRecordPdf(const ServiceRecord& r, int language) {
+QByteArray DrawRecordPdf(const ServiceRecord& r, Language language) {
   const Words words{language};
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -262,12 +262,10 @@ QByteArray DrawRecordPdf(const ServiceRecord& r, int language) {
   // Where and by whom: the names given, or lines to write them on.
   y += 15;
   const double next = DrawNameField(
-      p, QPointF(0, y), QString::fromUtf8(SiteLabelText(static_cast<Language>(words.language))),
-      r.site, 0.3 * width);
+      p, QPointF(0, y), QString::fromUtf8(SiteLabelText(words.language)), r.site, 0.3 * width);
   p.setPen(Qt::black);
   DrawNameField(p, QPointF(std::max(next, 0.5 * width), y),
-                QString::fromUtf8(TechnicianLabelText(static_cast<Language>(words.language))),
-                r.technician, 0.25 * width);
+                QString::fromUtf8(TechnicianLabelText(words.language)), r.technician, 0.25 * width);
   p.setPen(Qt::black);
   y += 70;
 

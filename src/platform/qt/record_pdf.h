@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include "app/texts.h"
 #include "records/service_record.h"
 
 namespace quorix {
@@ -13,6 +14,6 @@ namespace quorix {
 // The PDF's bytes in language (0 English, 1 Simplified, 2 Traditional Chinese), drawn with Qt's
 // own PDF writer, which embeds the fonts it uses (the Chinese glyphs included). Safe on any
 // thread.
-QByteArray DrawRecordPdf(const ServiceRecord& record, int language);
+QByteArray DrawRecordPdf(const ServiceRecord& record, Language language);
 
 }  // namespace quorix

@@ -46,9 +46,8 @@ static_assert(kTexts.size() == static_cast<std::size_t>(RecordPdfText::MeasuredC
 
 }  // namespace
 
-QString RecordPdfTextFor(RecordPdfText text, int language) {
-  const std::size_t column =
-      language == 1 || language == 2 ? static_cast<std::size_t>(language) : 0;
+QString RecordPdfTextFor(RecordPdfText text, Language language) {
+  const std::size_t column = LanguageColumn(language);
   return QString::fromUtf8(kTexts[static_cast<std::size_t>(text)][column]);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "app/texts.h"
+
 namespace quorix {
 
 enum class RecordPdfText {
@@ -34,6 +36,6 @@ enum class RecordPdfText {
   MeasuredColumn,
 };
 
-QString RecordPdfTextFor(RecordPdfText text, int language);
+QString RecordPdfTextFor(RecordPdfText text, Language language);
 
 }  // namespace quorix

@@ -19,14 +19,14 @@ int Refused(int status, const std::string& why) {
   return status;
 }
 
-void ShowFailure(const std::string& error, int language) {
+void ShowFailure(const std::string& error, Language language) {
   QMessageBox::warning(
       nullptr, QApplication::applicationDisplayName(),
       RestoreTextFor(RestoreText::NotRestored, language).arg(QString::fromStdString(error)));
 }
 
 // Tells how the restore went, in a box on the GUI thread (called from any thread).
-void ShowOutcome(const std::string& error, int language) {
+void ShowOutcome(const std::string& error, Language language) {
   QMetaObject::invokeMethod(
       qApp,
       [error, language] {
@@ -43,7 +43,7 @@ void ShowOutcome(const std::string& error, int language) {
 }  // namespace
 
 RestoreStart PrepareRestore(const LaunchOptions& options, const std::string& controlDirectory,
-                            int language) {
+                            Language language) {
   RestoreStart start;
   if (options.restoreFile.isEmpty()) {
     return start;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/restore_job.h"
+#include "app/texts.h"
 #include "platform/qt/launch_options.h"
 
 namespace quorix {
@@ -23,6 +24,6 @@ struct RestoreStart {
 // Does nothing (exitStatus -1, no job) without --restore. Its boxes speak `language` (0 English,
 // 1 Simplified, 2 Traditional Chinese).
 RestoreStart PrepareRestore(const LaunchOptions& options, const std::string& controlDirectory,
-                            int language);
+                            Language language);
 
 }  // namespace quorix

@@ -65,13 +65,12 @@ RestoreText WhatIsPutBack(const RestorePlan& plan) {
 
 }  // namespace
 
-QString RestoreTextFor(RestoreText text, int language) {
-  const std::size_t column =
-      language == 1 || language == 2 ? static_cast<std::size_t>(language) : 0;
+QString RestoreTextFor(RestoreText text, Language language) {
+  const std::size_t column = LanguageColumn(language);
   return QString::fromUtf8(kTexts[static_cast<std::size_t>(text)][column]);
 }
 
-QString RestoreQuestionFor(const RestorePlan& plan, int language) {
+QString RestoreQuestionFor(const RestorePlan& plan, Language language) {
   const ShownRestoreFacts facts = ShowRestoreFacts(plan);
   const QString unknown = RestoreTextFor(RestoreText::Unknown, language);
   QString panel = RestoreTextFor(RestoreText::PanelSerial, language)

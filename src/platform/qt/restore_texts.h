@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "app/texts.h"
 #include "records/restore_plan.h"
 
 namespace quorix {
@@ -32,9 +33,9 @@ enum class RestoreText {
   NoAnswer,
 };
 
-QString RestoreTextFor(RestoreText text, int language);
+QString RestoreTextFor(RestoreText text, Language language);
 
 // The question asked before a restore: the record's date, panel and screen, and what is put back.
-QString RestoreQuestionFor(const RestorePlan& plan, int language);
+QString RestoreQuestionFor(const RestorePlan& plan, Language language);
 
 }  // namespace quorix

@@ -11,7 +11,7 @@
 
 namespace quorix {
 
-ScreenChooser::ScreenChooser(const QList<QScreen*>& screens, int language, QWidget* parent)
+ScreenChooser::ScreenChooser(const QList<QScreen*>& screens, Language language, QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(ScreenTextFor(ScreenText::ChooserTitle, language));
   auto* layout = new QVBoxLayout(this);

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QScreen>
 
+#include "app/texts.h"
+
 class QListWidget;
 
 namespace quorix {
@@ -17,7 +19,7 @@ class ScreenChooser : public QDialog {
  public:
   // The list starts on the screen that `parent` is on (else the first). language: 0 English,
   // 1 Simplified, 2 Traditional Chinese.
-  ScreenChooser(const QList<QScreen*>& screens, int language, QWidget* parent);
+  ScreenChooser(const QList<QScreen*>& screens, Language language, QWidget* parent);
 
   QListWidget* List() const { return m_list; }
   // Chooses the screen of row `row` as "Use this screen" does.

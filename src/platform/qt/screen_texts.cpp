@@ -38,10 +38,9 @@ constexpr std::array<std::array<const char*, 3>, 9> kTexts = {{
 
 }  // namespace
 
-QString ScreenTextFor(ScreenText text, int language) {
+QString ScreenTextFor(ScreenText text, Language language) {
   const auto row = static_cast<std::size_t>(text);
-  const std::size_t column =
-      language == 1 || language == 2 ? static_cast<std::size_t>(language) : 0;
+  const std::size_t column = LanguageColumn(language);
   return QString::fromUtf8(kTexts[row][column]);
 }
 

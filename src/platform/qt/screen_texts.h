@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "app/texts.h"
+
 namespace quorix {
 
 enum class ScreenText {
@@ -23,6 +25,6 @@ enum class ScreenText {
   ScreenGone,
 };
 
-QString ScreenTextFor(ScreenText text, int language);
+QString ScreenTextFor(ScreenText text, Language language);
 
 }  // namespace quorix

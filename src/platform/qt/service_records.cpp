@@ -59,7 +59,7 @@ RecordVisit RecordVisitSource::Current() const {
 
 std::unique_ptr<RecordFileSink> MakeApplicationRecordSink(const RecordScreenSource& screens,
                                                           const RecordVisitSource& visit,
-                                                          int language) {
+                                                          Language language) {
   RecordFacts facts = SystemRecordFacts([&screens] { return screens.Current(); });
   facts.visit = [&visit] { return visit.Current(); };
   auto sink = std::make_unique<RecordFileSink>(RecordDirectory(), std::move(facts));
@@ -68,14 +68,14 @@ std::unique_ptr<RecordFileSink> MakeApplicationRecordSink(const RecordScreenSour
 }
 
 std::function<bool(const ServiceRecord&, const std::string&, std::string&)> RecordPdfWriter(
-    int language) {
+    Language language) {
   return [language](const ServiceRecord& record, const std::string& jsonPath, std::string& error) {
     return WriteRecordPdfBeside(record, jsonPath, language, error);
   };
 }
 
-bool WriteRecordPdfBeside(const ServiceRecord& record, const std::string& jsonPath, int language,
-                          std::string& error) {
+bool WriteRecordPdfBeside(const ServiceRecord& record, const std::string& jsonPath,
+                          Language language, std::string& error) {
   const QFileInfo pdf(QString::fromStdString(RecordPathStem(jsonPath) + ".pdf"));
   const QByteArray bytes = DrawRecordPdf(record, language);
   if (WriteFileAtomically(
@@ -88,7 +88,7 @@ bool WriteRecordPdfBeside(const ServiceRecord& record, const std::string& jsonPa
   return true;
 }
 
-bool RewriteRecordPdf(const std::string& recordPath, int language, std::string& error) {
+bool RewriteRecordPdf(const std::string& recordPath, Language language, std::string& error) {
   ServiceRecord record;
   if (!LoadRecord(recordPath, record, error)) {
     return false;
@@ -101,20 +101,19 @@ bool RewriteRecordPdf(const std::string& recordPath, int language, std::string& 
 }
 
 bool AttachVerification(const std::string& recordPath, const RecordVerification& verification,
-                        int language, std::string& error) {
+                        Language language, std::string& error) {
   ServiceRecord record;
   return AttachVerificationToRecord(recordPath, verification, error) &&
          LoadRecord(recordPath, record, error) &&
          WriteRecordPdfBeside(record, recordPath, language, error);
 }
 
-void OpenLatestRecord(QWidget* parent, int language) {
+void OpenLatestRecord(QWidget* parent, Language language) {
   const std::string directory = RecordDirectory();
   const std::vector<ListedRecord> records = ListRecords(directory, nullptr);
   if (records.empty()) {
-    QMessageBox::information(
-        parent, QString(),
-        QString::fromStdString(FormatNoRecord(static_cast<Language>(language), directory)));
+    QMessageBox::information(parent, QString(),
+                             QString::fromStdString(FormatNoRecord(language, directory)));
     return;
   }
   const QString json = QString::fromStdString(records.front().path);

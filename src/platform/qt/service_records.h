@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/texts.h"
 #include "platform/records/record_file_sink.h"
 #include "records/service_record.h"
 
@@ -54,27 +55,27 @@ class RecordVisitSource {
 // nine-point record. Both sources must outlive the sink.
 std::unique_ptr<RecordFileSink> MakeApplicationRecordSink(const RecordScreenSource& screens,
                                                           const RecordVisitSource& visit,
-                                                          int language);
+                                                          Language language);
 
 // Writes the PDF of record in language beside the record at jsonPath (same name, ".pdf"),
 // atomically.
-bool WriteRecordPdfBeside(const ServiceRecord& record, const std::string& jsonPath, int language,
-                          std::string& error);
+bool WriteRecordPdfBeside(const ServiceRecord& record, const std::string& jsonPath,
+                          Language language, std::string& error);
 // WriteRecordPdfBeside in language, as a sink's step after a nine-point record.
 std::function<bool(const ServiceRecord&, const std::string&, std::string&)> RecordPdfWriter(
-    int language);
+    Language language);
 
 // quorix --pdf RECORD: writes the PDF of the nine-point record at recordPath again, in language,
 // beside it (a PDF in another language, or one lost). False with the reason for a record that
 // cannot be read or is not a nine-point run's.
-bool RewriteRecordPdf(const std::string& recordPath, int language, std::string& error);
+bool RewriteRecordPdf(const std::string& recordPath, Language language, std::string& error);
 
 // Adds the verification to the record at recordPath and writes its PDF (in language) again.
 bool AttachVerification(const std::string& recordPath, const RecordVerification& verification,
-                        int language, std::string& error);
+                        Language language, std::string& error);
 
 // Opens the newest record with the desktop's viewer: its PDF when there is one, else its JSON.
 // Says so in a message box over parent when there is none.
-void OpenLatestRecord(QWidget* parent, int language);
+void OpenLatestRecord(QWidget* parent, Language language);
 
 }  // namespace quorix

@@ -7,7 +7,7 @@
 
 namespace quorix {
 
-QString ShortcutGuidance(const PaintState& state, int language) {
+QString ShortcutGuidance(const PaintState& state, Language language) {
   switch (state.shortcutOutcome) {
     case ShortcutOutcome::Stored:
       return GuidanceTextFor(GuidanceText::ShortcutStored, language);
@@ -32,7 +32,7 @@ QString ShortcutGuidance(const PaintState& state, int language) {
       .arg(state.shortcutCorners);
 }
 
-QString ProcedureStatusLine(const PaintState& state, int language) {
+QString ProcedureStatusLine(const PaintState& state, Language language) {
   QString line = ShortcutGuidance(state, language);
   if (!line.isEmpty()) {
     return line;

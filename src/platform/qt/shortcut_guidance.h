@@ -5,14 +5,15 @@
 #include <QString>
 
 #include "app/quorix_dlg.h"
+#include "app/texts.h"
 
 namespace quorix {
 
 // Empty when no shortcut run collects corners and none has ended since the last start.
-QString ShortcutGuidance(const PaintState& state, int language);
+QString ShortcutGuidance(const PaintState& state, Language language);
 
 // What the status line says of the procedures: the shortcut run's line, else how the last LED
 // setup ended; empty for nothing.
-QString ProcedureStatusLine(const PaintState& state, int language);
+QString ProcedureStatusLine(const PaintState& state, Language language);
 
 }  // namespace quorix

@@ -33,20 +33,16 @@ constexpr std::array<const char*, 3> kPanelNeeded = {
     "此操作需要觸控面板，但觸控面板已關閉：請先開啟（「開啟 USB」，quorix-ctl open-usb）。",
 };
 
-std::size_t Column(int language) {
-  return language == 1 || language == 2 ? static_cast<std::size_t>(language) : 0;
-}
-
 }  // namespace
 
-QString ConnectionStatusText(LinkState state, const QString& node, int language) {
+QString ConnectionStatusText(LinkState state, const QString& node, Language language) {
   const auto row = static_cast<std::size_t>(state);
-  QString text = QString::fromUtf8(kTexts[row][Column(language)]);
+  QString text = QString::fromUtf8(kTexts[row][LanguageColumn(language)]);
   return text.contains(QLatin1String("%1")) ? text.arg(node) : text;
 }
 
-QString PanelNeededText(int language) {
-  return QString::fromUtf8(kPanelNeeded[Column(language)]);
+QString PanelNeededText(Language language) {
+  return QString::fromUtf8(kPanelNeeded[LanguageColumn(language)]);
 }
 
 bool PanelUsable(LinkState state) {

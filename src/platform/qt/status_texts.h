@@ -5,14 +5,15 @@
 
 #include <QString>
 
+#include "app/texts.h"
 #include "platform/watched_link.h"
 
 namespace quorix {
 
 // node: the panel's device node (for Open and OpenFailed).
-QString ConnectionStatusText(LinkState state, const QString& node, int language);
+QString ConnectionStatusText(LinkState state, const QString& node, Language language);
 // What the status line says when a command needs the panel while it is not open.
-QString PanelNeededText(int language);
+QString PanelNeededText(Language language);
 // Whether the panel is open in this state (its own, or the virtual panel).
 bool PanelUsable(LinkState state);
 

@@ -41,7 +41,7 @@ SystemCheck::~SystemCheck() {
   }
 }
 
-void SystemCheck::SetLanguage(int language, const QRect& above) {
+void SystemCheck::SetLanguage(Language language, const QRect& above) {
   m_language = language;
   m_button->setText(SystemCheckTextFor(SystemCheckText::Button, language));
   const int width = std::max(above.width(), m_button->sizeHint().width());

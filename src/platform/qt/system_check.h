@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/texts.h"
 #include "platform/stack/stack_scan.h"
 
 class QLabel;
@@ -39,7 +40,7 @@ class SystemCheck : public QObject {
   void SetScan(Scan scan) { m_scan = std::move(scan); }
   // The texts in the language, the button right-aligned under `above` (the Sensor View button)
   // and the line under the button.
-  void SetLanguage(int language, const QRect& above);
+  void SetLanguage(Language language, const QRect& above);
 
   QPushButton* Button() const { return m_button; }
   QLabel* ResultLine() const { return m_line; }
@@ -62,7 +63,7 @@ class SystemCheck : public QObject {
   Scan m_scan;
   std::thread m_thread;
   std::optional<StackScan> m_last;
-  int m_language = 0;
+  Language m_language = Language::English;
 };
 
 }  // namespace quorix

@@ -41,21 +41,17 @@ constexpr Texts kIntro = {
 constexpr Texts kSetIn = {"Set in:", "设置位置：", "設定位置："};
 constexpr Texts kUndo = {"To undo:", "撤销方法：", "復原方法："};
 
-std::size_t Column(int language) {
-  return language == 1 || language == 2 ? static_cast<std::size_t>(language) : 0;
-}
-
-QString Text(const Texts& texts, int language) {
-  return QString::fromUtf8(texts[Column(language)]);
+QString Text(const Texts& texts, Language language) {
+  return QString::fromUtf8(texts[LanguageColumn(language)]);
 }
 
 }  // namespace
 
-QString SystemCheckTextFor(SystemCheckText which, int language) {
+QString SystemCheckTextFor(SystemCheckText which, Language language) {
   return Text(kFixed[static_cast<std::size_t>(which)], language);
 }
 
-QString SystemCheckResultLine(const StackScan& scan, int language) {
+QString SystemCheckResultLine(const StackScan& scan, Language language) {
   if (!scan.panelFound) {
     return Text(kNoPanel, language);
   }
@@ -65,7 +61,7 @@ QString SystemCheckResultLine(const StackScan& scan, int language) {
   return Text(kFound, language).arg(scan.findings.size());
 }
 
-QString SystemCheckDetails(const StackScan& scan, int language) {
+QString SystemCheckDetails(const StackScan& scan, Language language) {
   QString text = Text(kIntro, language);
   for (const StackFinding& f : scan.findings) {
     text += QStringLiteral("\n\n") + QString::fromStdString(f.what) + QStringLiteral("\n") +

@@ -5,17 +5,18 @@
 
 #include <QString>
 
+#include "app/texts.h"
 #include "platform/stack/stack_scan.h"
 
 namespace quorix {
 
 enum class SystemCheckText { Button, Idle, Running, DetailsTitle };
 
-QString SystemCheckTextFor(SystemCheckText which, int language);
+QString SystemCheckTextFor(SystemCheckText which, Language language);
 // The result line: nothing found, no panel, or how many findings with a link ("details") to
 // the details.
-QString SystemCheckResultLine(const StackScan& scan, int language);
+QString SystemCheckResultLine(const StackScan& scan, Language language);
 // The details of a scan with findings: each finding, where it is set and how to undo it.
-QString SystemCheckDetails(const StackScan& scan, int language);
+QString SystemCheckDetails(const StackScan& scan, Language language);
 
 }  // namespace quorix

@@ -2,22 +2,20 @@
 
 namespace quorix {
 
-std::uint16_t WindowsLanguageId(const QLocale& locale) {
+Language LanguageOf(const QLocale& locale) {
   if (locale.language() != QLocale::Chinese) {
-    return LANGUAGE_ID_ENGLISH_US;
+    return Language::English;
   }
   switch (locale.territory()) {
     case QLocale::China:
-      return 0x0804;
     case QLocale::Singapore:
-      return 0x1004;
+      return Language::SimplifiedChinese;
     case QLocale::Taiwan:
-      return 0x0404;
     case QLocale::HongKong:
     case QLocale::Macao:
-      return 0x0C04;
+      return Language::TraditionalChinese;
     default:
-      return LANGUAGE_ID_ENGLISH_US;
+      return Language::English;
   }
 }
 

@@ -20,7 +20,7 @@ const QColor PROMPT_TEXT{255, 255, 255};
 // One screen's "Touch this screen": frameless, covering the screen; Esc cancels.
 class PromptWindow : public QWidget {
  public:
-  PromptWindow(TouchIdentifier& identifier, QScreen* screen, int language)
+  PromptWindow(TouchIdentifier& identifier, QScreen* screen, Language language)
       : m_identifier(identifier),
         m_title(ScreenTextFor(ScreenText::TouchThisScreen, language).arg(screen->name())),
         m_hint(ScreenTextFor(ScreenText::IdentifyEsc, language)) {
@@ -65,7 +65,7 @@ class PromptWindow : public QWidget {
 }  // namespace
 
 TouchIdentifier::TouchIdentifier(DialogWorker& worker, sim::VirtualPanelLink* virtualPanel,
-                                 int language)
+                                 Language language)
     : m_worker(worker), m_virtualPanel(virtualPanel), m_language(language) {
   m_poll.setInterval(IDENTIFY_POLL_MS);
   m_poll.setTimerType(Qt::PreciseTimer);

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <cstdint>
 
+#include "app/texts.h"
 #include "screen/screen_identify.h"
 
 class QWidget;
@@ -32,7 +33,7 @@ class TouchIdentifier : public QObject {
 
  public:
   // virtualPanel: when not null, the mouse on a prompt touches the virtual panel.
-  TouchIdentifier(DialogWorker& worker, sim::VirtualPanelLink* virtualPanel, int language);
+  TouchIdentifier(DialogWorker& worker, sim::VirtualPanelLink* virtualPanel, Language language);
   ~TouchIdentifier() override;
 
   void Start();
@@ -54,7 +55,7 @@ class TouchIdentifier : public QObject {
 
   DialogWorker& m_worker;
   sim::VirtualPanelLink* m_virtualPanel;
-  int m_language;
+  Language m_language;
   ScreenIdentify m_identify;
   QElapsedTimer m_clock;
   QTimer m_poll;

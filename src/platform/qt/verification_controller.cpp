@@ -18,7 +18,7 @@
 namespace quorix {
 namespace {
 
-VerificationSetup SetupFor(const QScreen* screen, double tolerancePx, int language) {
+VerificationSetup SetupFor(const QScreen* screen, double tolerancePx, Language language) {
   VerificationSetup setup;
   setup.tolerancePx = tolerancePx;
   setup.language = language;
@@ -33,7 +33,7 @@ VerificationSetup SetupFor(const QScreen* screen, double tolerancePx, int langua
   return setup;
 }
 
-QString StackCheckLines(const StackScan& run, int language) {
+QString StackCheckLines(const StackScan& run, Language language) {
   if (!run.panelFound) {
     return VerificationTextFor(VerificationText::StackNoPanel, language);
   }
@@ -54,7 +54,8 @@ QString StackCheckLines(const StackScan& run, int language) {
 
 VerificationController::VerificationController(DialogWorker& worker, MainWindow& window,
                                                sim::VirtualPanelLink* virtualPanel,
-                                               const VerificationOptions& options, int language)
+                                               const VerificationOptions& options,
+                                               Language language)
     : m_worker(worker),
       m_window(window),
       m_virtualPanel(virtualPanel),
@@ -191,7 +192,7 @@ void VerificationController::GiveWay() {
 
 void VerificationController::RunStackCheck() {
   QPointer<VerificationWindow> display = m_display;
-  const int language = m_language;
+  const Language language = m_language;
   // The check talks to udev, X11 and gsettings: off the GUI thread, its answer queued back.
   QThreadPool::globalInstance()->start([display, language] {
     const QString text = StackCheckLines(ScanStack(), language);

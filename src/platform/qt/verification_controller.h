@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/dialog_worker.h"
+#include "app/texts.h"
 #include "platform/qt/verification_options.h"
 #include "platform/qt/verification_window.h"
 
@@ -27,7 +28,7 @@ class VerificationController : public QObject {
   // display touches it.
   VerificationController(DialogWorker& worker, MainWindow& window,
                          sim::VirtualPanelLink* virtualPanel, const VerificationOptions& options,
-                         int language);
+                         Language language);
   ~VerificationController() override;
 
   // Thread-safe (the dialog host calls it on the worker thread): queues the verification of the
@@ -54,7 +55,7 @@ class VerificationController : public QObject {
   MainWindow& m_window;
   sim::VirtualPanelLink* m_virtualPanel;
   VerificationOptions m_options;
-  int m_language;
+  Language m_language;
   QPointer<VerificationWindow> m_display;
   // The display whose check keeps the window's commands blocked (compared, never followed).
   const QObject* m_blockingDisplay = nullptr;

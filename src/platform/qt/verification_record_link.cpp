@@ -15,7 +15,7 @@
 
 namespace quorix {
 
-LatestNinePointRecord::LatestNinePointRecord(RecordFileSink& sink, int language)
+LatestNinePointRecord::LatestNinePointRecord(RecordFileSink& sink, Language language)
     : m_language(language) {
   auto after = std::move(sink.afterNinePoint);
   sink.afterNinePoint = [this, after](const ServiceRecord& record, const std::string& path,
@@ -36,7 +36,7 @@ std::string LatestNinePointRecord::TakePath() {
 }
 
 void LatestNinePointRecord::Rewrite(std::function<bool(std::string&)> write, QWidget* parent) {
-  const Language language = static_cast<Language>(m_language);
+  const Language language = m_language;
   QPointer<QWidget> owner = parent;
   // The JSON (and the PDF) are written again and synced: not on the GUI thread.
   QThreadPool::globalInstance()->start([write = std::move(write), language, owner] {
@@ -57,7 +57,7 @@ void LatestNinePointRecord::AttachVerification(const VerificationResult& result,
     return;
   }
   const RecordVerification verification = ToRecordVerification(result);
-  const int language = m_language;
+  const Language language = m_language;
   Rewrite(
       [path, verification, language](std::string& error) {
         return quorix::AttachVerification(path, verification, language, error);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/texts.h"
 #include "screen/verification.h"
 
 class QWidget;
@@ -19,7 +20,7 @@ class LatestNinePointRecord {
  public:
   // Notes the path of every nine-point record that sink stores (on the worker thread), before
   // the sink's own step after a nine-point record (its PDF).
-  LatestNinePointRecord(RecordFileSink& sink, int language);
+  LatestNinePointRecord(RecordFileSink& sink, Language language);
   // GUI thread: adds the result to the last nine-point record not yet given one, off the GUI
   // thread; a failure is said in a box over parent. Nothing when no such record is waiting.
   void AttachVerification(const VerificationResult& result, QWidget* parent);
@@ -34,7 +35,7 @@ class LatestNinePointRecord {
 
   std::mutex m_lock;
   std::string m_path;  // the nine-point record waiting for its check
-  int m_language;
+  Language m_language;
 };
 
 }  // namespace quorix

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "app/texts.h"
+
 namespace quorix {
 
 enum class VerificationText {
@@ -32,6 +34,6 @@ enum class VerificationText {
   CalibrateAgain,
 };
 
-QString VerificationTextFor(VerificationText text, int language);
+QString VerificationTextFor(VerificationText text, Language language);
 
 }  // namespace quorix

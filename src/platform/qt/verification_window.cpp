@@ -164,7 +164,7 @@ void VerificationWindow::ShowCross() {
 
 void VerificationWindow::ShowResults() {
   const VerificationResult& r = m_verification.Result();
-  const int language = m_setup.language;
+  const Language language = m_setup.language;
   VerificationPicture& p = m_picture;
   p.results = true;
   p.pass = r.pass;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/texts.h"
 #include "platform/qt/verification_painter.h"
 #include "screen/verification.h"
 
@@ -23,7 +24,7 @@ struct VerificationSetup {
   double tolerancePx = DEFAULT_VERIFICATION_TOLERANCE;
   double mmPerPixelX = 0.0;  // 0: the screen reports no physical size
   double mmPerPixelY = 0.0;
-  int language = 0;
+  Language language = Language::English;
 };
 
 class VerificationWindow : public QWidget {

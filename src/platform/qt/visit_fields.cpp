@@ -19,11 +19,11 @@ constexpr int LABEL_GAP = 6;
 
 }  // namespace
 
-std::map<int, QWidget*> CreateVisitFields(QWidget& window, RecordVisitSource& visit, int language) {
+std::map<int, QWidget*> CreateVisitFields(QWidget& window, RecordVisitSource& visit,
+                                          Language language) {
   const RecordVisit start = visit.Current();
-  const auto words = static_cast<Language>(language);
-  auto* siteLabel = new QLabel(QString::fromUtf8(SiteLabelText(words)), &window);
-  auto* technicianLabel = new QLabel(QString::fromUtf8(TechnicianLabelText(words)), &window);
+  auto* siteLabel = new QLabel(QString::fromUtf8(SiteLabelText(language)), &window);
+  auto* technicianLabel = new QLabel(QString::fromUtf8(TechnicianLabelText(language)), &window);
   auto* site = new QLineEdit(QString::fromStdString(start.site), &window);
   auto* technician = new QLineEdit(QString::fromStdString(start.technician), &window);
   const int labelWidth =

@@ -7,6 +7,8 @@
 #include <QString>
 #include <map>
 
+#include "app/texts.h"
+
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -28,6 +30,7 @@ inline const QRect VISIT_FIELDS_RECT{118, 6, 176, 50};
 // children of window, starting with what visit holds (the
 // command line's names), and tells visit of every change. Returns them by id; the window shows,
 // hides and moves them with its other controls. visit must outlive window.
-std::map<int, QWidget*> CreateVisitFields(QWidget& window, RecordVisitSource& visit, int language);
+std::map<int, QWidget*> CreateVisitFields(QWidget& window, RecordVisitSource& visit,
+                                          Language language);
 
 }  // namespace quorix

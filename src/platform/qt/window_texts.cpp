@@ -26,9 +26,8 @@ constexpr std::array<std::array<const char*, 3>, 5> kTexts = {{
 
 }  // namespace
 
-QString WindowTextFor(WindowText text, int language) {
-  const std::size_t column =
-      language == 1 || language == 2 ? static_cast<std::size_t>(language) : 0;
+QString WindowTextFor(WindowText text, Language language) {
+  const std::size_t column = LanguageColumn(language);
   return QString::fromUtf8(kTexts[static_cast<std::size_t>(text)][column]);
 }
 

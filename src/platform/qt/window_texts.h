@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "app/texts.h"
+
 namespace quorix {
 
 enum class WindowText {
@@ -16,6 +18,6 @@ enum class WindowText {
   CheckAbandoned,
 };
 
-QString WindowTextFor(WindowText text, int language);
+QString WindowTextFor(WindowText text, Language language);
 
 }  // namespace quorix

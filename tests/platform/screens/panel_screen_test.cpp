@@ -138,7 +138,7 @@ TEST_F(PanelScreenTest, ScreenOptionPutsTheTargetsOnThatMonitor) {
     EXPECT_FALSE(s.screens.Asking());
     s.ExpectTargetsOn(Screen(k));
   }
-  QtDialogHost host(0x0409);
+  QtDialogHost host(Language::English);
   PanelScreen unknown(host);
   EXPECT_FALSE(unknown.ChooseByName(QStringLiteral("NO-SUCH-1")));
   EXPECT_TRUE(PanelScreen::ListScreens().contains(Screen(1)->name()));

@@ -119,7 +119,8 @@ TEST_F(WindowAcrossScreensTest, WhileTheCheckIsUpTheWindowTakesNoCommand) {
   TwoScreenSession s;
   MainWindow& window = s.session.window;
   ASSERT_TRUE(Screen(0)->geometry().contains(window.geometry().center()));
-  VerificationController check(s.session.worker, window, s.panel.get(), VerificationOptions{}, 0);
+  VerificationController check(s.session.worker, window, s.panel.get(), VerificationOptions{},
+                               Language::English);
   int abandoned = 0;
   int results = 0;
   check.SetAbandonedListener([&] { ++abandoned; });
@@ -151,7 +152,7 @@ TEST_F(WindowAcrossScreensTest, WhileTheCheckIsUpTheWindowTakesNoCommand) {
   EXPECT_EQ(abandoned, 1);
   EXPECT_EQ(results, 0);
   ASSERT_TRUE(WaitUntil([&] { return !boxes.Boxes().empty(); }));
-  EXPECT_EQ(boxes.Boxes()[0].text, WindowTextFor(WindowText::CheckAbandoned, 0));
+  EXPECT_EQ(boxes.Boxes()[0].text, WindowTextFor(WindowText::CheckAbandoned, Language::English));
   EXPECT_LE((boxes.Boxes()[0].centre - Screen(1)->geometry().center()).manhattanLength(), 4);
   ASSERT_TRUE(WaitUntil([&] { return s.session.worker.Snapshot().fineTuneActive == 1; }));
 

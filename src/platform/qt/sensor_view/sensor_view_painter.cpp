@@ -21,7 +21,7 @@ QString Number(double value, int decimals = 0) {
   return QString::number(value, 'f', decimals);
 }
 
-QString SideName(std::size_t side, int language) {
+QString SideName(std::size_t side, Language language) {
   return ViewTextFor(side == 0 ? ViewText::Left : ViewText::Right, language);
 }
 
@@ -240,7 +240,7 @@ void SensorViewPainter::PaintFigures(QPainter& painter, const QRect& box,
   if (!overlay.state.isEmpty()) {
     write(overlay.state, overlay.stateIsWarning ? VIEW_WARNING : VIEW_REFERENCE);
   }
-  const int lang = overlay.language;
+  const Language lang = overlay.language;
   if (picture.source == FrameSource::Profiles) {
     for (std::size_t side = 0; side < 2; ++side) {
       const SensorHealth& h = picture.sensors[side].health;

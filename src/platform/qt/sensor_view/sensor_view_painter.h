@@ -14,6 +14,7 @@
 #include <array>
 
 #include "app/sensor_view/sensor_view_picture.h"
+#include "app/texts.h"
 
 namespace quorix {
 
@@ -53,7 +54,7 @@ QPointF ScreenBoxPoint(const QRect& box, QSize screen, double referenceX, double
 
 // What the window adds to the picture.
 struct SensorViewOverlay {
-  int language = 0;
+  Language language = Language::English;
   double framesPerSecond = 0.0;
   QString state;  // a line about the view's state (empty: none)
   bool stateIsWarning = false;

@@ -82,10 +82,9 @@ constexpr std::array<std::array<const char*, 3>, 26> kTexts = {{
 
 }  // namespace
 
-QString ViewTextFor(ViewText id, int language) {
+QString ViewTextFor(ViewText id, Language language) {
   const auto row = static_cast<std::size_t>(id);
-  const std::size_t column =
-      language == 1 || language == 2 ? static_cast<std::size_t>(language) : 0;
+  const std::size_t column = LanguageColumn(language);
   return QString::fromUtf8(kTexts[row][column]);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "app/texts.h"
+
 namespace quorix {
 
 enum class ViewText {
@@ -35,6 +37,6 @@ enum class ViewText {
   RecordingMalformed,   // %1 line
 };
 
-QString ViewTextFor(ViewText id, int language);
+QString ViewTextFor(ViewText id, Language language);
 
 }  // namespace quorix

@@ -26,7 +26,7 @@ constexpr int BUTTON_HEIGHT = 28;
 
 }  // namespace
 
-SensorViewWindow::SensorViewWindow(DialogWorker& worker, SensorViewTap& tap, int language,
+SensorViewWindow::SensorViewWindow(DialogWorker& worker, SensorViewTap& tap, Language language,
                                    sim::VirtualPanelLink* virtualPanel)
     : m_worker(&worker), m_tap(&tap), m_language(language), m_live(true) {
   if (virtualPanel != nullptr) {
@@ -36,7 +36,7 @@ SensorViewWindow::SensorViewWindow(DialogWorker& worker, SensorViewTap& tap, int
   StartFrameTimer();
 }
 
-SensorViewWindow::SensorViewWindow(Recording recording, const QString& name, int language)
+SensorViewWindow::SensorViewWindow(Recording recording, const QString& name, Language language)
     : m_tap(&m_ownTap),
       m_language(language),
       m_player(std::move(recording)),

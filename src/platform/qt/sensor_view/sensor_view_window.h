@@ -13,6 +13,7 @@
 #include "app/sensor_view/recording_player.h"
 #include "app/sensor_view/sensor_view_session.h"
 #include "app/sensor_view/sensor_view_tap.h"
+#include "app/texts.h"
 #include "platform/qt/sensor_view/sensor_view_painter.h"
 
 class QPushButton;
@@ -35,10 +36,10 @@ class SensorViewWindow : public QWidget {
  public:
   // Live: the worker keeps the panel's mode; `tap` receives the panel's reads. With a virtual
   // panel, the mouse on the window touches it. Shows nothing until the first notice.
-  SensorViewWindow(DialogWorker& worker, SensorViewTap& tap, int language,
+  SensorViewWindow(DialogWorker& worker, SensorViewTap& tap, Language language,
                    sim::VirtualPanelLink* virtualPanel = nullptr);
   // Offline: plays `recording` (read from `name`) once.
-  SensorViewWindow(Recording recording, const QString& name, int language);
+  SensorViewWindow(Recording recording, const QString& name, Language language);
   ~SensorViewWindow() override;
 
   // Centres the window on `screen`'s available area (the primary screen when null), no larger
@@ -79,7 +80,7 @@ class SensorViewWindow : public QWidget {
   SensorViewTap* m_tap = nullptr;
   SensorViewTap m_ownTap;                  // offline
   VirtualPanelFinger* m_finger = nullptr;  // with the virtual panel: the mouse touches it
-  int m_language = 0;
+  Language m_language = Language::English;
   bool m_live = false;
   bool m_ended = false;
 
