@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
+#include "app/dialog/dialog.h"
 #include "app/dialog/dialog_test_peer.h"
-#include "app/quorix_dlg.h"
 #include "base/report_format.h"
 #include "base/sensor_frame.h"
 #include "base/shadow_list.h"
@@ -154,7 +154,7 @@ BENCHMARK(BM_ShadowReportPipeline);
 void BM_DialogFramePairs(benchmark::State& state) {
   test_support::FakeLink link;
   test_support::FakeHost host;
-  auto dlg = std::make_unique<CQuorixDlg>(link, host);
+  auto dlg = std::make_unique<Dialog>(link, host);
   dlg->OnInitDialog();
   StartReferenceBuild(DialogTestPeer::State(*dlg).m_frame);
   const std::vector<Report> bright = FramePair({}, {});

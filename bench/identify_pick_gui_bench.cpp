@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/dialog_worker.h"
+#include "app/worker/dialog_worker.h"
 #include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/touch_identifier.h"
 #include "sim/virtual_link.h"

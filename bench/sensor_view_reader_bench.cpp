@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/dialog_worker.h"
 #include "app/sensor_view/sensor_view_tap.h"
+#include "app/worker/dialog_worker.h"
 #include "device/output_report.h"
 #include "sim/panel_device.h"
 #include "support/fake_host.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "app/quorix_dlg.h"
+#include "app/dialog/dialog.h"
 #include "platform/qt/target_painter.h"
 #include "screen/target_layout.h"
 

@@ -16,9 +16,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
+#include "app/dialog/dialog.h"
 #include "app/dialog/dialog_test_peer.h"
-#include "app/quorix_dlg.h"
 #include "support/fake_host.h"
 #include "support/fake_link.h"
 
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   test_support::FakeLink link;
   test_support::FakeHost host;
-  CQuorixDlg dlg(link, host);
+  Dialog dlg(link, host);
   dlg.OnInitDialog();
   std::size_t at = 0;
   auto next = [&]() -> std::uint8_t { return at < size ? data[at++] : 0; };

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
 #include "support/dialog_harness.h"
 #include "support/scratch_directory.h"
 
@@ -375,7 +375,7 @@ TEST(DialogProcedureSteps, StartsProcedureNamesTheCommandsThatSetAProcedureRunni
     DialogHarness h;
     ASSERT_FALSE(h.dlg.ProcedureRunning());
     h.dlg.OnCommand(id);
-    EXPECT_EQ(CQuorixDlg::StartsProcedure(id), h.dlg.ProcedureRunning());
+    EXPECT_EQ(Dialog::StartsProcedure(id), h.dlg.ProcedureRunning());
   }
 }
 
@@ -407,7 +407,7 @@ TEST(DialogTouchOutput, RefusedToggleChangesNothing) {
 // --- Fine tune -----------------------------------------------------------------------------
 
 // Fills every value of all twelve captures of both sides with v.
-void FillCaptures(CQuorixDlg& dlg, std::int32_t v) {
+void FillCaptures(Dialog& dlg, std::int32_t v) {
   for (ShadowList& list : DialogTestPeer::State(dlg).m_fineTune.shadowLeft) {
     list.fill(v);
   }

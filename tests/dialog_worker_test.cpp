@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/control_ids.h"
-#include "app/dialog_worker.h"
+#include "app/dialog/control_ids.h"
+#include "app/worker/dialog_worker.h"
 #include "sim/virtual_panel.h"
 #include "support/fake_host.h"
 #include "support/fake_link.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
 #include "support/dialog_harness.h"
 #include "support/scratch_directory.h"
 

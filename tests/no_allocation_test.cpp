@@ -8,8 +8,8 @@
 #include <new>
 #include <vector>
 
+#include "app/dialog/dialog.h"
 #include "app/dialog/dialog_test_peer.h"
-#include "app/quorix_dlg.h"
 #include "app/sensor_view/sensor_view_tap.h"
 #include "sensing/reference_build.h"
 #include "sim/virtual_panel.h"
@@ -50,7 +50,7 @@ namespace {
 TEST(PerFrameWork, AllocatesNothing) {
   test_support::FakeLink link;
   test_support::FakeHost host;
-  CQuorixDlg dlg(link, host);
+  Dialog dlg(link, host);
   dlg.OnInitDialog();
   dlg.OnCommand(1026);  // a shortcut run collects: frames count toward recordings
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/quorix_dlg.h"
+#include "app/dialog/dialog.h"
 #include "sim/touch_interface.h"
 #include "sim/vendor_interface.h"
 #include "support/fake_host.h"
@@ -38,7 +38,7 @@ TEST(PanelInterfaceChoiceTest, TheVendorInterfaceIsOpenedThoughTheTouchInterface
   InterfacesLink link;
   link.present = {kTouch, kVendor};
   test_support::FakeHost host;
-  CQuorixDlg dlg(link, host);
+  Dialog dlg(link, host);
   dlg.OnInitDialog();
   EXPECT_EQ(link.opened, std::vector<std::string>{"/dev/hidraw1"});
   // The touch interface leaving does not close the panel.
@@ -49,7 +49,7 @@ TEST(PanelInterfaceChoiceTest, TheVendorInterfaceIsOpenedThoughTheTouchInterface
 TEST(PanelInterfaceChoiceTest, ATouchInterfaceOpenedAloneGivesWayToTheVendorInterfaceOnItsArrival) {
   InterfacesLink link;
   test_support::FakeHost host;
-  CQuorixDlg dlg(link, host);
+  Dialog dlg(link, host);
   dlg.OnInitDialog();
   link.present = {kTouch};
   dlg.OnDeviceChange(DeviceChangeEvent::Arrival, "/dev/hidraw0");
@@ -75,7 +75,7 @@ TEST(PanelInterfaceChoiceTest, InterfacesThatCannotBeToldApartKeepTheFirstMatch)
   InterfacesLink link;
   link.present = {Interface("/dev/hidraw0", {}), Interface("/dev/hidraw1", {})};
   test_support::FakeHost host;
-  CQuorixDlg dlg(link, host);
+  Dialog dlg(link, host);
   dlg.OnInitDialog();
   dlg.OnDeviceChange(DeviceChangeEvent::Arrival, "/dev/hidraw1");
   EXPECT_EQ(link.opened, std::vector<std::string>{"/dev/hidraw0"});

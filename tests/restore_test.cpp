@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/record_sink.h"
-#include "app/restore_job.h"
+#include "app/dialog/record_sink.h"
 #include "app/restore_send.h"
+#include "app/worker/restore_job.h"
 #include "device/output_report.h"
 #include "records/record_parameters.h"
 #include "records/report_hex.h"

@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/control_ids.h"
-#include "app/dialog_worker.h"
+#include "app/dialog/control_ids.h"
 #include "app/sensor_view/recording.h"
 #include "app/sensor_view/sensor_view_model.h"
 #include "app/sensor_view/sensor_view_tap.h"
+#include "app/worker/dialog_worker.h"
 #include "sensing/sensor_health.h"
 #include "support/fake_host.h"
 #include "support/fake_link.h"

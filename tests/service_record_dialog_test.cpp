@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
 #include "device/output_report.h"
 #include "support/dialog_harness.h"
 #include "support/scratch_directory.h"

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
 #include "support/dialog_harness.h"
 
 namespace quorix {

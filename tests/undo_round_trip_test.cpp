@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "app/control_ids.h"
-#include "app/record_sink.h"
+#include "app/dialog/control_ids.h"
+#include "app/dialog/record_sink.h"
 #include "records/record_writer.h"
 #include "records/restore_plan.h"
 #include "support/realistic_panel_rig.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/quorix_dlg.h"
+#include "app/dialog/dialog.h"
 #include "app/sensor_view/sensor_view_tap.h"
 #include "platform/hidapi_link.h"
 #include "platform/udev_monitor.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/dialog_worker.h"
-#include "app/platform_interfaces.h"
+#include "app/dialog/dialog_host.h"
+#include "app/worker/dialog_worker.h"
 #include "platform/watched_link.h"
 
 namespace quorix {

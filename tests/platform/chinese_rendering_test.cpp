@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
 #include "dialog_session.h"
 #include "platform/qt/app_setup.h"
 #include "support/fake_link.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
 #include "dialog_session.h"
 #include "platform/control/control_message.h"
 #include "platform/control/control_socket.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
-#include "app/dialog_worker.h"
+#include "app/dialog/control_ids.h"
+#include "app/worker/dialog_worker.h"
 #include "platform/qt/about_box.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_dialog_host.h"

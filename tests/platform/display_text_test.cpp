@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 
 namespace quorix {
 namespace {

@@ -21,7 +21,7 @@
 #include <set>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
 #include "dialog_session.h"
 #include "platform/control/control_socket.h"
 #include "platform/qt/app_setup.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/dialog_worker.h"
+#include "app/worker/dialog_worker.h"
 #include "platform/control/control_socket.h"
 #include "platform/control/restore_request.h"
 #include "platform/control/restore_service.h"

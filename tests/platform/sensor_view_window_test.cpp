@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
 #include "app/sensor_view/sensor_view_model.h"
 #include "dialog_session.h"
 #include "platform/control/control_message.h"

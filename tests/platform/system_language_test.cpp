@@ -4,7 +4,7 @@
 
 #include <QLocale>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 
 namespace quorix {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/dialog_worker.h"
+#include "app/worker/dialog_worker.h"
 #include "platform/qt/corner_arrows.h"
 #include "platform/qt/target_shapes.h"
 #include "screen/target_layout.h"

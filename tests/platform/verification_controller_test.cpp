@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
 #include "calibration/quadrant_solve.h"
 #include "dialog_session.h"
 #include "platform/qt/verification_texts.h"

@@ -7,8 +7,8 @@
 #include <QString>
 #include <vector>
 
-#include "app/record_texts.h"
-#include "app/texts.h"
+#include "app/texts/record_texts.h"
+#include "app/texts/texts.h"
 #include "platform/qt/about_box.h"
 #include "platform/qt/guidance_texts.h"
 #include "platform/qt/record_pdf_texts.h"

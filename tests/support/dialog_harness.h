@@ -10,8 +10,8 @@
 #include <span>
 #include <string_view>
 
+#include "app/dialog/dialog.h"
 #include "app/dialog/dialog_test_peer.h"
-#include "app/quorix_dlg.h"
 #include "sim/virtual_panel.h"
 #include "support/event_log.h"
 #include "support/fake_host.h"
@@ -60,7 +60,7 @@ class DialogHarness {
   EventLog log;
   FakeLink link;
   FakeHost host;
-  CQuorixDlg dlg;
+  Dialog dlg;
   DialogState& st = DialogTestPeer::State(dlg);  // the dialog's state, for checks
   const PanelParameters panel{};
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/platform_interfaces.h"
+#include "app/dialog/dialog_host.h"
 #include "support/event_log.h"
 
 namespace quorix::test_support {

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "app/quorix_dlg.h"
+#include "app/dialog/dialog.h"
 #include "sim/panel_device.h"
 #include "support/fake_host.h"
 #include "support/fake_link.h"
@@ -47,7 +47,7 @@ class RealisticPanelRig {
   sim::PanelDevice panel;
   FakeLink link;
   FakeHost host;
-  CQuorixDlg dlg;
+  Dialog dlg;
 
  private:
   std::vector<sim::Report> m_reports;

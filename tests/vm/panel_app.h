@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/dialog_worker.h"
-#include "app/platform_interfaces.h"
+#include "app/dialog/dialog_host.h"
+#include "app/worker/dialog_worker.h"
 #include "platform/hidapi_link.h"
 #include "platform/udev_monitor.h"
 #include "support/fake_host.h"

@@ -1,6 +1,6 @@
 // The real device path with a panel on USB: the virtual panel runs as the firmware of a composite
 // USB HID gadget (its touch interface first, its vendor interface second), and the application's
-// own HidapiLink, UdevMonitor, DialogWorker and CQuorixDlg talk to it through usbhid, hidraw,
+// own HidapiLink, UdevMonitor, DialogWorker and Dialog talk to it through usbhid, hidraw,
 // hidapi and udev. Runs as root inside the test VM (tests/vm/run_in_vm.sh, ctest label "vm");
 // anywhere else every test is skipped.
 #include <fcntl.h>
@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
 #include "base/report_format.h"
 #include "device/output_report.h"
 #include "gadget_panel.h"

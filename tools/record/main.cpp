@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/quorix_dlg.h"
+#include "app/dialog/dialog.h"
 #include "base/version.h"
 #include "device/output_report.h"
 #include "device/panel_identity.h"

@@ -64,7 +64,7 @@ class Session {
   Environment m_env;
   ScriptedLink m_link;
   ScriptedHost m_host;
-  std::unique_ptr<CQuorixDlg> m_dlg;
+  std::unique_ptr<Dialog> m_dlg;
   std::unique_ptr<sim::PanelDevice> m_panel;
   std::unique_ptr<RecordFileSink> m_records;
   std::vector<sim::Report> m_frame;

@@ -34,7 +34,7 @@ void Session::EnsureStarted() {
   if (m_dlg) {
     return;
   }
-  m_dlg = std::make_unique<CQuorixDlg>(m_link, m_host);
+  m_dlg = std::make_unique<Dialog>(m_link, m_host);
   m_dlg->SetFrameTrace(&m_host);
   m_dlg->SetRecordSink(m_records.get());
   m_dlg->OnInitDialog();

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/platform_interfaces.h"
-#include "app/quorix_dlg.h"
+#include "app/dialog/dialog.h"
+#include "app/dialog/dialog_host.h"
 #include "sim/panel_device.h"
 
 namespace quorix::replay {

@@ -1,12 +1,12 @@
 // Leaving a procedure on the user's request (Esc, quorix-ctl cancel): nothing more is stored,
 // the touch output is back as the user had it, and the normal window is back.
-#include "app/control_ids.h"
-#include "app/quorix_dlg.h"
-#include "app/texts.h"
+#include "app/dialog/control_ids.h"
+#include "app/dialog/dialog.h"
+#include "app/texts/texts.h"
 
 namespace quorix {
 
-RunningProcedure CQuorixDlg::CancelProcedure() {
+RunningProcedure Dialog::CancelProcedure() {
   const RunningProcedure running = Running();
   if (running == RunningProcedure::None) {
     return running;

@@ -1,14 +1,14 @@
 // Construction, initialisation, command routing and the end of the main dialog.
-#include "app/quorix_dlg.h"
+#include "app/dialog/dialog.h"
 
-#include "app/control_ids.h"
-#include "app/texts.h"
+#include "app/dialog/control_ids.h"
+#include "app/texts/texts.h"
 
 namespace quorix {
 
-CQuorixDlg::CQuorixDlg(IHidLink& link, IDialogHost& host) : m_link(link), m_host(host) {}
+Dialog::Dialog(IHidLink& link, IDialogHost& host) : m_link(link), m_host(host) {}
 
-void CQuorixDlg::OnInitDialog() {
+void Dialog::OnInitDialog() {
   if (const char* about = Text(TextId::AboutMenu, m_language); about[0] != '\0') {
     m_host.AddSystemMenuEntry(ABOUT_COMMAND_ID, about);
   }
@@ -64,7 +64,7 @@ void CQuorixDlg::OnInitDialog() {
   m_host.RequestRepaint();
 }
 
-void CQuorixDlg::OnCommand(int id) {
+void Dialog::OnCommand(int id) {
   switch (id) {
     case IDC_CALIBRATE:
       OnCalibrate();
@@ -117,7 +117,7 @@ void CQuorixDlg::OnCommand(int id) {
   }
 }
 
-bool CQuorixDlg::StartsProcedure(int id) {
+bool Dialog::StartsProcedure(int id) {
   switch (id) {
     case IDC_SET_SYSTEM:
     case IDC_NINE_POINT_STEP:
@@ -131,11 +131,11 @@ bool CQuorixDlg::StartsProcedure(int id) {
   }
 }
 
-bool CQuorixDlg::NeedsPanel(int id) {
+bool Dialog::NeedsPanel(int id) {
   return StartsProcedure(id) || id == IDC_TOUCH_OUTPUT || id == IDC_CLEAR_SHORTCUT;
 }
 
-void CQuorixDlg::OnCalibrate() {
+void Dialog::OnCalibrate() {
   OpenDevice();
   const bool yes = m_host.Question(Text(TextId::AskCalibrateCaption, m_language),
                                    Text(TextId::AskCalibrateText, m_language));
@@ -148,17 +148,17 @@ void CQuorixDlg::OnCalibrate() {
   }
 }
 
-void CQuorixDlg::Quit() {
+void Dialog::Quit() {
   LeaveFullScreen();
   m_host.WindowHidden();
 }
 
-void CQuorixDlg::OnDestroy() {
+void Dialog::OnDestroy() {
   SendCommand(CMD_TOUCH_OUTPUT_ON);
   CloseDevice();
 }
 
-bool CQuorixDlg::StoredCalibration(std::array<CoefficientSet, 4>& out) const {
+bool Dialog::StoredCalibration(std::array<CoefficientSet, 4>& out) const {
   if (!m_quadCoefStored) {
     return false;
   }
@@ -166,7 +166,7 @@ bool CQuorixDlg::StoredCalibration(std::array<CoefficientSet, 4>& out) const {
   return true;
 }
 
-PaintState CQuorixDlg::SnapshotForPaint() const {
+PaintState Dialog::SnapshotForPaint() const {
   PaintState s;
   s.ninePointCollecting = m_ninePoint.state == NinePointState::Collecting;
   s.pointIndex = m_ninePoint.target;

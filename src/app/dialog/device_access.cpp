@@ -1,7 +1,7 @@
 // Finding, opening and closing the panel, and following its arrival and removal.
-#include "app/control_ids.h"
-#include "app/quorix_dlg.h"
-#include "app/texts.h"
+#include "app/dialog/control_ids.h"
+#include "app/dialog/dialog.h"
+#include "app/texts/texts.h"
 #include "device/report_descriptor.h"
 
 namespace quorix {
@@ -29,7 +29,7 @@ bool ArrivalIsTheBetterPanelInterface(IHidLink& link, const DeviceIdentifiers& i
 
 }  // namespace
 
-void CQuorixDlg::OpenDevice() {
+void Dialog::OpenDevice() {
   m_panelReported = false;
   if (g_deviceOpen) {
     m_link.Close();
@@ -59,7 +59,7 @@ void CQuorixDlg::OpenDevice() {
   }
 }
 
-void CQuorixDlg::CloseDevice() {
+void Dialog::CloseDevice() {
   m_panelReported = false;
   if (g_deviceOpen) {
     m_link.Close();
@@ -69,12 +69,12 @@ void CQuorixDlg::CloseDevice() {
   m_host.DisableControl(IDC_CLOSE_USB);
 }
 
-void CQuorixDlg::SetTouchOutputCaption() {
+void Dialog::SetTouchOutputCaption() {
   m_host.SetCaption(IDC_TOUCH_OUTPUT,
                     Text(m_touchOutputOn ? TextId::TouchOff : TextId::TouchOn, m_language));
 }
 
-void CQuorixDlg::OnDeviceChange(DeviceChangeEvent event, const std::string& interfacePath) {
+void Dialog::OnDeviceChange(DeviceChangeEvent event, const std::string& interfacePath) {
   if (event == DeviceChangeEvent::Arrival) {
     if (!g_deviceOpen ||
         ArrivalIsTheBetterPanelInterface(m_link, g_deviceIds, interfacePath, g_devicePath)) {
@@ -99,7 +99,7 @@ void CQuorixDlg::OnDeviceChange(DeviceChangeEvent event, const std::string& inte
   }
 }
 
-bool CQuorixDlg::DropProcedures() {
+bool Dialog::DropProcedures() {
   // The nine-point run and the fine tune show the full-screen target display.
   const bool fullScreen = m_ninePoint.Running() || m_fineTune.state == FineTuneState::Collecting;
   StopCollecting();
@@ -110,7 +110,7 @@ bool CQuorixDlg::DropProcedures() {
   return fullScreen;
 }
 
-void CQuorixDlg::AbandonProcedure() {
+void Dialog::AbandonProcedure() {
   if (!ProcedureRunning()) {
     return;
   }

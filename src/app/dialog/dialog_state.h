@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/dialog/procedure_states.h"
-#include "app/texts.h"
+#include "app/texts/texts.h"
 #include "base/coefficient_set.h"
 #include "base/panel_parameters.h"
 #include "base/report_format.h"

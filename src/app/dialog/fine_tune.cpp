@@ -1,7 +1,7 @@
 // The twelve-point fine tune: its steps, the evaluation of the twelve captures, its end.
-#include "app/control_ids.h"
-#include "app/quorix_dlg.h"
-#include "app/texts.h"
+#include "app/dialog/control_ids.h"
+#include "app/dialog/dialog.h"
+#include "app/texts/texts.h"
 #include "sensing/fine_tune_log.h"
 #include "sensing/fine_tune_search.h"
 
@@ -13,13 +13,13 @@ constexpr std::int32_t FINE_TUNE_LIMIT = 1000;
 
 }  // namespace
 
-void CQuorixDlg::LayoutFineTuneTargets() {
+void Dialog::LayoutFineTuneTargets() {
   m_screenWidth = m_host.ScreenWidth();
   m_screenHeight = m_host.ScreenHeight();
   quorix::LayoutFineTuneTargets(m_screenWidth, m_screenHeight, g_fineTuneTargets);
 }
 
-void CQuorixDlg::FineTuneStep() {
+void Dialog::FineTuneStep() {
   SelectProcedure(Procedure::FineTune);
 
   const std::int32_t i = m_fineTune.target;
@@ -57,7 +57,7 @@ void CQuorixDlg::FineTuneStep() {
   }
 }
 
-bool CQuorixDlg::FineTuneEvaluate() {
+bool Dialog::FineTuneEvaluate() {
   // The search leaves its offsets in g_panel: they are the panel's again once it reports them.
   m_panelReported = false;
   const FineTuneOutcome outcome =
@@ -74,7 +74,7 @@ bool CQuorixDlg::FineTuneEvaluate() {
   return true;
 }
 
-void CQuorixDlg::FinishFineTune() {
+void Dialog::FinishFineTune() {
   m_fineTune.state = FineTuneState::Finished;
   if (FineTuneEvaluate()) {
     const bool stored = SendCommand(CMD_STORE_REFERENCE_PIXELS);

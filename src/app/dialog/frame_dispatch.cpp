@@ -1,11 +1,11 @@
 // The reader's step for one read from the panel, and the hand-off of completed frames.
-#include "app/quorix_dlg.h"
+#include "app/dialog/dialog.h"
 #include "device/input_report.h"
 #include "sensing/shadow_detection.h"
 
 namespace quorix {
 
-void CQuorixDlg::OnInputReport(const std::uint8_t* data, std::size_t length) {
+void Dialog::OnInputReport(const std::uint8_t* data, std::size_t length) {
   // While the panel is closed (or its interface could not be opened) nothing is read.
   if (!g_deviceOpen) {
     return;
@@ -24,7 +24,7 @@ void CQuorixDlg::OnInputReport(const std::uint8_t* data, std::size_t length) {
   }
 }
 
-void CQuorixDlg::FrameDispatch() {
+void Dialog::FrameDispatch() {
   FindShadows(m_frame, m_shadowLeft, m_shadowRight);
   if (!m_led.Running()) {
     HandleTouchFrame();

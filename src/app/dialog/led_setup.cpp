@@ -1,6 +1,6 @@
 // The automatic LED parameter setup, led by the four screen corners, and the parameter display.
-#include "app/quorix_dlg.h"
-#include "app/texts.h"
+#include "app/dialog/dialog.h"
+#include "app/texts/texts.h"
 #include "base/int32_math.h"
 #include "sensing/fine_tune_decision.h"
 #include "sensing/geometry_file.h"
@@ -10,7 +10,7 @@
 
 namespace quorix {
 
-void CQuorixDlg::StartLedProcedure() {
+void Dialog::StartLedProcedure() {
   StopCollecting();
   StartRecord();
   if (!SendCommand(CMD_PARAMETER_MODE_ON)) {
@@ -51,7 +51,7 @@ bool OffsetUsable(std::int32_t nled) {
 
 }  // namespace
 
-void CQuorixDlg::LedProcedureStep() {
+void Dialog::LedProcedureStep() {
   const int nL = CountShadowSpans(m_shadowLeft);
   const int nR = CountShadowSpans(m_shadowRight);
   m_led.spanCountLeft = nL;
@@ -78,7 +78,7 @@ void CQuorixDlg::LedProcedureStep() {
   }
 }
 
-void CQuorixDlg::RecordLedCorner(int spansRight) {
+void Dialog::RecordLedCorner(int spansRight) {
   const ShadowList& l = m_shadowLeft;
   const ShadowList& r = m_shadowRight;
   // g_panel takes the measured values: they are the panel's again once it reports them.
@@ -106,7 +106,7 @@ void CQuorixDlg::RecordLedCorner(int spansRight) {
   m_host.RequestRepaint();
 }
 
-void CQuorixDlg::FinishLedSetup() {
+void Dialog::FinishLedSetup() {
   ReadGeometryFile(m_geometryFile, g_panel);
   ComputeLedBases(g_panel);
   if (OffsetUsable(g_panel.Nled_L) && OffsetUsable(g_panel.Nled_R) &&
@@ -131,11 +131,11 @@ void CQuorixDlg::FinishLedSetup() {
   EndLedSetup();
 }
 
-void CQuorixDlg::NextLedCorner() {
+void Dialog::NextLedCorner() {
   m_led.step = static_cast<LedStep>(static_cast<int>(m_led.step) + 1);
 }
 
-void CQuorixDlg::EndLedSetup() {
+void Dialog::EndLedSetup() {
   m_led.step = LedStep::Off;
   // The end of a setup of its own gives the touch output back; within a nine-point run, which
   // starts over, it stays off.
@@ -156,7 +156,7 @@ void CQuorixDlg::EndLedSetup() {
   m_host.RequestRepaint();
 }
 
-void CQuorixDlg::ShowPanelParameters() {
+void Dialog::ShowPanelParameters() {
   m_host.Message(MessageIcon::None, FormatPanelParameters(g_panel));
 }
 

@@ -1,18 +1,18 @@
 // The nine-point calibration: Set System, its steps, and its end.
-#include "app/control_ids.h"
-#include "app/quorix_dlg.h"
-#include "app/texts.h"
+#include "app/dialog/control_ids.h"
+#include "app/dialog/dialog.h"
+#include "app/texts/texts.h"
 #include "calibration/quadrant_solve.h"
 
 namespace quorix {
 
-void CQuorixDlg::LayoutCalibrationTargets() {
+void Dialog::LayoutCalibrationTargets() {
   m_screenWidth = m_host.ScreenWidth();
   m_screenHeight = m_host.ScreenHeight();
   quorix::LayoutCalibrationTargets(m_screenWidth, m_screenHeight, g_calibrationTargets);
 }
 
-void CQuorixDlg::NinePointStep() {
+void Dialog::NinePointStep() {
   SelectProcedure(Procedure::NinePoint);
   LayoutCalibrationTargets();
   EnterFullScreen();
@@ -48,7 +48,7 @@ void CQuorixDlg::NinePointStep() {
   }
 }
 
-void CQuorixDlg::OnSetSystem() {
+void Dialog::OnSetSystem() {
   m_osChoice = m_host.ReadOsChoice();
   if (m_osChoice < 0) {
     m_host.Message(MessageIcon::None, Text(TextId::ChooseOs, m_language));
@@ -69,7 +69,7 @@ void CQuorixDlg::OnSetSystem() {
   }
 }
 
-void CQuorixDlg::FinishNinePointRun() {
+void Dialog::FinishNinePointRun() {
   const std::span<Point, NINE_POINTS> reference(m_ninePoint.reference.data(), NINE_POINTS);
   ScaleToReference(std::span<const Point, NINE_POINTS>(g_calibrationTargets.data(), NINE_POINTS),
                    ScreenSize{m_screenWidth, m_screenHeight}, reference);

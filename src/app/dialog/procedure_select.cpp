@@ -1,9 +1,9 @@
 // Which procedure collects touches: at most one at a time.
-#include "app/quorix_dlg.h"
+#include "app/dialog/dialog.h"
 
 namespace quorix {
 
-void CQuorixDlg::SelectProcedure(Procedure p) {
+void Dialog::SelectProcedure(Procedure p) {
   if (p == Procedure::NinePoint) {
     m_ninePoint.state = NinePointState::Collecting;
   } else {
@@ -23,7 +23,7 @@ void CQuorixDlg::SelectProcedure(Procedure p) {
   m_targets.Release();
 }
 
-void CQuorixDlg::StopCollecting() {
+void Dialog::StopCollecting() {
   const bool running = m_ninePoint.Running();
   m_ninePoint.Reset();
   if (running) {
@@ -34,7 +34,7 @@ void CQuorixDlg::StopCollecting() {
   m_targets.Release();
 }
 
-CQuorixDlg::Procedure CQuorixDlg::TouchProcedure() const {
+Dialog::Procedure Dialog::TouchProcedure() const {
   if (m_ninePoint.Running()) {
     return Procedure::NinePoint;
   }
@@ -47,11 +47,11 @@ CQuorixDlg::Procedure CQuorixDlg::TouchProcedure() const {
   return Procedure::None;
 }
 
-bool CQuorixDlg::ProcedureRunning() const {
+bool Dialog::ProcedureRunning() const {
   return Running() != RunningProcedure::None;
 }
 
-RunningProcedure CQuorixDlg::Running() const {
+RunningProcedure Dialog::Running() const {
   // The LED setup's reference build counts frames; it collects no touches.
   if (m_led.Running() || m_frame.referenceCountLeft > 0 || m_frame.referenceCountRight > 0) {
     return RunningProcedure::LedSetup;
@@ -69,7 +69,7 @@ RunningProcedure CQuorixDlg::Running() const {
   return RunningProcedure::None;
 }
 
-void CQuorixDlg::NoteTouchOutputOff() {
+void Dialog::NoteTouchOutputOff() {
   if (m_touchOutputOn) {
     m_host.Pause(100);
     ToggleTouchOutput();

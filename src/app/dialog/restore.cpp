@@ -1,6 +1,6 @@
 // A restore from a service record, sent by the dialog's own thread: the application hands it to
 // the dialog worker, which owns the panel.
-#include "app/quorix_dlg.h"
+#include "app/dialog/dialog.h"
 
 #include "device/output_report.h"
 #include "device/panel_identity.h"
@@ -8,7 +8,7 @@
 
 namespace quorix {
 
-RestoreOutcome CQuorixDlg::Restore(const RestorePlan& plan, bool force) {
+RestoreOutcome Dialog::Restore(const RestorePlan& plan, bool force) {
   RestoreOutcome outcome;
   outcome.planned = plan.reports.size();
   if (!g_deviceOpen) {
@@ -44,7 +44,7 @@ RestoreOutcome CQuorixDlg::Restore(const RestorePlan& plan, bool force) {
   return outcome;
 }
 
-void CQuorixDlg::NoteRestoredSets(const RestoreOutcome& outcome) {
+void Dialog::NoteRestoredSets(const RestoreOutcome& outcome) {
   std::vector<OutputBytes> accepted;
   bool quadrantSent = false;
   for (const SentReport& sent : outcome.sent) {

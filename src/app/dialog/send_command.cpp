@@ -2,11 +2,11 @@
 //
 // The link's Write is synchronous: it returns once the report has been handed to the device (or
 // refused), so no write is ever left pending and each report is built afresh.
-#include "app/quorix_dlg.h"
+#include "app/dialog/dialog.h"
 
 namespace quorix {
 
-bool CQuorixDlg::SendCommand(OutputCommand command) {
+bool Dialog::SendCommand(OutputCommand command) {
   std::lock_guard<std::mutex> lock(m_sendLock);
   OutputPayload payload{
       &m_quadCoef, &m_quadCoefReserved, &m_areaCoef, &m_areaCoefReserved, &g_panel, g_osMode};
@@ -17,7 +17,7 @@ bool CQuorixDlg::SendCommand(OutputCommand command) {
   return accepted;
 }
 
-int CQuorixDlg::SendSequence(std::initializer_list<OutputCommand> commands) {
+int Dialog::SendSequence(std::initializer_list<OutputCommand> commands) {
   int accepted = 0;
   for (const OutputCommand& command : commands) {
     m_host.Pause(100);

@@ -2,8 +2,8 @@
 // what they put back, and the data they came from.
 #include <algorithm>
 
-#include "app/quorix_dlg.h"
-#include "app/record_texts.h"
+#include "app/dialog/dialog.h"
+#include "app/texts/record_texts.h"
 #include "base/int32_math.h"
 #include "calibration/quadrant_solve.h"
 #include "records/record_parameters.h"
@@ -86,14 +86,14 @@ std::optional<std::vector<OutputBytes>> BeforeReports(const ServiceRecord& recor
 
 }  // namespace
 
-void CQuorixDlg::StartRecord() {
+void Dialog::StartRecord() {
   std::lock_guard<std::mutex> lock(m_sendLock);
   m_recordReports.clear();
   m_recordPanelBefore = g_panel;
   m_recordPanelReported = m_panelReported;
 }
 
-void CQuorixDlg::NotePanelReport() {
+void Dialog::NotePanelReport() {
   m_panelReported = true;
   std::lock_guard<std::mutex> lock(m_sendLock);
   if (std::any_of(m_recordReports.begin(), m_recordReports.end(),
@@ -114,20 +114,19 @@ void CQuorixDlg::NotePanelReport() {
   m_recordPanelReported = true;
 }
 
-void CQuorixDlg::NoteSentReport(const std::array<std::uint8_t, REPORT_SIZE>& report,
-                                bool accepted) {
+void Dialog::NoteSentReport(const std::array<std::uint8_t, REPORT_SIZE>& report, bool accepted) {
   if (m_recordSink != nullptr && m_recordReports.size() < RECORD_REPORTS_MAX) {
     m_recordReports.push_back({report, accepted});
   }
 }
 
-RecordPanel CQuorixDlg::RecordedPanel() const {
+RecordPanel Dialog::RecordedPanel() const {
   return {g_deviceInfo.path,          g_deviceInfo.vendorId, g_deviceInfo.productId,
           g_deviceInfo.versionNumber, g_deviceInfo.serial,   g_deviceInfo.manufacturer,
           g_deviceInfo.product};
 }
 
-void CQuorixDlg::KeepRestoreRecord(const RestorePlan& plan, const RestoreOutcome& outcome) {
+void Dialog::KeepRestoreRecord(const RestorePlan& plan, const RestoreOutcome& outcome) {
   if (m_recordSink == nullptr || outcome.sent.empty()) {
     return;
   }
@@ -138,7 +137,7 @@ void CQuorixDlg::KeepRestoreRecord(const RestorePlan& plan, const RestoreOutcome
   }
 }
 
-void CQuorixDlg::KeepRecord(RecordProcedure procedure) {
+void Dialog::KeepRecord(RecordProcedure procedure) {
   if (m_recordSink == nullptr) {
     return;
   }

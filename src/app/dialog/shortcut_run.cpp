@@ -5,23 +5,23 @@
 // area 2 as it is. Both runs show their progress on button 1026.
 #include <array>
 
-#include "app/control_ids.h"
-#include "app/quorix_dlg.h"
-#include "app/texts.h"
+#include "app/dialog/control_ids.h"
+#include "app/dialog/dialog.h"
+#include "app/texts/texts.h"
 #include "screen/area_solve.h"
 
 namespace quorix {
-void CQuorixDlg::ShortcutStep8() {
+void Dialog::ShortcutStep8() {
   ShortcutStep(8);
 }
 
-void CQuorixDlg::ShortcutStep4() {
+void Dialog::ShortcutStep4() {
   ShortcutStep(4);
 }
 
 // The caption names the corner after the one now expected, counting from 1: the start text while
 // the first corner is expected, then the step numbers, then the first-corner text for the last.
-void CQuorixDlg::ShortcutStep(int corners) {
+void Dialog::ShortcutStep(int corners) {
   // After a completed run (its last corner recorded) either command starts a new run of its own
   // kind, from the touch-output-off start, rather than going on from the earlier run's corners.
   const bool completed = m_shortcut.Completed();
@@ -59,7 +59,7 @@ void CQuorixDlg::ShortcutStep(int corners) {
   m_host.RequestRepaint();
 }
 
-void CQuorixDlg::CompleteShortcutRun() {
+void Dialog::CompleteShortcutRun() {
   const int areas = m_shortcut.corners == 4 ? 1 : 2;
   // A singular system leaves its set as it was; nothing is then sent.
   const bool solved = SolveShortcutAreas(m_shortcut.points, areas, m_areaCoef);
@@ -77,7 +77,7 @@ void CQuorixDlg::CompleteShortcutRun() {
   KeepRecord(RecordProcedure::ShortcutAreas);
 }
 
-void CQuorixDlg::OnClearShortcut() {
+void Dialog::OnClearShortcut() {
   if (!m_host.Question("", Text(TextId::ClearShortcutAsk, m_language))) {
     return;
   }

@@ -1,10 +1,10 @@
 // The per-frame engine of the guided procedures: triangulate, then let the finger record, finish
 // or advance the procedure that collects.
-#include "app/quorix_dlg.h"
+#include "app/dialog/dialog.h"
 
 namespace quorix {
 
-void CQuorixDlg::HandleTouchFrame() {
+void Dialog::HandleTouchFrame() {
   ShadowList tracedLeft;
   ShadowList tracedRight;
   if (m_trace != nullptr) {
@@ -62,7 +62,7 @@ void CQuorixDlg::HandleTouchFrame() {
   }
 }
 
-void CQuorixDlg::RecordTarget(Procedure p, std::int32_t i, const Point& at) {
+void Dialog::RecordTarget(Procedure p, std::int32_t i, const Point& at) {
   switch (p) {
     case Procedure::NinePoint:
       if (i >= 0 && i < static_cast<std::int32_t>(NINE_POINTS)) {
@@ -88,7 +88,7 @@ void CQuorixDlg::RecordTarget(Procedure p, std::int32_t i, const Point& at) {
   m_host.RequestRepaint();
 }
 
-void CQuorixDlg::FinishProcedure(Procedure p) {
+void Dialog::FinishProcedure(Procedure p) {
   switch (p) {
     case Procedure::NinePoint:
       FinishNinePointRun();
@@ -104,7 +104,7 @@ void CQuorixDlg::FinishProcedure(Procedure p) {
   }
 }
 
-void CQuorixDlg::StepProcedure(Procedure p) {
+void Dialog::StepProcedure(Procedure p) {
   switch (p) {
     case Procedure::NinePoint:
       NinePointStep();

@@ -1,11 +1,11 @@
 // The dialog's two window modes: the normal window and the full-screen target display.
-#include "app/control_ids.h"
-#include "app/quorix_dlg.h"
-#include "app/texts.h"
+#include "app/dialog/control_ids.h"
+#include "app/dialog/dialog.h"
+#include "app/texts/texts.h"
 
 namespace quorix {
 
-void CQuorixDlg::EnterFullScreen() {
+void Dialog::EnterFullScreen() {
   m_host.HideControl(IDC_CALIBRATE);
   m_host.WindowFullScreen();
   if (m_drawOffsetY > 0) {
@@ -14,7 +14,7 @@ void CQuorixDlg::EnterFullScreen() {
   m_drawOffsetY = 0;
 }
 
-void CQuorixDlg::LeaveFullScreen() {
+void Dialog::LeaveFullScreen() {
   m_host.ShowControl(IDC_CALIBRATE);
   // The touch output comes back on, unless the user had switched it off.
   if (m_touchOutputWanted && SendCommand(CMD_TOUCH_OUTPUT_ON)) {
@@ -25,13 +25,13 @@ void CQuorixDlg::LeaveFullScreen() {
   m_drawOffsetY = m_savedDrawOffsetY;
 }
 
-void CQuorixDlg::RestoreTouchOutput() {
+void Dialog::RestoreTouchOutput() {
   if (m_touchOutputWanted && !m_touchOutputOn) {
     ToggleTouchOutput();
   }
 }
 
-void CQuorixDlg::ToggleTouchOutput() {
+void Dialog::ToggleTouchOutput() {
   if (m_touchOutputOn) {
     if (SendCommand(CMD_TOUCH_OUTPUT_OFF)) {
       m_host.Pause(100);

@@ -54,7 +54,7 @@ SensorViewNotice SensorViewSession::Handle(SensorViewRequest request) {
 }
 
 bool SensorViewSession::BeforeCommand(int id, SensorViewNotice& notice) {
-  if (!m_open || !CQuorixDlg::StartsProcedure(id)) {
+  if (!m_open || !Dialog::StartsProcedure(id)) {
     return false;
   }
   m_open = false;

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/quorix_dlg.h"
+#include "app/dialog/dialog.h"
 
 namespace quorix {
 
@@ -43,7 +43,7 @@ struct SensorViewNotice {
 
 class SensorViewSession {
  public:
-  explicit SensorViewSession(CQuorixDlg& dlg) : m_dlg(dlg) {}
+  explicit SensorViewSession(Dialog& dlg) : m_dlg(dlg) {}
 
   bool IsOpen() const { return m_open; }
   // A request of the view's window.
@@ -63,7 +63,7 @@ class SensorViewSession {
   void EnterWantedMode();
   void LeaveProfileMode();
 
-  CQuorixDlg& m_dlg;
+  Dialog& m_dlg;
   bool m_open = false;
   bool m_profilesWanted = false;
   bool m_profileMode = false;   // the panel was put into its parameter-setting mode by the view

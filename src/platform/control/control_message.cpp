@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
 
 namespace quorix {
 namespace {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <memory>
 
-#include "app/restore_job.h"
+#include "app/worker/restore_job.h"
 #include "records/restore_file.h"
 
 namespace quorix {

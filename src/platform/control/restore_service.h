@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/dialog_worker.h"
+#include "app/worker/dialog_worker.h"
 #include "platform/control/control_socket.h"
 
 namespace quorix {

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 #include "platform/qt/app_icon.h"
 #include "platform/qt/dialog_units.h"
 

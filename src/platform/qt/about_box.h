@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 
 class QLabel;
 

@@ -5,7 +5,7 @@
 #include <QTranslator>
 #include <memory>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 
 namespace quorix {
 

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <memory>
 
-#include "app/cancel_job.h"
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
+#include "app/worker/cancel_job.h"
 #include "platform/qt/main_window.h"
 
 namespace quorix {

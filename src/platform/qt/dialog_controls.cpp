@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
 #include "platform/qt/dialog_template.h"
 #include "platform/qt/dialog_units.h"
 

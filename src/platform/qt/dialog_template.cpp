@@ -1,6 +1,6 @@
 #include "platform/qt/dialog_template.h"
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
 
 namespace quorix {
 namespace {

@@ -9,8 +9,8 @@
 #include <QString>
 #include <optional>
 
-#include "app/quorix_dlg.h"
-#include "app/texts.h"
+#include "app/dialog/dialog.h"
+#include "app/texts/texts.h"
 
 namespace quorix {
 

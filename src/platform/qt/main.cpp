@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/dialog_worker.h"
-#include "app/record_texts.h"
 #include "app/sensor_view/recording.h"
-#include "app/texts.h"
+#include "app/texts/record_texts.h"
+#include "app/texts/texts.h"
+#include "app/worker/dialog_worker.h"
 #include "platform/control/control_socket.h"
 #include "platform/control/restore_service.h"
 #include "platform/panel_connection.h"

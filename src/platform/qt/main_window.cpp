@@ -18,7 +18,7 @@
 #include <QWindow>
 #include <utility>
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
 #include "platform/qt/app_icon.h"
 #include "platform/qt/dialog_controls.h"
 #include "platform/qt/dialog_template.h"
@@ -540,7 +540,7 @@ void MainWindow::RunCommand(int id, std::shared_ptr<WorkerJob> job) {
     UpdateStatusLine();  // what Calibrate said of the panel is past
   }
   m_calibrateOpens = id == IDC_CALIBRATE && !m_panelUsable.load();
-  if (CQuorixDlg::NeedsPanel(id) && !m_panelUsable.load()) {
+  if (Dialog::NeedsPanel(id) && !m_panelUsable.load()) {
     // Nothing can come of it: the dialog is not asked (it would put up a display with no panel
     // behind it, or keep a record of nothing stored); the status line says why.
     m_status->setText(PanelNeededText(m_language));
@@ -556,7 +556,7 @@ void MainWindow::RunCommand(int id, std::shared_ptr<WorkerJob> job) {
   if (id == IDC_SET_SYSTEM) {
     m_osChoice.store(m_osGroup->checkedId());
   }
-  if (CQuorixDlg::StartsProcedure(id)) {
+  if (Dialog::StartsProcedure(id)) {
     emit ProcedureStarting();
   }
   if (job != nullptr) {
@@ -567,7 +567,7 @@ void MainWindow::RunCommand(int id, std::shared_ptr<WorkerJob> job) {
 }
 
 std::string MainWindow::ControlRefusal(int id) const {
-  if (CQuorixDlg::NeedsPanel(id) && !m_panelUsable.load()) {
+  if (Dialog::NeedsPanel(id) && !m_panelUsable.load()) {
     return "the panel is closed (quorix-ctl open-usb opens it)";
   }
   return {};

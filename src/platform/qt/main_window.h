@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/dialog_worker.h"
 #include "app/sensor_view/sensor_view_tap.h"
-#include "app/texts.h"
+#include "app/texts/texts.h"
+#include "app/worker/dialog_worker.h"
 #include "platform/qt/guidance_line.h"
 #include "platform/watched_link.h"
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
 #include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/screen_chooser.h"
 #include "platform/qt/touch_identifier.h"

@@ -12,7 +12,7 @@
 #include <QString>
 #include <functional>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 #include "platform/qt/screen_chooser.h"
 #include "platform/qt/touch_identifier.h"
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <utility>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 #include "platform/qt/about_box.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/main_window.h"

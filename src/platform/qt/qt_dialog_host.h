@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "app/platform_interfaces.h"
-#include "app/texts.h"
+#include "app/dialog/dialog_host.h"
+#include "app/texts/texts.h"
 
 class QScreen;
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "app/record_texts.h"
+#include "app/texts/record_texts.h"
 #include "platform/qt/record_pdf_texts.h"
 
 namespace quorix {

@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 #include "records/service_record.h"
 
 namespace quorix {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/restore_job.h"
-#include "app/texts.h"
+#include "app/texts/texts.h"
+#include "app/worker/restore_job.h"
 #include "platform/qt/launch_options.h"
 
 namespace quorix {

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 
 class QListWidget;
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 
 namespace quorix {
 

@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <utility>
 
-#include "app/record_texts.h"
+#include "app/texts/record_texts.h"
 #include "platform/qt/record_pdf.h"
 #include "platform/records/atomic_file.h"
 #include "platform/records/record_directory.h"

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 #include "platform/records/record_file_sink.h"
 #include "records/service_record.h"
 

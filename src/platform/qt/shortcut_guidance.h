@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "app/quorix_dlg.h"
-#include "app/texts.h"
+#include "app/dialog/dialog.h"
+#include "app/texts/texts.h"
 
 namespace quorix {
 

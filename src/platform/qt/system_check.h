@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 #include "platform/stack/stack_scan.h"
 
 class QLabel;

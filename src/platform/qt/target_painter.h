@@ -7,7 +7,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "app/quorix_dlg.h"
+#include "app/dialog/dialog.h"
 
 namespace quorix {
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "app/dialog_worker.h"
+#include "app/worker/dialog_worker.h"
 #include "platform/qt/screen_texts.h"
 #include "platform/qt/virtual_touch.h"
 

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <cstdint>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 #include "screen/screen_identify.h"
 
 class QWidget;

@@ -6,7 +6,7 @@
 #include <QThreadPool>
 #include <utility>
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/verification_screen.h"
 #include "platform/qt/verification_texts.h"

@@ -10,8 +10,8 @@
 #include <functional>
 #include <optional>
 
-#include "app/dialog_worker.h"
-#include "app/texts.h"
+#include "app/texts/texts.h"
+#include "app/worker/dialog_worker.h"
 #include "platform/qt/verification_options.h"
 #include "platform/qt/verification_window.h"
 

@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <utility>
 
-#include "app/record_texts.h"
-#include "app/verification_record.h"
+#include "app/dialog/verification_record.h"
+#include "app/texts/record_texts.h"
 #include "platform/qt/service_records.h"
 #include "platform/records/record_file_sink.h"
 #include "platform/records/record_store.h"

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 #include "screen/verification.h"
 
 class QWidget;

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 #include "platform/qt/verification_painter.h"
 #include "screen/verification.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/record_texts.h"
+#include "app/texts/record_texts.h"
 #include "platform/qt/service_records.h"
 #include "records/service_record.h"
 

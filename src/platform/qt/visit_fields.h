@@ -7,7 +7,7 @@
 #include <QString>
 #include <map>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 
 class QLabel;
 class QLineEdit;

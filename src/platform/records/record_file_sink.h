@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/record_sink.h"
+#include "app/dialog/record_sink.h"
 
 namespace quorix {
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
 #include "device/output_report.h"
 #include "dialog_session.h"
 #include "platform/qt/screen_chooser.h"

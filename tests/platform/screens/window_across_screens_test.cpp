@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "app/dialog/control_ids.h"
 #include "dialog_session.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/panel_screen.h"

@@ -14,7 +14,7 @@
 #include <array>
 
 #include "app/sensor_view/sensor_view_picture.h"
-#include "app/texts.h"
+#include "app/texts/texts.h"
 
 namespace quorix {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 
 namespace quorix {
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/dialog_worker.h"
+#include "app/worker/dialog_worker.h"
 #include "platform/qt/app_icon.h"
 #include "platform/qt/sensor_view/sensor_view_texts.h"
 #include "platform/qt/virtual_touch.h"

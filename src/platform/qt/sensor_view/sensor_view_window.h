@@ -13,7 +13,7 @@
 #include "app/sensor_view/recording_player.h"
 #include "app/sensor_view/sensor_view_session.h"
 #include "app/sensor_view/sensor_view_tap.h"
-#include "app/texts.h"
+#include "app/texts/texts.h"
 #include "platform/qt/sensor_view/sensor_view_painter.h"
 
 class QPushButton;

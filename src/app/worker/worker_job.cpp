@@ -1,8 +1,8 @@
-#include "app/worker_job.h"
+#include "app/worker/worker_job.h"
 
 namespace quorix {
 
-void WorkerJob::Run(CQuorixDlg& dlg) {
+void WorkerJob::Run(Dialog& dlg) {
   {
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_state != State::Waiting) {

@@ -1,4 +1,4 @@
-#include "app/dialog_worker.h"
+#include "app/worker/dialog_worker.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 
 namespace quorix {
 

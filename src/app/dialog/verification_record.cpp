@@ -1,4 +1,4 @@
-#include "app/verification_record.h"
+#include "app/dialog/verification_record.h"
 
 namespace quorix {
 

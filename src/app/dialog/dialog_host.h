@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/texts.h"
+#include "app/texts/texts.h"
 #include "base/coefficient_set.h"
 #include "device/hid_link.h"
 

@@ -1,6 +1,6 @@
 // The main dialog's logic: its state and every procedure, independent of any GUI toolkit.
 //
-// One CQuorixDlg is the whole program's state. It is not thread-safe: exactly one thread owns it
+// One Dialog is the whole program's state. It is not thread-safe: exactly one thread owns it
 // (the dialog worker in the application, the script loop in quorix-replay) and feeds it input
 // reports, commands and device notifications one at a time. What the platform does (HID link,
 // window, message boxes, pauses, screen size, language) goes through IHidLink and IDialogHost.
@@ -13,9 +13,10 @@
 #include <string>
 #include <utility>
 
+#include "app/dialog/dialog_host.h"
 #include "app/dialog/dialog_state.h"
-#include "app/platform_interfaces.h"
-#include "app/record_sink.h"
+#include "app/dialog/paint_state.h"
+#include "app/dialog/record_sink.h"
 #include "app/restore_send.h"
 #include "calibration/target_run.h"
 #include "device/output_report.h"
@@ -39,43 +40,14 @@ inline constexpr int ABOUT_COMMAND_ID = 0x0010;
 inline constexpr const char* GEOMETRY_FILE_NAME = "para1.txt";
 inline constexpr const char* FINE_TUNE_LOG_NAME = "finetune.txt";
 
-// What the target display paints, read in one piece by the painter.
-struct PaintState {
-  bool ninePointCollecting = false;
-  std::int32_t pointIndex = -1;
-  bool pointTaken = false;  // the current target is recorded and the finger still down
-  bool fineTuneActive = false;
-  std::int32_t fineTuneIndex = -1;
-  std::int32_t ledStep = 4;  // the LED setup's corner 0 .. 3; 4 while none runs
-  std::int32_t ledSpanCountLeft = 0;
-  std::int32_t ledSpanCountRight = 0;
-  std::int32_t drawOffsetY = 0;
-  // The shortcut run: collecting its corners, how many it has (4 or 8), the corner it expects
-  // (0 .. corners - 1, -1 before a start; area 1 at 0 .. 3, area 2 at 4 .. 7, each upper-left,
-  // upper-right, lower-right, lower-left) and how the last run ended.
-  bool shortcutCollecting = false;
-  std::int32_t shortcutCorners = 8;
-  std::int32_t shortcutCorner = -1;
-  ShortcutOutcome shortcutOutcome = ShortcutOutcome::None;
-  // How the last LED setup ended; None while one runs or none ended since a procedure started.
-  LedOutcome ledOutcome = LedOutcome::None;
-  // A procedure runs (Esc cancels it rather than ending the program).
-  bool procedureRunning = false;
-  CalibrationTargets calibrationTargets{};
-  FineTuneTargets fineTuneTargets{};
-
-  // Equal states paint the same picture: every input of the paint takes part.
-  friend bool operator==(const PaintState&, const PaintState&) = default;
-};
-
 // The procedures a cancel ends, as the user knows them.
 enum class RunningProcedure { None, NinePoint, FineTune, Shortcut, LedSetup };
 
-class CQuorixDlg : private DialogState {
+class Dialog : private DialogState {
  public:
-  CQuorixDlg(IHidLink& link, IDialogHost& host);
-  CQuorixDlg(const CQuorixDlg&) = delete;
-  CQuorixDlg& operator=(const CQuorixDlg&) = delete;
+  Dialog(IHidLink& link, IDialogHost& host);
+  Dialog(const Dialog&) = delete;
+  Dialog& operator=(const Dialog&) = delete;
 
   // --- What the platform hands it ---
   void OnInitDialog();

@@ -1,6 +1,6 @@
 // The one thread that owns the dialog logic.
 //
-// The GUI thread and the panel's reader thread never touch CQuorixDlg: they post commands,
+// The GUI thread and the panel's reader thread never touch Dialog: they post commands,
 // reports and device notifications here, and the worker applies them one at a time. Procedure
 // pauses and the message boxes that a procedure's end shows block only the worker, so the GUI
 // thread never waits on the device or on a pause. The painter reads the latest PaintState,
@@ -21,9 +21,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/quorix_dlg.h"
+#include "app/dialog/dialog.h"
 #include "app/sensor_view/sensor_view_session.h"
-#include "app/worker_job.h"
+#include "app/worker/worker_job.h"
 
 namespace quorix {
 
@@ -100,7 +100,7 @@ class DialogWorker {
   bool Run(const Event& e);
   void TellSensorView(const SensorViewNotice& notice);
 
-  CQuorixDlg m_dlg;
+  Dialog m_dlg;
   SensorViewSession m_sensorView;
   std::function<void(const SensorViewNotice&)> m_sensorViewCallback;
   std::deque<std::shared_ptr<WorkerJob>> m_jobs;  // one for each Job event waiting

@@ -1,4 +1,4 @@
-#include "app/record_texts.h"
+#include "app/texts/record_texts.h"
 
 namespace quorix {
 

@@ -1,4 +1,4 @@
-#include "app/cancel_job.h"
+#include "app/worker/cancel_job.h"
 
 namespace quorix {
 

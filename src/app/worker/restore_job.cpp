@@ -1,8 +1,8 @@
-#include "app/restore_job.h"
+#include "app/worker/restore_job.h"
 
 #include <utility>
 
-#include "app/quorix_dlg.h"
+#include "app/dialog/dialog.h"
 
 namespace quorix {
 
@@ -10,7 +10,7 @@ RestoreJob::RestoreJob(RestorePlan plan, bool force,
                        std::function<void(const RestoreOutcome&)> done)
     : m_plan(std::move(plan)), m_force(force), m_done(std::move(done)) {}
 
-void RestoreJob::Work(CQuorixDlg& dlg) {
+void RestoreJob::Work(Dialog& dlg) {
   m_outcome = dlg.Restore(m_plan, m_force);
   if (m_done) {
     m_done(m_outcome);

@@ -9,7 +9,7 @@
 
 namespace quorix {
 
-class CQuorixDlg;
+class Dialog;
 
 class WorkerJob {
  public:
@@ -19,7 +19,7 @@ class WorkerJob {
   WorkerJob& operator=(const WorkerJob&) = delete;
 
   // On the dialog's thread: does the work unless the job was given up.
-  void Run(CQuorixDlg& dlg);
+  void Run(Dialog& dlg);
 
   enum class Waited {
     Done,        // the work is done: its result may be read
@@ -32,7 +32,7 @@ class WorkerJob {
 
  protected:
   // The work, on the dialog's thread; what it leaves in the job is read after Await says Done.
-  virtual void Work(CQuorixDlg& dlg) = 0;
+  virtual void Work(Dialog& dlg) = 0;
 
  private:
   enum class State { Waiting, Running, Done, GivenUp };

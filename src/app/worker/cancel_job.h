@@ -3,8 +3,8 @@
 // and it tells what it ended.
 #pragma once
 
-#include "app/quorix_dlg.h"
-#include "app/worker_job.h"
+#include "app/dialog/dialog.h"
+#include "app/worker/worker_job.h"
 
 namespace quorix {
 
@@ -14,7 +14,7 @@ class CancelJob : public WorkerJob {
   RunningProcedure Cancelled() const { return m_cancelled; }
 
  private:
-  void Work(CQuorixDlg& dlg) override { m_cancelled = dlg.CancelProcedure(); }
+  void Work(Dialog& dlg) override { m_cancelled = dlg.CancelProcedure(); }
 
   RunningProcedure m_cancelled = RunningProcedure::None;
 };

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "app/restore_send.h"
-#include "app/worker_job.h"
+#include "app/worker/worker_job.h"
 
 namespace quorix {
 
@@ -18,7 +18,7 @@ class RestoreJob : public WorkerJob {
   RestoreOutcome Wait(std::chrono::milliseconds toStart, std::chrono::milliseconds toFinish);
 
  private:
-  void Work(CQuorixDlg& dlg) override;
+  void Work(Dialog& dlg) override;
 
   const RestorePlan m_plan;
   const bool m_force;

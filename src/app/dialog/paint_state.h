@@ -1,0 +1,41 @@
+// What the full-screen displays paint, published by the dialog and read in one piece by the
+// painter and the window.
+#pragma once
+
+#include <cstdint>
+
+#include "app/dialog/procedure_states.h"
+#include "screen/target_layout.h"
+
+namespace quorix {
+
+// What the target display paints, read in one piece by the painter.
+struct PaintState {
+  bool ninePointCollecting = false;
+  std::int32_t pointIndex = -1;
+  bool pointTaken = false;  // the current target is recorded and the finger still down
+  bool fineTuneActive = false;
+  std::int32_t fineTuneIndex = -1;
+  std::int32_t ledStep = 4;  // the LED setup's corner 0 .. 3; 4 while none runs
+  std::int32_t ledSpanCountLeft = 0;
+  std::int32_t ledSpanCountRight = 0;
+  std::int32_t drawOffsetY = 0;
+  // The shortcut run: collecting its corners, how many it has (4 or 8), the corner it expects
+  // (0 .. corners - 1, -1 before a start; area 1 at 0 .. 3, area 2 at 4 .. 7, each upper-left,
+  // upper-right, lower-right, lower-left) and how the last run ended.
+  bool shortcutCollecting = false;
+  std::int32_t shortcutCorners = 8;
+  std::int32_t shortcutCorner = -1;
+  ShortcutOutcome shortcutOutcome = ShortcutOutcome::None;
+  // How the last LED setup ended; None while one runs or none ended since a procedure started.
+  LedOutcome ledOutcome = LedOutcome::None;
+  // A procedure runs (Esc cancels it rather than ending the program).
+  bool procedureRunning = false;
+  CalibrationTargets calibrationTargets{};
+  FineTuneTargets fineTuneTargets{};
+
+  // Equal states paint the same picture: every input of the paint takes part.
+  friend bool operator==(const PaintState&, const PaintState&) = default;
+};
+
+}  // namespace quorix
