@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <sstream>
 
 #include "records/record_reader.h"
@@ -47,30 +46,13 @@ bool StoreRecord(const std::string& directory, const ServiceRecord& record, std:
   return StoreRecord(directory, record, path, error, steps);
 }
 
-bool LoadRecord(const std::string& path, ServiceRecord& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  // One byte more than a record may have tells an oversized file without reading all of it.
-  std::string text(RECORD_MAX_BYTES + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (!ReadServiceRecord(text, out, error)) {
-    error = path + ": " + error;
-    return false;
-  }
-  return true;
-}
-
 namespace {
 
 // Reads the record at path, changes it and writes it again, atomically.
 template <typename Change>
 bool RewriteRecord(const std::string& path, Change change, std::string& error) {
   ServiceRecord record;
-  if (!LoadRecord(path, record, error)) {
+  if (!LoadServiceRecord(path, record, error)) {
     return false;
   }
   change(record);
@@ -120,7 +102,7 @@ std::vector<ListedRecord> ListRecords(const std::string& directory,
   for (const std::string& name : names) {
     ListedRecord item{directory + "/" + name, {}};
     std::string error;
-    if (LoadRecord(item.path, item.record, error)) {
+    if (LoadServiceRecord(item.path, item.record, error)) {
       listed.push_back(std::move(item));
     } else if (skipped != nullptr) {
       skipped->push_back(error);
