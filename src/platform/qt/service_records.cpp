@@ -104,8 +104,7 @@ bool RewriteRecordPdf(const std::string& recordPath, int language, std::string& 
 bool AttachVerification(const std::string& recordPath, const RecordVerification& verification,
                         int language, std::string& error) {
   ServiceRecord record;
-  return AttachVerificationToRecord(recordPath, verification, error) &&
-         LoadServiceRecord(recordPath, record, error) &&
+  return AttachVerificationToRecord(recordPath, verification, error, &record) &&
          WriteRecordPdfBeside(record, recordPath, language, error);
 }
 

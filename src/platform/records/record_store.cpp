@@ -48,9 +48,11 @@ bool StoreRecord(const std::string& directory, const ServiceRecord& record, std:
 
 namespace {
 
-// Reads the record at path, changes it and writes it again, atomically.
+// Reads the record at path, changes it and writes it again, atomically. When written is set, it
+// gets the record as the file now holds it, read from the text just written.
 template <typename Change>
-bool RewriteRecord(const std::string& path, Change change, std::string& error) {
+bool RewriteRecord(const std::string& path, Change change, std::string& error,
+                   ServiceRecord* written = nullptr) {
   ServiceRecord record;
   if (!LoadServiceRecord(path, record, error)) {
     return false;
@@ -59,7 +61,12 @@ bool RewriteRecord(const std::string& path, Change change, std::string& error) {
   const std::size_t slash = path.rfind('/');
   const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (WriteFileAtomically(directory, name, WriteServiceRecord(record), true, error) != 0) {
+  const std::string text = WriteServiceRecord(record);
+  if (WriteFileAtomically(directory, name, text, true, error) != 0) {
+    error = path + ": " + error;
+    return false;
+  }
+  if (written != nullptr && !ReadServiceRecord(text, *written, error)) {
     error = path + ": " + error;
     return false;
   }
@@ -69,14 +76,14 @@ bool RewriteRecord(const std::string& path, Change change, std::string& error) {
 }  // namespace
 
 bool AttachVerificationToRecord(const std::string& path, const RecordVerification& verification,
-                                std::string& error) {
+                                std::string& error, ServiceRecord* written) {
   return RewriteRecord(
       path,
       [&verification](ServiceRecord& r) {
         r.verification = verification;
         r.verificationAbandoned = false;
       },
-      error);
+      error, written);
 }
 
 bool MarkVerificationAbandoned(const std::string& path, std::string& error) {

@@ -19,9 +19,10 @@ bool StoreRecord(const std::string& directory, const ServiceRecord& record, std:
 
 // Notes in the nine-point record at path that its check was abandoned, atomically.
 bool MarkVerificationAbandoned(const std::string& path, std::string& error);
-// Rewrites the record at path with its verification, atomically.
+// Rewrites the record at path with its verification, atomically. When written is set, it gets the
+// record as the file now holds it (read from the text written, not from the file again).
 bool AttachVerificationToRecord(const std::string& path, const RecordVerification& verification,
-                                std::string& error);
+                                std::string& error, ServiceRecord* written = nullptr);
 
 struct ListedRecord {
   std::string path;
