@@ -10,6 +10,7 @@
 #include "platform/records/record_directory.h"
 #include "platform/records/record_file_sink.h"
 #include "platform/records/record_store.h"
+#include "records/record_reader.h"
 #include "support/scratch_directory.h"
 
 namespace quorix {
@@ -94,7 +95,7 @@ TEST(RecordStore, SameTimeAndProcedureTakeTheNextNameAndReadBack) {
                                                          "2026-12-16T14-30-05Z-fine-tune.json"}));
   ServiceRecord back;
   std::string error;
-  ASSERT_TRUE(LoadRecord(paths[2], back, error)) << error;
+  ASSERT_TRUE(LoadServiceRecord(paths[2], back, error)) << error;
   EXPECT_EQ(back.reports, record.reports);
 }
 
@@ -111,7 +112,7 @@ TEST(RecordStore, SinkMakesAPrivateDirectoryOrSaysWhyItCannot) {
   ASSERT_EQ(stat(records.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   ServiceRecord back;
-  ASSERT_TRUE(LoadRecord(sink.LastPath(), back, error)) << error;
+  ASSERT_TRUE(LoadServiceRecord(sink.LastPath(), back, error)) << error;
   EXPECT_EQ(back.host, "bench-3");
   EXPECT_EQ(back.screen.name, "HDMI-1");
   EXPECT_FALSE(back.quorixVersion.empty());
@@ -146,7 +147,7 @@ TEST(RecordStore, ListShowsTheNewestFirstAndSkipsWhatIsNoRecord) {
       StoreRecord(d, Sample(RecordProcedure::NinePoint, "2026-12-15T20:00:00Z"), path, error));
   ASSERT_TRUE(MarkVerificationAbandoned(path, error)) << error;
   ServiceRecord abandoned;
-  ASSERT_TRUE(LoadRecord(path, abandoned, error)) << error;
+  ASSERT_TRUE(LoadServiceRecord(path, abandoned, error)) << error;
   EXPECT_TRUE(abandoned.verificationAbandoned);
   EXPECT_FALSE(abandoned.verification);
   dir.Write("notes.json", "{\"format\": \"other\"}");

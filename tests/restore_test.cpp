@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "app/dialog/record_sink.h"
-#include "app/restore_send.h"
 #include "app/worker/restore_job.h"
 #include "device/output_report.h"
 #include "records/record_parameters.h"
 #include "records/report_hex.h"
 #include "records/restore_file.h"
 #include "records/restore_plan.h"
+#include "records/restore_send.h"
+#include "sim/calibrated_output.h"
+#include "sim/panel_device.h"
 #include "support/dialog_harness.h"
+#include "support/fake_link.h"
 #include "support/scratch_directory.h"
 
 namespace quorix {
@@ -101,7 +104,7 @@ TEST(RestorePlan, RefusesFilesThatAreNoRecordToRestore) {
   std::string replaced = good;
   replaced.replace(replaced.find("\"version\": 1"), 12, "\"version\": 2");
   std::string oversized = good;
-  oversized.append(MAX_RECORD_BYTES + 1 - good.size(), ' ');
+  oversized.append(RECORD_MAX_BYTES + 1 - good.size(), ' ');
   struct Case {
     const char* what;
     std::string text;
@@ -272,7 +275,7 @@ TEST(RestoreFile, RefusesWhatIsNoRegularFileAndReadsARecord) {
   EXPECT_FALSE(ReadRestoreFile(dir.File("missing.json"), false, plan, error));
   EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
   EXPECT_FALSE(ReadRestoreFile(dir.Path().string(), false, plan, error));
-  std::ofstream(dir.File("big.json")) << std::string(MAX_RECORD_BYTES + 1, ' ');
+  std::ofstream(dir.File("big.json")) << std::string(RECORD_MAX_BYTES + 1, ' ');
   EXPECT_FALSE(ReadRestoreFile(dir.File("big.json"), false, plan, error));
   EXPECT_NE(error.find("larger than 1 MiB"), std::string::npos) << error;
   std::ofstream(dir.File("record.json")) << Record("nine-point", kQuadrants);
@@ -341,6 +344,45 @@ TEST(DialogRestore, PausesBeforeEachReportAndStopsAtTheFirstRefusal) {
   ASSERT_EQ(kept.restoreReports.size(), 1u);
   EXPECT_EQ(kept.restoreReports[0], record.reports[0].bytes);
   EXPECT_EQ(kept.restoredFrom, record.restoredFrom);
+}
+
+// The one runner of a restore, as quorix-ctl uses it on a panel it opened itself (no dialog): the
+// panel keeps what it took before its first refusal and nothing after it.
+TEST(RestoreRunner, ThePanelHoldsWhatItTookBeforeTheFirstRefusal) {
+  std::array<CoefficientSet, 4> sets{};
+  for (std::size_t q = 0; q < sets.size(); ++q) {
+    for (std::size_t k = 0; k < sets[q].size(); ++k) {
+      sets[q][k] = 0.25 * static_cast<double>(8 * q + k + 1);
+    }
+  }
+  RestorePlan plan;
+  for (const std::uint8_t type :
+       {STORE_OS_MODE, STORE_QUADRANTS_0_2, STORE_QUADRANTS_1_2, STORE_QUADRANT_3}) {
+    BuildOutputReport(COMMAND_STORE, type, OutputPayload{.quadCoef = &sets, .osMode = 0},
+                      plan.reports.emplace_back());
+  }
+  sim::PanelDevice panel(sim::PanelConfig{});
+  test_support::FakeLink link;
+  link.device = [&panel](const std::uint8_t* report, std::size_t length) {
+    panel.Receive(report, length);
+  };
+  ASSERT_TRUE(link.Open("hid-0"));
+  link.refuseWrite = 3;
+  std::vector<int> pauses;
+  const RestoreOutcome outcome =
+      SendRestoreReports(plan, link, [&pauses](int ms) { pauses.push_back(ms); });
+
+  ASSERT_EQ(outcome.sent.size(), 3u);
+  EXPECT_TRUE(outcome.sent[1].accepted);
+  EXPECT_FALSE(outcome.sent[2].accepted);
+  EXPECT_EQ(pauses, (std::vector<int>{100, 100, 100}));
+  EXPECT_NE(RestoreError(outcome).find("refused report 3 of 4 (0xF0, 0x01)"), std::string::npos)
+      << RestoreError(outcome);
+  const sim::QuadrantMappings factory = sim::FactoryMappings();
+  EXPECT_EQ(panel.OsMode(), 0);
+  EXPECT_EQ(panel.StoredMappings()[0], sets[0]);
+  EXPECT_EQ(panel.StoredMappings()[1], factory[1]);
+  EXPECT_EQ(panel.StoredMappings()[3], factory[3]);
 }
 
 TEST(DialogRestore, NothingIsSentWhileThePanelIsClosedOrAProcedureRuns) {

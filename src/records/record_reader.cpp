@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 
+#include "base/regular_file.h"
 #include "records/record_parameters.h"
 #include "records/report_hex.h"
 
@@ -562,6 +565,29 @@ bool ReadServiceRecord(std::string_view json, ServiceRecord& out, std::string& e
   }
   Reader reader(error);
   return reader.Record(parsed, out);
+}
+
+bool LoadServiceRecord(const std::string& path, ServiceRecord& out, std::string& error) {
+  int openError = 0;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+      OpenRegularFile(path, FileMode::Read, &openError), &std::fclose);
+  if (!file) {
+    error = "cannot read " + path + ": " + FileErrorText(openError);
+    return false;
+  }
+  // One byte more than a record may have tells an oversized file without reading all of it.
+  std::string text(RECORD_MAX_BYTES + 1, '\0');
+  const std::size_t length = std::fread(text.data(), 1, text.size(), file.get());
+  if (std::ferror(file.get())) {
+    error = "cannot read " + path;
+    return false;
+  }
+  text.resize(length);
+  if (!ReadServiceRecord(text, out, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace quorix

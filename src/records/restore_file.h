@@ -1,5 +1,5 @@
-// Reading a service record file for a restore: only a regular file, never more than one byte past
-// the largest record.
+// Reading a service record file for a restore: the record's reader (LoadServiceRecord), then what
+// it may put back (PlanRestore).
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace quorix {
 
-// Reads the record at path and its plan (ReadRestorePlan). False with a reason in `error` when
+// Reads the record at path and its plan (PlanRestore). False with a reason in `error` when
 // the file cannot be read, is larger than a record may be, or is no record to restore.
 bool ReadRestoreFile(const std::string& path, bool before, RestorePlan& out, std::string& error);
 

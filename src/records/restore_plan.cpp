@@ -22,22 +22,22 @@ constexpr OutputCommand EVERY_STORE[] = {
     CMD_STORE_QUADRANTS_0_2,    CMD_STORE_QUADRANTS_1_2,    CMD_STORE_QUADRANT_3, CMD_STORE_OS_MODE,
     CMD_STORE_PANEL_PARAMETERS, CMD_STORE_REFERENCE_PIXELS, CMD_STORE_AREA_0,     CMD_STORE_AREA_1};
 
+// What a restore puts back, by procedure (whose names are the record's, service_record.h).
 struct ProcedureEntry {
-  std::string_view name;
   RecordProcedure procedure;
   const char* what;    // what a restore of its record puts back
   const char* before;  // what a restore with --before puts back
 };
 
 constexpr ProcedureEntry PROCEDURES[] = {
-    {"nine-point", RecordProcedure::NinePoint, "the nine-point calibration", ""},
-    {"fine-tune", RecordProcedure::FineTune, "the parameters of the fine tune",
+    {RecordProcedure::NinePoint, "the nine-point calibration", ""},
+    {RecordProcedure::FineTune, "the parameters of the fine tune",
      "the parameters as they were before the fine tune"},
-    {"led-setup", RecordProcedure::LedSetup, "the parameters of the LED setup",
+    {RecordProcedure::LedSetup, "the parameters of the LED setup",
      "the parameters as they were before the LED setup"},
-    {"shortcut-areas", RecordProcedure::ShortcutAreas, "the shortcut areas", ""},
-    {"clear-shortcut", RecordProcedure::ClearShortcut, "the cleared shortcut areas", ""},
-    {"restore", RecordProcedure::Restore, "what the restore put back", ""},
+    {RecordProcedure::ShortcutAreas, "the shortcut areas", ""},
+    {RecordProcedure::ClearShortcut, "the cleared shortcut areas", ""},
+    {RecordProcedure::Restore, "what the restore put back", ""},
 };
 
 bool Allowed(RecordProcedure procedure, const OutputReportBytes& report) {
@@ -182,9 +182,10 @@ std::span<const OutputCommand> RestorableCommands(RecordProcedure procedure) {
 
 bool ReadRestorePlan(std::string_view text, bool before, RestorePlan& out, std::string& error) {
   ServiceRecord record;
-  if (!ReadServiceRecord(text, record, error)) {
-    return false;
-  }
+  return ReadServiceRecord(text, record, error) && PlanRestore(record, before, out, error);
+}
+
+bool PlanRestore(const ServiceRecord& record, bool before, RestorePlan& out, std::string& error) {
   out.procedure = record.procedure;
   out.procedureName = ProcedureName(record.procedure);
   out.time = record.time;

@@ -1,6 +1,6 @@
 // Reading a service record for a restore: what the record says was stored in the panel, checked
-// before anything is sent. Pure functions, no I/O: the caller reads the file (at most
-// MAX_RECORD_BYTES) and hands over its text.
+// before anything is sent. Pure functions, no I/O: the record is read by the records' one reader
+// (records/record_reader.h), which limits its size; this adds what a restore may put back.
 #pragma once
 
 #include <array>
@@ -16,9 +16,6 @@
 #include "records/service_record.h"
 
 namespace quorix {
-
-// A record larger than this is refused before it is parsed.
-inline constexpr std::size_t MAX_RECORD_BYTES = 1024 * 1024;
 
 // No procedure stores more reports than this; a record that asks for more is refused (it also
 // bounds how long a restore takes: 100 ms before each report).
@@ -46,10 +43,14 @@ struct RestorePlan {
   std::vector<OutputReportBytes> reports;
 };
 
-// Reads a record's text. With `before`, the reports that put back the state before the procedure
-// (fine tune and LED setup records only), else those that put back what it stored. Returns false
-// with a reason in `error` for anything but a well-formed record of this program whose reports
-// are all 65 bytes with a command its procedure stores; `out` is then unspecified.
+// What a record read by the records' reader may put back. With `before`, the reports that put back
+// the state before the procedure (fine tune and LED setup records only), else those that put back
+// what it stored. Returns false with a reason in `error` unless the record's reports are all 65
+// bytes with a command its procedure stores (and, with `before`, send exactly its
+// "parameters_before"); `out` is then unspecified.
+bool PlanRestore(const ServiceRecord& record, bool before, RestorePlan& out, std::string& error);
+
+// A record's text read by the records' reader (ReadServiceRecord), then PlanRestore.
 bool ReadRestorePlan(std::string_view text, bool before, RestorePlan& out, std::string& error);
 
 // "1 report", "4 reports".

@@ -14,6 +14,7 @@
 #include "platform/qt/service_records.h"
 #include "platform/records/record_file_sink.h"
 #include "platform/records/record_store.h"
+#include "records/record_reader.h"
 #include "support/fake_host.h"
 #include "support/fake_link.h"
 #include "support/scratch_directory.h"
@@ -108,7 +109,7 @@ TEST_F(RestoreServiceTest, TheWorkerSendsTheRecordsReports) {
 
   ServiceRecord kept;
   std::string error;
-  ASSERT_TRUE(LoadRecord(records.LastPath(), kept, error)) << error;
+  ASSERT_TRUE(LoadServiceRecord(records.LastPath(), kept, error)) << error;
   EXPECT_EQ(kept.procedure, RecordProcedure::Restore);
   EXPECT_EQ(kept.site, "Harbour Clinic");
   EXPECT_EQ(kept.technician, "Ana Ruiz");

@@ -13,6 +13,7 @@
 #include "platform/qt/verification_record_link.h"
 #include "platform/records/record_store.h"
 #include "qt_test_application.h"
+#include "records/record_reader.h"
 #include "support/scratch_directory.h"
 
 namespace quorix {
@@ -157,7 +158,7 @@ TEST(RecordPdf, StoredBesideTheRecordAndRewrittenWithTheVerification) {
   ASSERT_TRUE(AttachVerification(sink.LastPath(), Verification(true), Language::English, error))
       << error;
   ServiceRecord back;
-  ASSERT_TRUE(LoadRecord(sink.LastPath(), back, error)) << error;
+  ASSERT_TRUE(LoadServiceRecord(sink.LastPath(), back, error)) << error;
   ASSERT_TRUE(back.verification.has_value());
   EXPECT_EQ(*back.verification, Verification(true));
   EXPECT_EQ(back.targets, record.targets);
@@ -193,7 +194,7 @@ TEST(RecordPdf, TheCheckAfterTheRunGoesIntoItsRecord) {
   latest.AttachVerification(result, nullptr);
   QThreadPool::globalInstance()->waitForDone();
   ServiceRecord back;
-  ASSERT_TRUE(LoadRecord(sink.LastPath(), back, error)) << error;
+  ASSERT_TRUE(LoadServiceRecord(sink.LastPath(), back, error)) << error;
   ASSERT_TRUE(back.verification.has_value());
   EXPECT_TRUE(back.verification->pass);
   ASSERT_EQ(back.verification->crosses.size(), VERIFICATION_CROSSES);
@@ -205,7 +206,7 @@ TEST(RecordPdf, TheCheckAfterTheRunGoesIntoItsRecord) {
   result.pass = false;
   latest.AttachVerification(result, nullptr);
   QThreadPool::globalInstance()->waitForDone();
-  ASSERT_TRUE(LoadRecord(sink.LastPath(), back, error)) << error;
+  ASSERT_TRUE(LoadServiceRecord(sink.LastPath(), back, error)) << error;
   EXPECT_TRUE(back.verification->pass);
 }
 

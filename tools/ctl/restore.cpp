@@ -11,7 +11,6 @@
 #include <thread>
 #include <utility>
 
-#include "app/restore_send.h"
 #include "device/panel_identity.h"
 #include "platform/control/control_socket.h"
 #include "platform/control/restore_request.h"
@@ -19,6 +18,7 @@
 #include "platform/records/record_directory.h"
 #include "platform/records/record_file_sink.h"
 #include "records/restore_file.h"
+#include "records/restore_send.h"
 
 namespace quorix {
 namespace {
@@ -82,8 +82,7 @@ int RestoreHere(const RestorePlan& plan, bool force, const RecordVisit& visit) {
     return Fail(EXIT_NOT_RESTORED, "cannot open " + panel.path + ": " + link.OpenError());
   }
   const RestoreOutcome outcome = SendRestoreReports(
-      plan, [&link](const OutputReportBytes& r) { return link.Write(r.data(), r.size()); },
-      [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+      plan, link, [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
   link.Close();
   KeepRecordHere(plan, outcome, panel, visit);
   if (const std::string error = RestoreError(outcome); !error.empty()) {

@@ -17,9 +17,9 @@
 #include "app/dialog/dialog_state.h"
 #include "app/dialog/paint_state.h"
 #include "app/dialog/record_sink.h"
-#include "app/restore_send.h"
 #include "calibration/target_run.h"
 #include "device/output_report.h"
+#include "records/restore_send.h"
 
 namespace quorix {
 

@@ -33,12 +33,7 @@ RestoreOutcome Dialog::Restore(const RestorePlan& plan, bool force) {
   // The panel takes values g_panel does not hold; its next report tells them.
   m_panelReported = false;
   outcome = SendRestoreReports(
-      plan,
-      [this](const OutputReportBytes& report) {
-        std::lock_guard<std::mutex> lock(m_sendLock);
-        return m_link.Write(report.data(), report.size());
-      },
-      [this](int ms) { m_host.Pause(ms); });
+      plan, m_link, [this](int ms) { m_host.Pause(ms); }, &m_sendLock);
   NoteRestoredSets(outcome);
   KeepRestoreRecord(plan, outcome);
   return outcome;

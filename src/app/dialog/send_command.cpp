@@ -3,6 +3,7 @@
 // The link's Write is synchronous: it returns once the report has been handed to the device (or
 // refused), so no write is ever left pending and each report is built afresh.
 #include "app/dialog/dialog.h"
+#include "device/report_run.h"
 
 namespace quorix {
 
@@ -18,15 +19,9 @@ bool Dialog::SendCommand(OutputCommand command) {
 }
 
 int Dialog::SendSequence(std::initializer_list<OutputCommand> commands) {
-  int accepted = 0;
-  for (const OutputCommand& command : commands) {
-    m_host.Pause(100);
-    if (!SendCommand(command)) {
-      break;
-    }
-    ++accepted;
-  }
-  return accepted;
+  return static_cast<int>(SendReportRun(
+      commands.size(), [this](int ms) { m_host.Pause(ms); },
+      [&](std::size_t k) { return SendCommand(commands.begin()[k]); }));
 }
 
 }  // namespace quorix

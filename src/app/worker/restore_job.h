@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "app/restore_send.h"
 #include "app/worker/worker_job.h"
+#include "records/restore_send.h"
 
 namespace quorix {
 

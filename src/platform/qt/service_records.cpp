@@ -13,6 +13,7 @@
 #include "platform/records/atomic_file.h"
 #include "platform/records/record_directory.h"
 #include "platform/records/record_store.h"
+#include "records/record_reader.h"
 
 namespace quorix {
 
@@ -90,7 +91,7 @@ bool WriteRecordPdfBeside(const ServiceRecord& record, const std::string& jsonPa
 
 bool RewriteRecordPdf(const std::string& recordPath, Language language, std::string& error) {
   ServiceRecord record;
-  if (!LoadRecord(recordPath, record, error)) {
+  if (!LoadServiceRecord(recordPath, record, error)) {
     return false;
   }
   if (record.procedure != RecordProcedure::NinePoint) {
@@ -103,8 +104,7 @@ bool RewriteRecordPdf(const std::string& recordPath, Language language, std::str
 bool AttachVerification(const std::string& recordPath, const RecordVerification& verification,
                         Language language, std::string& error) {
   ServiceRecord record;
-  return AttachVerificationToRecord(recordPath, verification, error) &&
-         LoadRecord(recordPath, record, error) &&
+  return AttachVerificationToRecord(recordPath, verification, error, &record) &&
          WriteRecordPdfBeside(record, recordPath, language, error);
 }
 

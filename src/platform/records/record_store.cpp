@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <sstream>
 
 #include "records/record_reader.h"
@@ -47,37 +46,27 @@ bool StoreRecord(const std::string& directory, const ServiceRecord& record, std:
   return StoreRecord(directory, record, path, error, steps);
 }
 
-bool LoadRecord(const std::string& path, ServiceRecord& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  // One byte more than a record may have tells an oversized file without reading all of it.
-  std::string text(RECORD_MAX_BYTES + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (!ReadServiceRecord(text, out, error)) {
-    error = path + ": " + error;
-    return false;
-  }
-  return true;
-}
-
 namespace {
 
-// Reads the record at path, changes it and writes it again, atomically.
+// Reads the record at path, changes it and writes it again, atomically. When written is set, it
+// gets the record as the file now holds it, read from the text just written.
 template <typename Change>
-bool RewriteRecord(const std::string& path, Change change, std::string& error) {
+bool RewriteRecord(const std::string& path, Change change, std::string& error,
+                   ServiceRecord* written = nullptr) {
   ServiceRecord record;
-  if (!LoadRecord(path, record, error)) {
+  if (!LoadServiceRecord(path, record, error)) {
     return false;
   }
   change(record);
   const std::size_t slash = path.rfind('/');
   const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (WriteFileAtomically(directory, name, WriteServiceRecord(record), true, error) != 0) {
+  const std::string text = WriteServiceRecord(record);
+  if (WriteFileAtomically(directory, name, text, true, error) != 0) {
+    error = path + ": " + error;
+    return false;
+  }
+  if (written != nullptr && !ReadServiceRecord(text, *written, error)) {
     error = path + ": " + error;
     return false;
   }
@@ -87,14 +76,14 @@ bool RewriteRecord(const std::string& path, Change change, std::string& error) {
 }  // namespace
 
 bool AttachVerificationToRecord(const std::string& path, const RecordVerification& verification,
-                                std::string& error) {
+                                std::string& error, ServiceRecord* written) {
   return RewriteRecord(
       path,
       [&verification](ServiceRecord& r) {
         r.verification = verification;
         r.verificationAbandoned = false;
       },
-      error);
+      error, written);
 }
 
 bool MarkVerificationAbandoned(const std::string& path, std::string& error) {
@@ -120,7 +109,7 @@ std::vector<ListedRecord> ListRecords(const std::string& directory,
   for (const std::string& name : names) {
     ListedRecord item{directory + "/" + name, {}};
     std::string error;
-    if (LoadRecord(item.path, item.record, error)) {
+    if (LoadServiceRecord(item.path, item.record, error)) {
       listed.push_back(std::move(item));
     } else if (skipped != nullptr) {
       skipped->push_back(error);

@@ -17,14 +17,12 @@ bool StoreRecord(const std::string& directory, const ServiceRecord& record, std:
 bool StoreRecord(const std::string& directory, const ServiceRecord& record, std::string& path,
                  std::string& error);
 
-// Reads the record at path (at most RECORD_MAX_BYTES); false with the reason in error.
-bool LoadRecord(const std::string& path, ServiceRecord& out, std::string& error);
-
 // Notes in the nine-point record at path that its check was abandoned, atomically.
 bool MarkVerificationAbandoned(const std::string& path, std::string& error);
-// Rewrites the record at path with its verification, atomically.
+// Rewrites the record at path with its verification, atomically. When written is set, it gets the
+// record as the file now holds it (read from the text written, not from the file again).
 bool AttachVerificationToRecord(const std::string& path, const RecordVerification& verification,
-                                std::string& error);
+                                std::string& error, ServiceRecord* written = nullptr);
 
 struct ListedRecord {
   std::string path;

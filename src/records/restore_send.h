@@ -1,11 +1,15 @@
-// Sending the reports of a restore: the pauses and the stop at the first refusal of every run of
-// output reports, for a run whose bytes come from a service record.
+// Sending the reports of a restore: the one runner of a restore, used by the dialog worker (which
+// owns the panel while Quorix runs) and by quorix-ctl (which opens the panel itself otherwise).
+// The reports go as every run of output reports goes (device/report_run.h): 100 ms before each,
+// and the first refusal stops the run.
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "device/hid_link.h"
 #include "records/restore_plan.h"
 
 namespace quorix {
@@ -37,11 +41,12 @@ RestoreRecordData RecordOfRestore(const RestorePlan& plan, const RestoreOutcome&
 ServiceRecord RestoreServiceRecord(const RestorePlan& plan, const RestoreOutcome& outcome,
                                    const RecordPanel& panel);
 
-// Sends the plan's reports in order: pause(100) before each, write(report), and stops at the
-// first one that write refuses.
-RestoreOutcome SendRestoreReports(const RestorePlan& plan,
-                                  const std::function<bool(const OutputReportBytes&)>& write,
-                                  const std::function<void(int ms)>& pause);
+// Writes the plan's reports in order to link, which has the panel open: pause(100) before each,
+// each write under writeLock when one is given, and stops at the first one the link refuses.
+// The outcome holds every report written with whether it was accepted.
+RestoreOutcome SendRestoreReports(const RestorePlan& plan, IHidLink& link,
+                                  const std::function<void(int ms)>& pause,
+                                  std::mutex* writeLock = nullptr);
 
 // Empty after a complete restore; otherwise what went wrong, for the user.
 std::string RestoreError(const RestoreOutcome& outcome);

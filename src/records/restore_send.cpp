@@ -1,23 +1,26 @@
-#include "app/restore_send.h"
+#include "records/restore_send.h"
 
 #include <cstdio>
 
+#include "device/report_run.h"
+
 namespace quorix {
 
-RestoreOutcome SendRestoreReports(const RestorePlan& plan,
-                                  const std::function<bool(const OutputReportBytes&)>& write,
-                                  const std::function<void(int ms)>& pause) {
+RestoreOutcome SendRestoreReports(const RestorePlan& plan, IHidLink& link,
+                                  const std::function<void(int ms)>& pause, std::mutex* writeLock) {
   RestoreOutcome outcome;
   outcome.planned = plan.reports.size();
   outcome.sent.reserve(plan.reports.size());
-  for (const OutputReportBytes& report : plan.reports) {
-    pause(100);
-    const bool accepted = write(report);
-    outcome.sent.push_back({report, accepted});
-    if (!accepted) {
-      break;
+  SendReportRun(plan.reports.size(), pause, [&](std::size_t k) {
+    const OutputReportBytes& report = plan.reports[k];
+    std::unique_lock<std::mutex> lock;
+    if (writeLock != nullptr) {
+      lock = std::unique_lock<std::mutex>(*writeLock);
     }
-  }
+    const bool accepted = link.Write(report.data(), report.size());
+    outcome.sent.push_back({report, accepted});
+    return accepted;
+  });
   return outcome;
 }
 
