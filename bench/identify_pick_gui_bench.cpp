@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "app/worker/dialog_worker.h"
-#include "platform/qt/qt_dialog_host.h"
-#include "platform/qt/touch_identifier.h"
+#include "platform/qt/displays/touch_identifier.h"
+#include "platform/qt/window/qt_dialog_host.h"
 #include "sim/virtual_link.h"
 
 namespace quorix {

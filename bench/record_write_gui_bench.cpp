@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <random>
 
-#include "platform/qt/service_records.h"
+#include "platform/qt/records/service_records.h"
 #include "platform/records/record_file_sink.h"
 
 namespace quorix {

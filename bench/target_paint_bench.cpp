@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "app/dialog/dialog.h"
-#include "platform/qt/target_painter.h"
+#include "platform/qt/displays/target_painter.h"
 #include "screen/target_layout.h"
 
 namespace quorix {

@@ -8,8 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/qt/verification_texts.h"
-#include "platform/qt/verification_window.h"
+#include "platform/qt/check/verification_texts.h"
+#include "platform/qt/check/verification_window.h"
 
 namespace quorix {
 namespace {

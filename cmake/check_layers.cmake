@@ -4,25 +4,36 @@
 #
 # Layers, lowest first; a folder may include its own headers and those of lower layers only.
 # The virtual panel (sim) sits beside the dialog (app), on the link and the geometry below both:
-# neither includes the other. The desktop application (platform) runs on either. Tools (with the replay library) and the test-support library (tests/support,
-# included as "support/...") come next, side by side: neither includes the other. Tests, bench and
-# fuzz sit on top and do not include each other. Run as:
+# neither includes the other. The desktop application (platform) runs on either; its Qt side is
+# split by feature (src/platform/qt/FEATURE, layers qt_FEATURE), ranked among themselves. Tools
+# (with the replay library) and the test-support library (tests/support, included as
+# "support/...") come next, side by side: neither includes the other. Tests, bench and fuzz sit on
+# top and do not include each other. Run as:
 #   cmake -DROOT=<source dir> -DSTAMP=<file> -P check_layers.cmake
 set(rank_base 0)
-set(rank_sensing 1)
-set(rank_device 2)
-set(rank_calibration 3)
-set(rank_screen 4)
-set(rank_records 4)
-set(rank_app 5)
-set(rank_stack 5)
-set(rank_sim 5)
-set(rank_platform 7)
-set(rank_tools 8)
-set(rank_support 8)
-set(rank_tests 9)
-set(rank_bench 9)
-set(rank_fuzz 9)
+set(rank_sensing 10)
+set(rank_device 20)
+set(rank_calibration 30)
+set(rank_screen 40)
+set(rank_records 40)
+set(rank_app 50)
+set(rank_stack 50)
+set(rank_sim 50)
+set(rank_platform 70)
+# The desktop program's feature folders (src/platform/qt/*), above the rest of platform.
+set(rank_qt_common 71)
+set(rank_qt_displays 72)
+set(rank_qt_records 72)
+set(rank_qt_system_check 72)
+set(rank_qt_sensor_view 72)
+set(rank_qt_window 73)
+set(rank_qt_check 74)
+set(rank_qt_shell 75)
+set(rank_tools 80)
+set(rank_support 80)
+set(rank_tests 90)
+set(rank_bench 90)
+set(rank_fuzz 90)
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
   ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/sim/*.h ${ROOT}/sim/*.cpp
@@ -35,6 +46,8 @@ foreach(source ${sources})
   string(REGEX REPLACE "^src/([^/]+)/.*" "\\1" layer "${source}")
   if(source MATCHES "^tests/support/")
     set(layer support)
+  elseif(source MATCHES "^src/platform/qt/([^/]+)/")
+    set(layer qt_${CMAKE_MATCH_1})
   elseif(layer STREQUAL source)
     string(REGEX REPLACE "^([^/]+)/.*" "\\1" layer "${source}")
   endif()
@@ -49,6 +62,9 @@ foreach(source ${sources})
       continue()
     endif()
     string(REGEX REPLACE "^([^/]+)/.*" "\\1" target "${header}")
+    if(header MATCHES "^platform/qt/([^/]+)/")
+      set(target qt_${CMAKE_MATCH_1})
+    endif()
     if(target STREQUAL header OR NOT DEFINED rank_${target} OR target STREQUAL layer)
       continue()
     endif()

@@ -26,11 +26,11 @@ namespace {
 
 using namespace quorix;
 
-constexpr int kCommands[] = {
-    IDC_CALIBRATE,    IDC_SET_SYSTEM,     IDC_NINE_POINT_STEP, IDC_TOUCH_OUTPUT,
-    IDC_DISPLAY_PARA, IDC_AUTO_SET_PARA,  IDC_FINE_TUNE,       IDC_SHORTCUT8,
-    IDC_SHORTCUT4,    IDC_CLEAR_SHORTCUT, IDC_OPEN_USB,        IDC_CLOSE_USB,
-    IDC_QUIT,         IDM_TRAY_CALIBRATE, IDM_TRAY_ABOUT,      0};
+constexpr int kCommands[] = {IDC_CALIBRATE,      IDC_SET_SYSTEM,   IDC_NINE_POINT_STEP,
+                             IDC_TOUCH_OUTPUT,   IDC_DISPLAY_PARA, IDC_AUTO_SET_PARA,
+                             IDC_FINE_TUNE,      IDC_SHORTCUT8,    IDC_SHORTCUT4,
+                             IDC_CLEAR_SHORTCUT, IDC_OPEN_USB,     IDC_CLOSE_USB,
+                             IDC_QUIT,           IDM_ABOUT,        0};
 
 void Check(bool condition) {
   if (!condition) {

@@ -6,8 +6,8 @@
 #include <QString>
 #include <cstdio>
 
-#include "platform/qt/app_icon.h"
-#include "platform/qt/app_setup.h"
+#include "platform/qt/common/app_icon.h"
+#include "platform/qt/shell/app_setup.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "app/dialog/control_ids.h"
 #include "dialog_session.h"
-#include "platform/qt/app_setup.h"
+#include "platform/qt/shell/app_setup.h"
 #include "support/fake_link.h"
 
 namespace quorix {

@@ -18,8 +18,8 @@
 #include "dialog_session.h"
 #include "platform/control/control_message.h"
 #include "platform/control/control_socket.h"
-#include "platform/qt/control_bridge.h"
-#include "platform/qt/single_instance.h"
+#include "platform/qt/shell/control_bridge.h"
+#include "platform/qt/shell/single_instance.h"
 #include "support/fake_link.h"
 #include "support/scratch_directory.h"
 

@@ -15,9 +15,9 @@
 
 #include "app/dialog/control_ids.h"
 #include "app/worker/dialog_worker.h"
-#include "platform/qt/about_box.h"
-#include "platform/qt/main_window.h"
-#include "platform/qt/qt_dialog_host.h"
+#include "platform/qt/window/about_box.h"
+#include "platform/qt/window/main_window.h"
+#include "platform/qt/window/qt_dialog_host.h"
 #include "platform/watched_link.h"
 #include "qt_test_application.h"
 #include "sim/virtual_link.h"

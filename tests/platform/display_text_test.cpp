@@ -1,4 +1,4 @@
-#include "platform/qt/display_text.h"
+#include "platform/qt/window/display_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The guidance line over the full-screen displays: present in every language for every target and
 // corner, on the screen between the corner arrows, and clear of every target and arrow at the
 // common screen sizes.
-#include "platform/qt/guidance_line.h"
+#include "platform/qt/displays/guidance_line.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <QRect>
 #include <vector>
 
-#include "platform/qt/target_painter.h"
+#include "platform/qt/displays/target_painter.h"
 #include "qt_test_application.h"
 #include "screen/target_layout.h"
 

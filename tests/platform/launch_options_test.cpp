@@ -1,5 +1,5 @@
 // The command line: which panel the program uses, and --service.
-#include "platform/qt/launch_options.h"
+#include "platform/qt/shell/launch_options.h"
 
 #include <gtest/gtest.h>
 

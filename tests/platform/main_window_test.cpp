@@ -1,7 +1,7 @@
 // The window and the dialog host with the real dialog worker: start-up, the way into the
 // nine-point run, the boxes the worker waits for, closing, the titles, the window's place after
 // full-screen runs, the status line, --service and the layout of the controls.
-#include "platform/qt/main_window.h"
+#include "platform/qt/window/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +24,13 @@
 #include "app/dialog/control_ids.h"
 #include "dialog_session.h"
 #include "platform/control/control_socket.h"
-#include "platform/qt/app_setup.h"
-#include "platform/qt/control_bridge.h"
-#include "platform/qt/dialog_controls.h"
 #include "platform/qt/sensor_view/sensor_view_window.h"
-#include "platform/qt/shortcut_guidance.h"
-#include "platform/qt/status_texts.h"
-#include "platform/qt/window_texts.h"
+#include "platform/qt/shell/app_setup.h"
+#include "platform/qt/shell/control_bridge.h"
+#include "platform/qt/window/dialog_controls.h"
+#include "platform/qt/window/shortcut_guidance.h"
+#include "platform/qt/window/status_texts.h"
+#include "platform/qt/window/window_texts.h"
 #include "sim/virtual_link.h"
 #include "support/fake_link.h"
 #include "support/scratch_directory.h"

@@ -11,7 +11,7 @@
 #include "platform/control/control_socket.h"
 #include "platform/control/restore_request.h"
 #include "platform/control/restore_service.h"
-#include "platform/qt/service_records.h"
+#include "platform/qt/records/service_records.h"
 #include "platform/records/record_file_sink.h"
 #include "platform/records/record_store.h"
 #include "records/record_reader.h"

@@ -1,6 +1,6 @@
 // The nine-point run's record in the application: the PDF beside it, one page, written again
 // when the verification is added.
-#include "platform/qt/service_records.h"
+#include "platform/qt/records/service_records.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 
-#include "platform/qt/record_pdf.h"
-#include "platform/qt/verification_record_link.h"
+#include "platform/qt/check/verification_record_link.h"
+#include "platform/qt/records/record_pdf.h"
 #include "platform/records/record_store.h"
 #include "qt_test_application.h"
 #include "records/record_reader.h"

@@ -1,4 +1,4 @@
-#include "platform/qt/single_instance.h"
+#include "platform/qt/shell/single_instance.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // window goes on, and the line under it says what was found in the window's language; with
 // findings a box gives each one, where it is set and how to undo it. The scan is the tests' own:
 // nothing here looks at this machine.
-#include "platform/qt/system_check.h"
+#include "platform/qt/system_check/system_check.h"
 
 #include <gtest/gtest.h>
 

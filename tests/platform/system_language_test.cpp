@@ -1,4 +1,4 @@
-#include "platform/qt/system_language.h"
+#include "platform/qt/window/system_language.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/qt/target_painter.h"
+#include "platform/qt/displays/target_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/worker/dialog_worker.h"
-#include "platform/qt/corner_arrows.h"
-#include "platform/qt/target_shapes.h"
+#include "platform/qt/displays/corner_arrows.h"
+#include "platform/qt/displays/target_shapes.h"
 #include "screen/target_layout.h"
 
 namespace quorix {

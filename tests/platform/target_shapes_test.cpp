@@ -1,4 +1,4 @@
-#include "platform/qt/target_shapes.h"
+#include "platform/qt/displays/target_shapes.h"
 
 #include <gtest/gtest.h>
 

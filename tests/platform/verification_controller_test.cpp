@@ -1,6 +1,6 @@
 // The check after a nine-point run as the program wires it: the dialog's worker and window on the
 // virtual panel, the mouse as a finger, the display opened when the run's sets are stored.
-#include "platform/qt/verification_controller.h"
+#include "platform/qt/check/verification_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "app/dialog/control_ids.h"
 #include "calibration/quadrant_solve.h"
 #include "dialog_session.h"
-#include "platform/qt/verification_texts.h"
+#include "platform/qt/check/verification_texts.h"
 #include "sim/calibrated_output.h"
 #include "sim/virtual_link.h"
 #include "support/fake_link.h"

@@ -1,7 +1,7 @@
 // The verification display, offscreen, with touch events injected as a touch screen delivers
 // them: where the window receives each touch is the desktop's point, the predictor stands for the
 // panel's own touch carried by the stored sets.
-#include "platform/qt/verification_window.h"
+#include "platform/qt/check/verification_window.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "platform/qt/verification_texts.h"
+#include "platform/qt/check/verification_texts.h"
 #include "qt_test_application.h"
 
 namespace quorix {

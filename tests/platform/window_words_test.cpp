@@ -9,16 +9,16 @@
 
 #include "app/texts/record_texts.h"
 #include "app/texts/texts.h"
-#include "platform/qt/about_box.h"
-#include "platform/qt/guidance_texts.h"
-#include "platform/qt/record_pdf_texts.h"
-#include "platform/qt/restore_texts.h"
-#include "platform/qt/screen_texts.h"
+#include "platform/qt/check/verification_texts.h"
+#include "platform/qt/displays/guidance_texts.h"
+#include "platform/qt/displays/screen_texts.h"
+#include "platform/qt/records/record_pdf_texts.h"
 #include "platform/qt/sensor_view/sensor_view_texts.h"
-#include "platform/qt/status_texts.h"
-#include "platform/qt/system_check_texts.h"
-#include "platform/qt/verification_texts.h"
-#include "platform/qt/window_texts.h"
+#include "platform/qt/shell/restore_texts.h"
+#include "platform/qt/system_check/system_check_texts.h"
+#include "platform/qt/window/about_box.h"
+#include "platform/qt/window/status_texts.h"
+#include "platform/qt/window/window_texts.h"
 
 namespace quorix {
 namespace {

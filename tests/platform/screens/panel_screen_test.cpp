@@ -4,7 +4,7 @@
 // --screen, the chooser and identify by touch put the full-screen display on exactly the chosen
 // monitor, and the dialog lays its targets out for that monitor's device pixels. With fewer
 // screens the tests are skipped.
-#include "platform/qt/panel_screen.h"
+#include "platform/qt/displays/panel_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +24,10 @@
 #include "app/dialog/control_ids.h"
 #include "device/output_report.h"
 #include "dialog_session.h"
-#include "platform/qt/screen_chooser.h"
-#include "platform/qt/screen_pixels.h"
-#include "platform/qt/target_painter.h"
-#include "platform/qt/touch_identifier.h"
+#include "platform/qt/displays/screen_chooser.h"
+#include "platform/qt/displays/screen_pixels.h"
+#include "platform/qt/displays/target_painter.h"
+#include "platform/qt/displays/touch_identifier.h"
 #include "sim/panel_config.h"
 #include "sim/virtual_link.h"
 
@@ -80,7 +80,7 @@ struct ScreenSession {
       : panel(std::make_unique<sim::VirtualPanelLink>(NoiselessDemoPanel())),
         recorder(*panel),
         session(recorder, true, panel.get()),
-        screens(session.host) {
+        screens([this](QScreen* screen) { session.host.UseScreen(screen); }) {
     session.window.SetPanelScreen(&screens);
     panel->StartReading([this](const std::uint8_t* data, std::size_t length) {
       session.worker.PostReport(data, length);
@@ -139,7 +139,7 @@ TEST_F(PanelScreenTest, ScreenOptionPutsTheTargetsOnThatMonitor) {
     s.ExpectTargetsOn(Screen(k));
   }
   QtDialogHost host(Language::English);
-  PanelScreen unknown(host);
+  PanelScreen unknown([&host](QScreen* screen) { host.UseScreen(screen); });
   EXPECT_FALSE(unknown.ChooseByName(QStringLiteral("NO-SUCH-1")));
   EXPECT_TRUE(PanelScreen::ListScreens().contains(Screen(1)->name()));
 }

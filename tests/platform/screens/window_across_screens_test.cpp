@@ -17,11 +17,10 @@
 
 #include "app/dialog/control_ids.h"
 #include "dialog_session.h"
-#include "platform/qt/main_window.h"
-#include "platform/qt/panel_screen.h"
-#include "platform/qt/verification_controller.h"
-#include "platform/qt/verification_screen.h"
-#include "platform/qt/window_texts.h"
+#include "platform/qt/check/verification_controller.h"
+#include "platform/qt/displays/panel_screen.h"
+#include "platform/qt/window/main_window.h"
+#include "platform/qt/window/window_texts.h"
 #include "sim/virtual_link.h"
 
 namespace quorix {
@@ -78,16 +77,14 @@ struct TwoScreenSession {
   TwoScreenSession()
       : panel(std::make_unique<sim::VirtualPanelLink>()),
         session(*panel, Options(panel.get())),
-        screens(session.host) {
+        screens([this](QScreen* screen) { session.host.UseScreen(screen); }) {
     session.window.SetPanelScreen(&screens);
     EXPECT_TRUE(screens.ChooseByName(Screen(1)->name()));
-    SetVerificationScreenSource([this] { return screens.Target(); });
     panel->StartReading([this](const std::uint8_t* data, std::size_t length) {
       session.worker.PostReport(data, length);
     });
   }
   ~TwoScreenSession() {
-    SetVerificationScreenSource([] { return QGuiApplication::primaryScreen(); });
     session.window.close();
     EXPECT_TRUE(WaitUntil([this] { return session.closed; }));
     panel.reset();  // the stream stops before the worker goes
@@ -121,6 +118,7 @@ TEST_F(WindowAcrossScreensTest, WhileTheCheckIsUpTheWindowTakesNoCommand) {
   ASSERT_TRUE(Screen(0)->geometry().contains(window.geometry().center()));
   VerificationController check(s.session.worker, window, s.panel.get(), VerificationOptions{},
                                Language::English);
+  check.SetScreenSource([&s] { return s.screens.Target(); });
   int abandoned = 0;
   int results = 0;
   check.SetAbandonedListener([&] { ++abandoned; });

@@ -1,5 +1,4 @@
-// The sensor view's texts in the dialog's three languages (0 English, 1 Simplified Chinese,
-// 2 Traditional Chinese; any other value reads as English). "%1", "%2", ... take arguments.
+// The sensor view's texts in the dialog's three languages. "%1", "%2", ... take arguments.
 #pragma once
 
 #include <QString>

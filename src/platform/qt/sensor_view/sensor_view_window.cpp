@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "app/worker/dialog_worker.h"
-#include "platform/qt/app_icon.h"
+#include "platform/qt/common/app_icon.h"
+#include "platform/qt/common/virtual_touch.h"
 #include "platform/qt/sensor_view/sensor_view_texts.h"
-#include "platform/qt/virtual_touch.h"
 
 namespace quorix {
 namespace {

@@ -1,0 +1,217 @@
+#include "platform/qt/check/verification_controller.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QThreadPool>
+#include <utility>
+
+#include "app/dialog/control_ids.h"
+#include "platform/qt/check/verification_texts.h"
+#include "platform/qt/common/virtual_touch.h"
+#include "platform/qt/window/main_window.h"
+#include "platform/qt/window/window_texts.h"
+#include "platform/stack/stack_scan.h"
+#include "sim/virtual_link.h"
+
+namespace quorix {
+namespace {
+
+VerificationSetup SetupFor(const QScreen* screen, double tolerancePx, Language language) {
+  VerificationSetup setup;
+  setup.tolerancePx = tolerancePx;
+  setup.language = language;
+  if (screen != nullptr) {
+    setup.screen = screen->geometry().size();
+    const QSizeF mm = screen->physicalSize();
+    if (mm.width() > 0 && mm.height() > 0) {
+      setup.mmPerPixelX = mm.width() / setup.screen.width();
+      setup.mmPerPixelY = mm.height() / setup.screen.height();
+    }
+  }
+  return setup;
+}
+
+QString StackCheckLines(const StackScan& run, Language language) {
+  if (!run.panelFound) {
+    return VerificationTextFor(VerificationText::StackNoPanel, language);
+  }
+  if (run.findings.empty()) {
+    return VerificationTextFor(VerificationText::StackNothingFound, language);
+  }
+  QString text = VerificationTextFor(VerificationText::StackFindings, language)
+                     .arg(static_cast<qsizetype>(run.findings.size()));
+  for (const StackFinding& f : run.findings) {
+    text += QStringLiteral("\n%1\n  set in: %2\n  to undo: %3")
+                .arg(QString::fromStdString(f.what), QString::fromStdString(f.where),
+                     QString::fromStdString(f.undo));
+  }
+  return text;
+}
+
+}  // namespace
+
+VerificationController::VerificationController(DialogWorker& worker, MainWindow& window,
+                                               sim::VirtualPanelLink* virtualPanel,
+                                               const VerificationOptions& options,
+                                               Language language)
+    : m_worker(worker),
+      m_window(window),
+      m_virtualPanel(virtualPanel),
+      m_options(options),
+      m_language(language) {
+  // A procedure started meanwhile (from quorix-ctl: the window takes no command while the
+  // check is up) takes the screen: the check gives way.
+  connect(&m_window, &MainWindow::ProcedureStarting, this, [this] { GiveWay(); });
+}
+
+VerificationController::~VerificationController() {
+  delete m_display.data();
+}
+
+void VerificationController::NinePointStored(const std::array<CoefficientSet, 4>& sets) {
+  if (!m_options.enabled) {
+    return;
+  }
+  QMetaObject::invokeMethod(
+      this, [this, sets] { Start(sets); }, Qt::QueuedConnection);
+}
+
+void VerificationController::SetResultListener(
+    std::function<void(const VerificationResult&, bool)> listener) {
+  m_listener = std::move(listener);
+}
+
+void VerificationController::SetAbandonedListener(std::function<void()> listener) {
+  m_abandoned = std::move(listener);
+}
+
+void VerificationController::SetScreenSource(std::function<QScreen*()> source) {
+  m_screen = std::move(source);
+}
+
+void VerificationController::Start(std::optional<std::array<CoefficientSet, 4>> sets) {
+  delete m_display.data();
+  QScreen* screen = m_screen ? m_screen() : nullptr;
+  if (screen == nullptr) {
+    screen = QGuiApplication::primaryScreen();
+  }
+  const VerificationSetup setup = SetupFor(screen, m_options.tolerancePx, m_language);
+  const int w = setup.screen.width();
+  const int h = setup.screen.height();
+  VerificationWindow::Predictor predictor = [this, sets, w, h]() -> std::optional<ScreenPointD> {
+    const TouchSample sample = m_worker.LatestTouches();
+    if (!sets || sample.count < 1) {
+      return std::nullopt;
+    }
+    return PredictScreenPoint(*sets, sample.points.x1, sample.points.y1, w, h);
+  };
+  VerificationWindow::DesktopPoint desktop;
+  if (m_virtualPanel != nullptr) {
+    desktop = [panel = m_virtualPanel, w, h](ScreenPointD at) -> std::optional<ScreenPointD> {
+      sim::PointD out;
+      if (!panel->ReportedPoint(at.x, at.y, w, h, out)) {
+        return std::nullopt;
+      }
+      return ScreenPointD{out.x, out.y};
+    };
+  }
+  auto* display = new VerificationWindow(setup, std::move(predictor), std::move(desktop));
+  m_display = display;
+  display->setAttribute(Qt::WA_DeleteOnClose);
+  display->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  if (m_virtualPanel != nullptr) {
+    new VirtualPanelFinger(*m_virtualPanel, *display);
+  }
+  connect(display, &VerificationWindow::Accepted, this, [this] { End(true, false); });
+  connect(display, &VerificationWindow::CalibrateAgain, this, [this] { End(false, true); });
+  connect(display, &VerificationWindow::Cancelled, this, [this] { End(false, false); });
+  connect(display, &VerificationWindow::StackCheckWanted, this, [this] { RunStackCheck(); });
+  if (screen != nullptr) {
+    display->setGeometry(screen->geometry());
+  }
+  // One thing at a time: the normal window (on another screen, maybe) takes no command while
+  // the check is up.
+  m_window.SetCommandsBlocked(true);
+  m_blockingDisplay = display;
+  // Unblocked when the check that blocked it is gone and no other took its place. Only plain
+  // pointers are compared here: the display is half destroyed when it says so. The connection
+  // ends with the controller; the window is looked at only while it is there.
+  const QObject* const shown = display;
+  QPointer<QObject> window = &m_window;
+  connect(display, &QObject::destroyed, this, [this, shown, window] {
+    if (m_blockingDisplay != nullptr && m_blockingDisplay != shown) {
+      return;  // a newer check is up
+    }
+    m_blockingDisplay = nullptr;
+    if (!window.isNull()) {
+      m_window.SetCommandsBlocked(false);
+    }
+  });
+  display->showFullScreen();
+  display->raise();
+  display->activateWindow();
+}
+
+void VerificationController::End(bool accepted, bool again) {
+  VerificationWindow* display = m_display;
+  if (display == nullptr) {
+    return;
+  }
+  // Gone from now on (its deletion follows): a command that End runs finds no check up.
+  m_display = nullptr;
+  m_blockingDisplay = nullptr;
+  if (m_listener && display->State().State() == VerificationState::Finished) {
+    m_listener(display->State().Result(), accepted);
+  }
+  display->close();
+  if (again) {
+    m_window.RunCommand(IDC_NINE_POINT_STEP);
+  }
+}
+
+void VerificationController::GiveWay() {
+  VerificationWindow* display = m_display;
+  if (display == nullptr) {
+    return;
+  }
+  if (display->State().State() == VerificationState::Finished) {
+    // Its results were up: they are kept as they are.
+    End(false, false);
+    return;
+  }
+  m_display = nullptr;
+  m_blockingDisplay = nullptr;
+  display->close();
+  if (m_abandoned) {
+    m_abandoned();
+  }
+  // Said where the check was, over the procedure that took its place.
+  auto* box = new QMessageBox(QMessageBox::Information, m_window.windowTitle(),
+                              WindowTextFor(WindowText::CheckAbandoned, m_language),
+                              QMessageBox::Ok, &m_window);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  m_window.PlaceBox(*box, true);
+  box->show();
+}
+
+void VerificationController::RunStackCheck() {
+  QPointer<VerificationWindow> display = m_display;
+  const Language language = m_language;
+  // The check talks to udev, X11 and gsettings: off the GUI thread, its answer queued back.
+  QThreadPool::globalInstance()->start([display, language] {
+    const QString text = StackCheckLines(ScanStack(), language);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [display, text] {
+          if (display != nullptr) {
+            display->ShowStackCheck(text);
+          }
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+}  // namespace quorix

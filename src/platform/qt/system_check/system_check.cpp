@@ -1,0 +1,114 @@
+#include "platform/qt/system_check/system_check.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+#include <algorithm>
+#include <utility>
+
+#include "platform/qt/system_check/system_check_texts.h"
+
+namespace quorix {
+namespace {
+
+// Room between the button and what is above and below it, and the width of the line.
+constexpr int GAP = 6;
+constexpr int LINE_WIDTH = 110;
+constexpr int LINE_HEIGHT = 80;
+
+}  // namespace
+
+SystemCheck::SystemCheck(QWidget& window)
+    : QObject(&window),
+      m_window(window),
+      m_button(new QPushButton(&window)),
+      m_line(new QLabel(&window)),
+      m_scan(ScanStack) {
+  m_button->hide();
+  m_line->hide();
+  m_line->setWordWrap(true);
+  m_line->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  m_line->setTextFormat(Qt::RichText);
+  m_line->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+  connect(m_button, &QPushButton::clicked, this, [this] { Run(); });
+  connect(m_line, &QLabel::linkActivated, this, [this] { ShowDetails(); });
+}
+
+SystemCheck::~SystemCheck() {
+  if (m_thread.joinable()) {
+    m_thread.join();
+  }
+}
+
+void SystemCheck::SetLanguage(Language language, const QRect& above) {
+  m_language = language;
+  m_button->setText(SystemCheckTextFor(SystemCheckText::Button, language));
+  const int width = std::max(above.width(), m_button->sizeHint().width());
+  m_button->setGeometry(above.right() + 1 - width, above.bottom() + 1 + GAP, width, above.height());
+  m_line->setGeometry(above.right() + 1 - LINE_WIDTH, m_button->geometry().bottom() + 1 + GAP,
+                      LINE_WIDTH, LINE_HEIGHT);
+  ShowResult();
+  if (m_details != nullptr) {
+    m_details->setWindowTitle(SystemCheckTextFor(SystemCheckText::DetailsTitle, language));
+    m_details->setText(SystemCheckDetails(*m_last, language));
+  }
+}
+
+QMessageBox* SystemCheck::Details() const {
+  return m_details;
+}
+
+void SystemCheck::Run() {
+  if (m_thread.joinable()) {
+    return;
+  }
+  m_button->setEnabled(false);
+  m_thread = std::thread([this, scan = m_scan] {
+    StackScan result = scan();
+    // Delivered on the GUI thread; dropped when this object is gone by then.
+    QMetaObject::invokeMethod(
+        this, [this, result = std::move(result)] { Finish(result); }, Qt::QueuedConnection);
+  });
+  ShowResult();
+}
+
+void SystemCheck::Finish(const StackScan& scan) {
+  m_thread.join();  // it has handed over its result
+  m_last = scan;
+  m_button->setEnabled(true);
+  ShowResult();
+  if (!scan.findings.empty()) {
+    ShowDetails();
+  }
+}
+
+void SystemCheck::ShowResult() {
+  if (m_thread.joinable()) {
+    m_line->setText(SystemCheckTextFor(SystemCheckText::Running, m_language).toHtmlEscaped());
+  } else if (m_last) {
+    m_line->setText(SystemCheckResultLine(*m_last, m_language));
+  } else {
+    m_line->setText(SystemCheckTextFor(SystemCheckText::Idle, m_language).toHtmlEscaped());
+  }
+}
+
+void SystemCheck::ShowDetails() {
+  if (!m_last || m_last->findings.empty()) {
+    return;
+  }
+  if (m_details == nullptr) {
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, QString(), QString(), QMessageBox::Ok, &m_window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_details = box;
+  }
+  m_details->setWindowTitle(SystemCheckTextFor(SystemCheckText::DetailsTitle, m_language));
+  m_details->setText(SystemCheckDetails(*m_last, m_language));
+  m_details->show();
+  m_details->raise();
+}
+
+}  // namespace quorix
