@@ -13,6 +13,7 @@
 set(rank_base 0)
 set(rank_sensing 10)
 set(rank_device 20)
+set(rank_scenario 20)
 set(rank_calibration 30)
 set(rank_screen 40)
 set(rank_records 40)

@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "app/sensor_view/recording.h"
-#include "device/scenario_reader.h"
-#include "device/scenario_writer.h"
 #include "replay/script.h"
+#include "scenario/scenario_reader.h"
+#include "scenario/scenario_writer.h"
 
 namespace {
 

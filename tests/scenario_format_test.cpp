@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "device/scenario_lexer.h"
-#include "device/scenario_reader.h"
-#include "device/scenario_writer.h"
+#include "scenario/scenario_lexer.h"
+#include "scenario/scenario_reader.h"
+#include "scenario/scenario_writer.h"
 
 namespace quorix::scenario {
 namespace {

@@ -27,9 +27,9 @@
 #include "base/version.h"
 #include "device/output_report.h"
 #include "device/panel_identity.h"
-#include "device/scenario_writer.h"
 #include "platform/hidapi_link.h"
 #include "read_queue.h"
+#include "scenario/scenario_writer.h"
 #include "sim/virtual_link.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "device/scenario_limits.h"
+#include "scenario/scenario_limits.h"
 
 namespace quorix::record {
 

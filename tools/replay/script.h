@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "device/scenario_reader.h"
 #include "platform/records/record_file_sink.h"
+#include "scenario/scenario_reader.h"
 #include "scripted_platform.h"
 #include "sim/panel_config.h"
 #include "sim/panel_device.h"

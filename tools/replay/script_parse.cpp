@@ -1,6 +1,6 @@
 // Reading one line of a scenario script: the format's reader, and the settings of a realistic
 // virtual panel.
-#include "device/scenario_lexer.h"
+#include "scenario/scenario_lexer.h"
 #include "script.h"
 
 namespace quorix::replay {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "device/scenario_lexer.h"
-#include "device/scenario_reader.h"
+#include "scenario/scenario_lexer.h"
+#include "scenario/scenario_reader.h"
 
 namespace quorix {
 namespace {

@@ -1,6 +1,6 @@
 // The reads of a quorix-record recording (a scenario script of `report HEX` and
 // `repeat N report HEX` lines), for the sensor view to show offline. The lines are read by the
-// scenario format's reader (device/scenario_reader.h); other directives of a script are skipped:
+// scenario format's reader (scenario/scenario_reader.h); other directives of a script are skipped:
 // only what the panel sent is shown.
 #pragma once
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "device/scenario_limits.h"
+#include "scenario/scenario_limits.h"
 
 namespace quorix::scenario {
 

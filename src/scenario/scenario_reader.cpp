@@ -1,6 +1,6 @@
-#include "device/scenario_reader.h"
+#include "scenario/scenario_reader.h"
 
-#include "device/scenario_lexer.h"
+#include "scenario/scenario_lexer.h"
 
 namespace quorix::scenario {
 namespace {

@@ -1,4 +1,4 @@
-#include "device/scenario_lexer.h"
+#include "scenario/scenario_lexer.h"
 
 #include <algorithm>
 #include <limits>

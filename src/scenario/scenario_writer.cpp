@@ -1,4 +1,4 @@
-#include "device/scenario_writer.h"
+#include "scenario/scenario_writer.h"
 
 #include <algorithm>
 #include <charconv>
