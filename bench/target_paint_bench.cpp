@@ -33,15 +33,16 @@ struct ViewInputs {
   std::int32_t pointIndex;
   std::int32_t fineTuneActive;
   std::int32_t fineTuneIndex;
-  std::int32_t ledStep;
+  LedStep ledStep;
 };
 constexpr ViewInputs kViews[] = {
-    {1, 0, 0, -1, 4},   // 0: nine-point, first target: a crosshair and eight pending rings
-    {1, 8, 0, -1, 4},   // 1: nine-point, last target: eight done markers
-    {0, -1, 1, 0, 4},   // 2: fine tune, first target
-    {0, -1, 1, 11, 4},  // 3: fine tune, last target: eleven done markers
-    {0, -1, 0, -1, 2},  // 4: LED setup, the lower-right corner arrow
-    {0, -1, 0, -1, 4},  // 5: nothing running, the background alone
+    {1, 0, 0, -1,
+     LedStep::Off},  // 0: nine-point, first target: a crosshair and eight pending rings
+    {1, 8, 0, -1, LedStep::Off},           // 1: nine-point, last target: eight done markers
+    {0, -1, 1, 0, LedStep::Off},           // 2: fine tune, first target
+    {0, -1, 1, 11, LedStep::Off},          // 3: fine tune, last target: eleven done markers
+    {0, -1, 0, -1, LedStep::RightBottom},  // 4: LED setup, the lower-right corner arrow
+    {0, -1, 0, -1, LedStep::Off},          // 5: nothing running, the background alone
 };
 
 PaintState View(std::size_t view) {

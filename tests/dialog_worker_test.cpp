@@ -58,7 +58,7 @@ TEST(DialogWorker, FramesAndCommandsFromOtherThreadsAreAppliedByOneOwner) {
   });
   for (int k = 0; k < 200; ++k) {
     const PaintState s = worker.Snapshot();
-    EXPECT_GE(s.ledStep, 0);
+    EXPECT_LE(static_cast<int>(s.ledStep), static_cast<int>(LedStep::Off));
   }
   reader.join();
   gui.join();

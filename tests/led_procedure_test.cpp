@@ -52,7 +52,7 @@ TEST(DialogLedProcedure, AcceptedStartWaitsAtTheLeftTopCornerWithFreshReferences
   h.dlg.OnCommand(IDC_AUTO_SET_PARA);
 
   EXPECT_EQ(h.log.Lines(), (Log{"send 02 00 ok"}));
-  EXPECT_EQ(Picture(h).ledStep, 0);
+  EXPECT_EQ(Picture(h).ledStep, LedStep::LeftTop);
   EXPECT_EQ(Picture(h).pointTaken, 0);
   EXPECT_EQ(h.st.m_frame.referenceCountLeft, 5);
   EXPECT_EQ(h.st.m_frame.referenceCountRight, 5);
@@ -74,7 +74,7 @@ TEST(DialogLedProcedure, RefusedStartStopsTheOtherProceduresAllTheSame) {
 
     h.dlg.OnCommand(IDC_AUTO_SET_PARA);
     EXPECT_EQ(h.log.Lines(), (Log{"send 02 00 refused"}));  // and no message
-    EXPECT_EQ(Picture(h).ledStep, 4);
+    EXPECT_EQ(Picture(h).ledStep, LedStep::Off);
     EXPECT_TRUE(h.st.m_frame == before);
     EXPECT_EQ(Picture(h).ninePointCollecting, 0);
     EXPECT_EQ(Picture(h).pointIndex, -1);
@@ -103,14 +103,14 @@ TEST(DialogLedProcedure, CornerFramesCountOnlyWhenTheCornerIsSeen) {
   EXPECT_EQ(h.st.g_panel.R_end, initialEnd);
   // The right sensor then sees nothing: nothing was recorded, so the step stays.
   Frames(h, left, kNone, 5);
-  EXPECT_EQ(Picture(h).ledStep, 0);
+  EXPECT_EQ(Picture(h).ledStep, LedStep::LeftTop);
 
   // Counted frames add up across frames that fail the condition and across a lift.
   Frames(h, left, oneRight, 30);
   Frames(h, left, twoRight, 10);
   Frames(h, kNone, kNone, 3);
   EXPECT_EQ(h.st.m_targets.HoldFrames(), 30);
-  EXPECT_EQ(Picture(h).ledStep, 0);
+  EXPECT_EQ(Picture(h).ledStep, LedStep::LeftTop);
   Frames(h, left, oneRight, 20);
   EXPECT_EQ(Picture(h).pointTaken, 0);
   EXPECT_EQ(h.st.g_panel.R_end, initialEnd);
@@ -121,9 +121,9 @@ TEST(DialogLedProcedure, CornerFramesCountOnlyWhenTheCornerIsSeen) {
 
   // Recorded, but both sensors still see something: no advance yet.
   Frames(h, left, twoRight, 5);
-  EXPECT_EQ(Picture(h).ledStep, 0);
+  EXPECT_EQ(Picture(h).ledStep, LedStep::LeftTop);
   Frames(h, left, kNone, 1);
-  EXPECT_EQ(Picture(h).ledStep, 1);
+  EXPECT_EQ(Picture(h).ledStep, LedStep::LeftBottom);
   EXPECT_EQ(Picture(h).pointTaken, 0);
   EXPECT_EQ(h.st.m_targets.HoldFrames(), 0);
   EXPECT_EQ(h.Entries({"send", "message"}), (Log{"send 02 00 ok"}));
@@ -192,10 +192,10 @@ TEST(DialogLedProcedure, EachCornerRecordsItsEdgeOfTheSortedSpans) {
     }
     Frames(h, c.left, c.right, 1);
     if (c.step == LedStep::RightTop) {
-      EXPECT_EQ(Picture(h).ledStep, 4) << "the last corner ends the setup";
+      EXPECT_EQ(Picture(h).ledStep, LedStep::Off) << "the last corner ends the setup";
     } else {
       EXPECT_EQ(Picture(h).pointTaken, 1);
-      EXPECT_EQ(Picture(h).ledStep, static_cast<std::int32_t>(c.step));
+      EXPECT_EQ(Picture(h).ledStep, c.step);
     }
     for (const auto& [field, value] : c.recorded) {
       EXPECT_EQ(h.st.g_panel.*field, value);
@@ -276,7 +276,7 @@ TEST(DialogLedProcedure, RightTopCornerReadsTheGeometrySendsTheParametersAndEnds
 
     Frames(h, c.left, rightTop, 51);
     EXPECT_EQ(h.Outcome(), c.outcome);
-    EXPECT_EQ(Picture(h).ledStep, 4) << "the setup has ended, the finger still down";
+    EXPECT_EQ(Picture(h).ledStep, LedStep::Off) << "the setup has ended, the finger still down";
     EXPECT_FALSE(h.dlg.ProcedureRunning());
     EXPECT_EQ(Picture(h).ledOutcome, c.ended);
     if (c.ended == LedOutcome::Failed) {
@@ -364,7 +364,7 @@ TEST(DialogLedProcedure, TheLastCornerGivesTheTouchOutputBack) {
     h.log.Clear();
 
     Frames(h, {80, 90}, rightTop, 1);
-    EXPECT_EQ(Picture(h).ledStep, 4);
+    EXPECT_EQ(Picture(h).ledStep, LedStep::Off);
     EXPECT_EQ(Picture(h).pointIndex, -1);
     EXPECT_EQ(h.st.m_touchOutputOn, c.outputOnAfter);
     Log ends = h.Outcome();

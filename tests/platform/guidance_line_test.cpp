@@ -65,7 +65,7 @@ std::vector<Shown> Displays(QSize screen) {
                                      QRect(w - 48, h - 48, 48, 48), QRect(w - 48, 0, 48, 48)};
   for (int step = 0; step < 4; ++step) {
     PaintState s = base;
-    s.ledStep = step;
+    s.ledStep = static_cast<LedStep>(step);
     shown.push_back({s, QString(" %1 ").arg(step + 1), arrows});
   }
   return shown;
@@ -82,7 +82,8 @@ TEST(GuidanceLineTest, PresentAndClearOfEveryTargetInEveryLanguage) {
         SCOPED_TRACE(testing::Message()
                      << screen.width() << "x" << screen.height() << " language "
                      << LanguageColumn(language) << " nine " << display.state.pointIndex << " fine "
-                     << display.state.fineTuneIndex << " led " << display.state.ledStep);
+                     << display.state.fineTuneIndex << " led "
+                     << static_cast<int>(display.state.ledStep));
         {
           QPainter painter(&plain);
           PaintTargetDisplay(painter, screen, display.state);

@@ -848,13 +848,14 @@ TEST_F(MainWindowTest, LedSetupEndsInTheNormalWindowWithItsOutcomeOnTheStatusLin
   const int h = s.window.height();
   const QPoint corners[] = {{20, 20}, {20, h - 20}, {w - 20, h - 20}, {w - 20, 20}};
   for (int k = 0; k < 4; ++k) {
-    ASSERT_TRUE(WaitUntil([&] { return s.worker.Snapshot().ledStep == k; })) << k;
+    ASSERT_TRUE(WaitUntil([&] { return s.worker.Snapshot().ledStep == static_cast<LedStep>(k); }))
+        << k;
     const QPoint at = corners[k];
     SendMouse(s.window, QEvent::MouseButtonPress, at);
     SendMouse(s.window, QEvent::MouseMove, at);
     ASSERT_TRUE(WaitUntil([&] {
       const PaintState p = s.worker.Snapshot();
-      return p.pointTaken == 1 || p.ledStep != k;
+      return p.pointTaken || p.ledStep != static_cast<LedStep>(k);
     })) << k;
     SendMouse(s.window, QEvent::MouseButtonRelease, at);
   }
@@ -862,7 +863,7 @@ TEST_F(MainWindowTest, LedSetupEndsInTheNormalWindowWithItsOutcomeOnTheStatusLin
     return !s.window.IsFullScreenMode() && line->text() == "LED parameters stored";
   })) << line->text().toStdString();
   EXPECT_FALSE(s.worker.Snapshot().procedureRunning);
-  EXPECT_EQ(s.worker.Snapshot().ledStep, 4);
+  EXPECT_EQ(s.worker.Snapshot().ledStep, LedStep::Off);
   EXPECT_FALSE(line->isHidden());
   EXPECT_TRUE(s.Visible(IDC_CALIBRATE));
   s.window.close();

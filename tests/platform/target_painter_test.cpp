@@ -256,7 +256,7 @@ TEST(TargetPainterTest, PaintStatesCompareEveryInput) {
       [](PaintState& s) { s.pointTaken = 1; },
       [](PaintState& s) { s.fineTuneActive = 1; },
       [](PaintState& s) { s.fineTuneIndex = 0; },
-      [](PaintState& s) { s.ledStep = 0; },
+      [](PaintState& s) { s.ledStep = LedStep::LeftTop; },
       [](PaintState& s) { s.ledSpanCountLeft = 1; },
       [](PaintState& s) { s.ledSpanCountRight = 1; },
       [](PaintState& s) { s.drawOffsetY = 1; },
@@ -272,7 +272,7 @@ TEST(TargetPainterTest, PaintStatesCompareEveryInput) {
 
 // The corner arrow: which picture lands where.
 struct ArrowCase {
-  int ledStep;
+  LedStep ledStep;
   int left;
   int right;
   bool taken;
@@ -297,19 +297,18 @@ QPoint ArrowOrigin(ArrowCorner corner, int w, int h) {
 
 TEST(TargetPainterTest, CornerArrow) {
   const ArrowCase cases[] = {
-      {4, 1, 1, false, false, ArrowCorner::UpperLeft, false},
-      {-1, 1, 1, false, false, ArrowCorner::UpperLeft, false},
-      {0, 0, 1, false, true, ArrowCorner::UpperLeft, true},
-      {0, 1, 2, false, true, ArrowCorner::UpperLeft, false},
-      {1, 2, 0, false, true, ArrowCorner::LowerLeft, true},
-      {1, 3, 1, false, true, ArrowCorner::LowerLeft, false},
-      {1, 0, 1, false, true, ArrowCorner::LowerLeft, false},
-      {2, 0, 3, false, true, ArrowCorner::LowerRight, false},
-      {2, 0, 1, false, true, ArrowCorner::LowerRight, true},
-      {3, 1, 0, false, true, ArrowCorner::UpperRight, true},
-      {3, 2, 1, false, true, ArrowCorner::UpperRight, false},
-      {0, 1, 1, true, false, ArrowCorner::UpperLeft, false},
-      {2, 1, 1, true, false, ArrowCorner::UpperLeft, false},
+      {LedStep::Off, 1, 1, false, false, ArrowCorner::UpperLeft, false},
+      {LedStep::LeftTop, 0, 1, false, true, ArrowCorner::UpperLeft, true},
+      {LedStep::LeftTop, 1, 2, false, true, ArrowCorner::UpperLeft, false},
+      {LedStep::LeftBottom, 2, 0, false, true, ArrowCorner::LowerLeft, true},
+      {LedStep::LeftBottom, 3, 1, false, true, ArrowCorner::LowerLeft, false},
+      {LedStep::LeftBottom, 0, 1, false, true, ArrowCorner::LowerLeft, false},
+      {LedStep::RightBottom, 0, 3, false, true, ArrowCorner::LowerRight, false},
+      {LedStep::RightBottom, 0, 1, false, true, ArrowCorner::LowerRight, true},
+      {LedStep::RightTop, 1, 0, false, true, ArrowCorner::UpperRight, true},
+      {LedStep::RightTop, 2, 1, false, true, ArrowCorner::UpperRight, false},
+      {LedStep::LeftTop, 1, 1, true, false, ArrowCorner::UpperLeft, false},
+      {LedStep::RightBottom, 1, 1, true, false, ArrowCorner::UpperLeft, false},
   };
   const int w = 400;
   const int h = 300;
@@ -330,8 +329,8 @@ TEST(TargetPainterTest, CornerArrow) {
       } else {
         expected.fill(QColor(240, 240, 240));
       }
-      EXPECT_EQ(area, expected) << "ledStep " << c.ledStep << " left " << c.left << " right "
-                                << c.right << " taken " << c.taken << " corner "
+      EXPECT_EQ(area, expected) << "ledStep " << static_cast<int>(c.ledStep) << " left " << c.left
+                                << " right " << c.right << " taken " << c.taken << " corner "
                                 << static_cast<int>(corner);
     }
   }

@@ -173,7 +173,7 @@ PaintState Dialog::SnapshotForPaint() const {
   s.pointTaken = m_targets.Recorded();
   s.fineTuneActive = m_fineTune.state == FineTuneState::Collecting;
   s.fineTuneIndex = m_fineTune.target;
-  s.ledStep = static_cast<std::int32_t>(m_led.step);
+  s.ledStep = m_led.step;
   s.ledSpanCountLeft = m_led.spanCountLeft;
   s.ledSpanCountRight = m_led.spanCountRight;
   s.drawOffsetY = m_drawOffsetY;

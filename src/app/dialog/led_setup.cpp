@@ -27,23 +27,6 @@ void Dialog::StartLedProcedure() {
 
 namespace {
 
-// Whether the sensors see the finger where the corner should be seen, from the spans each sees.
-bool CornerSeen(LedStep step, int nL, int nR) {
-  switch (step) {
-    case LedStep::LeftTop:
-      return nR == 1;
-    case LedStep::LeftBottom:
-      return nL >= 1 && nL <= 2;
-    case LedStep::RightBottom:
-      return nR >= 1 && nR <= 2;
-    case LedStep::RightTop:
-      return nL == 1;
-    case LedStep::Off:
-      break;
-  }
-  return false;
-}
-
 // Offsets the panel can work with: the range the fine tune holds them to.
 bool OffsetUsable(std::int32_t nled) {
   return nled >= FINE_TUNE_LOWEST_OFFSET && nled <= FINE_TUNE_HIGHEST_OFFSET;
@@ -61,7 +44,7 @@ void Dialog::LedProcedureStep() {
 
   // The corner seen counts as the finger on the target; a sensor that sees nothing as the finger
   // lifted. The right top corner is the last: its recording ends the setup.
-  const int touches = CornerSeen(m_led.step, nL, nR) ? 1 : (nL == 0 || nR == 0) ? 0 : 2;
+  const int touches = LedCornerSeen(m_led.step, nL, nR) ? 1 : (nL == 0 || nR == 0) ? 0 : 2;
   switch (m_targets.Frame(touches, m_led.step == LedStep::RightTop)) {
     case TargetRun::Step::Recorded:
       RecordLedCorner(nR);

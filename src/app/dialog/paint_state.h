@@ -16,7 +16,7 @@ struct PaintState {
   bool pointTaken = false;  // the current target is recorded and the finger still down
   bool fineTuneActive = false;
   std::int32_t fineTuneIndex = -1;
-  std::int32_t ledStep = 4;  // the LED setup's corner 0 .. 3; 4 while none runs
+  LedStep ledStep = LedStep::Off;  // the LED setup's corner; Off while none runs
   std::int32_t ledSpanCountLeft = 0;
   std::int32_t ledSpanCountRight = 0;
   std::int32_t drawOffsetY = 0;

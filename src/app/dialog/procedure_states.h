@@ -100,6 +100,26 @@ struct ShortcutRun {
 // The corner the LED parameter setup expects, in the order the user touches them; Off while no
 // setup runs (also after one has ended).
 enum class LedStep : std::uint8_t { LeftTop, LeftBottom, RightBottom, RightTop, Off };
+inline constexpr int LED_CORNERS = 4;
+
+// Whether the sensors see the finger where the setup's corner should be seen, from the spans each
+// sees: at a top corner the far sensor sees one shadow, at a bottom corner the near sensor one or
+// two. The setup records a corner seen; its arrow turns green.
+constexpr bool LedCornerSeen(LedStep step, std::int32_t spansLeft, std::int32_t spansRight) {
+  switch (step) {
+    case LedStep::LeftTop:
+      return spansRight == 1;
+    case LedStep::LeftBottom:
+      return spansLeft >= 1 && spansLeft <= 2;
+    case LedStep::RightBottom:
+      return spansRight >= 1 && spansRight <= 2;
+    case LedStep::RightTop:
+      return spansLeft == 1;
+    case LedStep::Off:
+      break;
+  }
+  return false;
+}
 
 // How the last LED setup ended: None while none ended since a procedure started. Stored: the
 // panel took the reference pixels and bases; Refused: it refused them; Failed: the offsets came

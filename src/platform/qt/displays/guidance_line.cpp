@@ -15,7 +15,6 @@ constexpr int FONT_PIXELS = 20;
 constexpr int SMALLEST_FONT_PIXELS = 11;
 constexpr int PADDING = 8;
 constexpr int SEARCH_STEP = 4;
-constexpr int LED_CORNERS = 4;
 
 bool ClearOfTargets(const PaintState& state, QSize client, const QRect& place) {
   TargetView view;
@@ -45,8 +44,8 @@ Guidance GuidanceFor(const PaintState& state) {
   if (ChooseView(state, view) && view.current >= 0 && view.current <= view.last) {
     return {Guidance::Kind::Target, view.current, view.last + 1};
   }
-  if (state.ledStep >= 0 && state.ledStep < LED_CORNERS) {
-    return {Guidance::Kind::LedCorner, state.ledStep, LED_CORNERS};
+  if (state.ledStep != LedStep::Off) {
+    return {Guidance::Kind::LedCorner, static_cast<int>(state.ledStep), LED_CORNERS};
   }
   return {};
 }

@@ -141,37 +141,32 @@ void DrawTargets(QPainter& painter, const PaintState& state, const TargetView& v
 }
 
 void DrawCornerArrow(QPainter& painter, QSize client, const PaintState& s) {
-  if (s.pointTaken != 0 || s.ledStep < 0 || s.ledStep > 3) {
+  if (s.pointTaken || s.ledStep == LedStep::Off) {
     return;
   }
   const int w = client.width();
   const int h = client.height();
   const int n = CORNER_ARROW_SIZE;
-  ArrowCorner corner = ArrowCorner::UpperLeft;
-  bool green = false;
-  QPoint at;
+  ArrowCorner corner = ArrowCorner::UpperRight;
+  QPoint at = {w - n, 0};
   switch (s.ledStep) {
-    case 0:
+    case LedStep::LeftTop:
       corner = ArrowCorner::UpperLeft;
-      green = s.ledSpanCountRight == 1;
       at = {0, 0};
       break;
-    case 1:
+    case LedStep::LeftBottom:
       corner = ArrowCorner::LowerLeft;
-      green = s.ledSpanCountLeft >= 1 && s.ledSpanCountLeft <= 2;
       at = {0, h - n};
       break;
-    case 2:
+    case LedStep::RightBottom:
       corner = ArrowCorner::LowerRight;
-      green = s.ledSpanCountRight >= 1 && s.ledSpanCountRight <= 2;
       at = {w - n, h - n};
       break;
-    default:
-      corner = ArrowCorner::UpperRight;
-      green = s.ledSpanCountLeft == 1;
-      at = {w - n, 0};
+    case LedStep::RightTop:
+    case LedStep::Off:
       break;
   }
+  const bool green = LedCornerSeen(s.ledStep, s.ledSpanCountLeft, s.ledSpanCountRight);
   painter.drawImage(at, CornerArrow(corner, green));
 }
 

@@ -259,7 +259,7 @@ void MainWindow::FollowLedSetup() {
   // The LED setup points to the screen's corners: its arrows go to the corners of the full
   // screen, wherever the setup was started from.
   const PaintState state = m_worker.Snapshot();
-  const bool running = state.ledStep >= 0 && state.ledStep <= 3;
+  const bool running = state.ledStep != LedStep::Off;
   if (running && !m_ledFullScreen) {
     m_ledFullScreen = true;
     if (!m_fullScreen) {
