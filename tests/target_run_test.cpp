@@ -117,3 +117,22 @@ TEST(TargetRunTest, ReleaseForgetsTheCountAndTheRecording) {
 
 }  // namespace
 }  // namespace quorix
+
+TEST(TargetRunTest, StepCommandsMoveOnToTheLastTargetThenStartAfresh) {
+  struct Case {
+    std::int32_t target;
+    std::int32_t last;
+    quorix::StepMove move;
+  };
+  const Case cases[] = {
+      {-1, 8, quorix::StepMove::Restart},  {0, 8, quorix::StepMove::Next},
+      {6, 8, quorix::StepMove::Next},      {7, 8, quorix::StepMove::Last},
+      {8, 8, quorix::StepMove::Restart},   {9, 8, quorix::StepMove::None},
+      {-2, 8, quorix::StepMove::None},     {-1, 11, quorix::StepMove::Restart},
+      {9, 11, quorix::StepMove::Next},     {10, 11, quorix::StepMove::Last},
+      {11, 11, quorix::StepMove::Restart},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(quorix::MoveOfStep(c.target, c.last), c.move) << c.target << " of 0.." << c.last;
+  }
+}

@@ -19,6 +19,24 @@ namespace quorix {
 // Counted frames a target must be held before it is recorded (the 51st records).
 inline constexpr std::int32_t RECORD_HOLD_FRAMES = 50;
 
+// Where a step command (the button of a procedure, pressed instead of a touch) takes the current
+// target of a procedure whose targets are 0 .. last: on to the next one, on to the last one, or a
+// fresh start before the first start (-1) and at the last target. Any other target: nothing.
+enum class StepMove : std::uint8_t { None, Next, Last, Restart };
+
+constexpr StepMove MoveOfStep(std::int32_t target, std::int32_t last) {
+  if (target >= 0 && target <= last - 2) {
+    return StepMove::Next;
+  }
+  if (target == last - 1) {
+    return StepMove::Last;
+  }
+  if (target == last || target == -1) {
+    return StepMove::Restart;
+  }
+  return StepMove::None;
+}
+
 class TargetRun {
  public:
   // What a frame asks of the procedure.

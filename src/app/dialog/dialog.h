@@ -163,11 +163,15 @@ class Dialog : private DialogState {
   RecordPanel RecordedPanel() const;
 
   void LayoutCalibrationTargets();
-  void NinePointStep();
+  // The nine-point run's step command; a restart starts the run's record unless Set System has.
+  enum class NinePointRecord : std::uint8_t { Start, Started };
+  void NinePointStep(NinePointRecord record = NinePointRecord::Start);
+  void RestartNinePointRun(NinePointRecord record);
   void FinishNinePointRun();
 
   void LayoutFineTuneTargets();
   void FineTuneStep();
+  void RestartFineTune();
   // Searches the offsets from the twelve captures and logs an accepted result; true when
   // accepted.
   bool FineTuneEvaluate();

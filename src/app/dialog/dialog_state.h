@@ -83,7 +83,6 @@ struct DialogState {
   // The panel has reported its parameters (a shadow report) since it was opened, and no
   // procedure has changed them in g_panel since: g_panel's reported fields are what it holds.
   bool m_panelReported = false;
-  bool m_recordFromSetSystem = false;
 };
 
 }  // namespace quorix

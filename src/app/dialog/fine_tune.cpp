@@ -2,6 +2,7 @@
 #include "app/dialog/control_ids.h"
 #include "app/dialog/dialog.h"
 #include "app/texts/texts.h"
+#include "calibration/target_run.h"
 #include "sensing/fine_tune_log.h"
 #include "sensing/fine_tune_search.h"
 
@@ -23,37 +24,48 @@ void Dialog::FineTuneStep() {
   SelectProcedure(Procedure::FineTune);
 
   const std::int32_t i = m_fineTune.target;
-  if (i >= 0 && i <= 9) {
-    m_fineTune.target = i + 1;
-    m_host.SetCaption(IDC_FINE_TUNE,
-                      FormatText(TextId::FineTuneStep, m_language, m_fineTune.target + 2));
-    m_host.RequestRepaint();
-  } else if (i == 10) {
-    m_fineTune.target = 11;
-    m_host.SetCaption(IDC_FINE_TUNE, Text(TextId::FineTuneStart, m_language));
-    m_host.RequestRepaint();
-  } else if (i == 11 || i == -1) {
-    StartRecord();
-    const bool accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
-    LayoutFineTuneTargets();
-    EnterFullScreen();
-    if (accepted) {
-      // A fresh run: none of an earlier run's captures is kept.
-      m_fineTune.points = {};
-      m_fineTune.shadowLeft = {};
-      m_fineTune.shadowRight = {};
-      m_fineTune.target = 0;
-      m_host.SetCaption(IDC_FINE_TUNE, Text(TextId::FineTuneSecond, m_language));
+  switch (MoveOfStep(i, FINE_TUNE_CAPTURES - 1)) {
+    case StepMove::None:
+      break;
+    case StepMove::Next:
+      m_fineTune.target = i + 1;
+      m_host.SetCaption(IDC_FINE_TUNE,
+                        FormatText(TextId::FineTuneStep, m_language, m_fineTune.target + 2));
       m_host.RequestRepaint();
-      NoteTouchOutputOff();
-    } else {
-      m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
-      // Back to where it was (idle, or finished at its last target), and back to the normal
-      // window, as a refused nine-point start does: no target display is left up without a
-      // procedure behind it.
-      m_fineTune.state = i < 0 ? FineTuneState::Idle : FineTuneState::Finished;
-      LeaveFullScreen();
-    }
+      break;
+    case StepMove::Last:
+      m_fineTune.target = FINE_TUNE_CAPTURES - 1;
+      m_host.SetCaption(IDC_FINE_TUNE, Text(TextId::FineTuneStart, m_language));
+      m_host.RequestRepaint();
+      break;
+    case StepMove::Restart:
+      RestartFineTune();
+      break;
+  }
+}
+
+void Dialog::RestartFineTune() {
+  const std::int32_t i = m_fineTune.target;
+  StartRecord();
+  const bool accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
+  LayoutFineTuneTargets();
+  EnterFullScreen();
+  if (accepted) {
+    // A fresh run: none of an earlier run's captures is kept.
+    m_fineTune.points = {};
+    m_fineTune.shadowLeft = {};
+    m_fineTune.shadowRight = {};
+    m_fineTune.target = 0;
+    m_host.SetCaption(IDC_FINE_TUNE, Text(TextId::FineTuneSecond, m_language));
+    m_host.RequestRepaint();
+    NoteTouchOutputOff();
+  } else {
+    m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
+    // Back to where it was (idle, or finished at its last target), and back to the normal
+    // window, as a refused nine-point start does: no target display is left up without a
+    // procedure behind it.
+    m_fineTune.state = i < 0 ? FineTuneState::Idle : FineTuneState::Finished;
+    LeaveFullScreen();
   }
 }
 

@@ -3,6 +3,7 @@
 #include "app/dialog/dialog.h"
 #include "app/texts/texts.h"
 #include "calibration/quadrant_solve.h"
+#include "calibration/target_run.h"
 
 namespace quorix {
 
@@ -12,39 +13,49 @@ void Dialog::LayoutCalibrationTargets() {
   quorix::LayoutCalibrationTargets(m_screenWidth, m_screenHeight, g_calibrationTargets);
 }
 
-void Dialog::NinePointStep() {
+void Dialog::NinePointStep(NinePointRecord record) {
   SelectProcedure(Procedure::NinePoint);
   LayoutCalibrationTargets();
   EnterFullScreen();
 
   const std::int32_t i = m_ninePoint.target;
-  if (i >= 0 && i <= 6) {
-    m_ninePoint.target = i + 1;
-    m_host.SetCaption(IDC_NINE_POINT_STEP,
-                      FormatText(TextId::NinePointStep, m_language, m_ninePoint.target + 2));
-    m_host.RequestRepaint();
-  } else if (i == 7) {
-    m_ninePoint.target = 8;
-    m_host.SetCaption(IDC_NINE_POINT_STEP, Text(TextId::NinePointStart, m_language));
-    m_host.RequestRepaint();
-  } else if (i == 8 || i == -1) {
-    if (!m_recordFromSetSystem) {
-      StartRecord();
-    }
-    m_host.Pause(100);
-    const bool accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
-    m_host.Pause(100);
-    if (accepted) {
-      m_ninePoint.target = 0;
-      m_host.SetCaption(IDC_NINE_POINT_STEP, Text(TextId::NinePointSecond, m_language));
-      EnterFullScreen();
+  switch (MoveOfStep(i, NINE_POINTS - 1)) {
+    case StepMove::None:
+      break;
+    case StepMove::Next:
+      m_ninePoint.target = i + 1;
+      m_host.SetCaption(IDC_NINE_POINT_STEP,
+                        FormatText(TextId::NinePointStep, m_language, m_ninePoint.target + 2));
       m_host.RequestRepaint();
-      NoteTouchOutputOff();
-    } else {
-      m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
-      m_ninePoint.Reset();
-      LeaveFullScreen();
-    }
+      break;
+    case StepMove::Last:
+      m_ninePoint.target = NINE_POINTS - 1;
+      m_host.SetCaption(IDC_NINE_POINT_STEP, Text(TextId::NinePointStart, m_language));
+      m_host.RequestRepaint();
+      break;
+    case StepMove::Restart:
+      RestartNinePointRun(record);
+      break;
+  }
+}
+
+void Dialog::RestartNinePointRun(NinePointRecord record) {
+  if (record == NinePointRecord::Start) {
+    StartRecord();
+  }
+  m_host.Pause(100);
+  const bool accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
+  m_host.Pause(100);
+  if (accepted) {
+    m_ninePoint.target = 0;
+    m_host.SetCaption(IDC_NINE_POINT_STEP, Text(TextId::NinePointSecond, m_language));
+    EnterFullScreen();
+    m_host.RequestRepaint();
+    NoteTouchOutputOff();
+  } else {
+    m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
+    m_ninePoint.Reset();
+    LeaveFullScreen();
   }
 }
 
@@ -61,9 +72,7 @@ void Dialog::OnSetSystem() {
                    IDC_ROTATE_GROUP, IDC_ROTATE_0, IDC_ROTATE_90, IDC_ROTATE_180, IDC_ROTATE_270}) {
       m_host.HideControl(id);
     }
-    m_recordFromSetSystem = true;
-    NinePointStep();
-    m_recordFromSetSystem = false;
+    NinePointStep(NinePointRecord::Started);
   } else {
     m_host.Message(MessageIcon::None, Text(TextId::SetFail, m_language));
   }
