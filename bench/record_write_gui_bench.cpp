@@ -65,8 +65,9 @@ void WriteRecords(benchmark::State& state, bool pdf) {
     return std::string(text);
   };
   RecordFileSink sink(dir.string(), {clock, "bench-3", nullptr});
+  RecordPdfWriter pdfWriter(Language::English);
   if (pdf) {
-    sink.afterNinePoint = RecordPdfWriter(Language::English);
+    sink.AddObserver(pdfWriter);
   }
   const ServiceRecord original = NinePointRecord();
   for (auto _ : state) {

@@ -148,7 +148,8 @@ TEST(RecordPdf, StoredBesideTheRecordAndRewrittenWithTheVerification) {
                        [] {
                          return RecordVisit{" Harbour\nClinic ", "  "};
                        }});
-  sink.afterNinePoint = RecordPdfWriter(Language::English);
+  RecordPdfWriter pdf(Language::English);
+  sink.AddObserver(pdf);
   ServiceRecord record = NinePointRecord();
   std::string error;
   ASSERT_TRUE(sink.KeepRecord(record, error)) << error;
@@ -175,7 +176,8 @@ TEST(RecordPdf, TheCheckAfterTheRunGoesIntoItsRecord) {
   ScratchDirectory dir;
   RecordFileSink sink(dir.Path().string(),
                       {[] { return std::string("2026-12-16T14:30:05Z"); }, "bench-3", nullptr});
-  sink.afterNinePoint = RecordPdfWriter(Language::English);
+  RecordPdfWriter pdf(Language::English);
+  sink.AddObserver(pdf);
   LatestNinePointRecord latest(sink, Language::English);
   ServiceRecord record = NinePointRecord();
   std::string error;

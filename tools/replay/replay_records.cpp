@@ -4,6 +4,27 @@
 
 namespace quorix::replay {
 
+namespace {
+
+// Says each record stored in the transcript.
+class TranscriptRecordSink : public RecordFileSink, private IRecordObserver {
+ public:
+  TranscriptRecordSink(const std::string& directory, RecordFacts facts, std::ostream& out)
+      : RecordFileSink(directory, std::move(facts)), m_out(out) {
+    AddObserver(*this);
+  }
+
+ private:
+  bool RecordStored(const ServiceRecord&, const std::string& path, std::string&) override {
+    m_out << "record " << path << '\n';
+    return true;
+  }
+
+  std::ostream& m_out;
+};
+
+}  // namespace
+
 std::unique_ptr<RecordFileSink> MakeReplayRecordSink(const std::string& directory,
                                                      const Environment& env, std::ostream& out) {
   auto seconds = std::make_shared<int>(0);
@@ -17,10 +38,8 @@ std::unique_ptr<RecordFileSink> MakeReplayRecordSink(const std::string& director
   auto screen = [&env] {
     return RecordScreen{"virtual", env.screenWidth, env.screenHeight, 0, 0, 1.0};
   };
-  auto sink =
-      std::make_unique<RecordFileSink>(directory, RecordFacts{clock, "quorix-replay", screen});
-  sink->stored = [&out](const std::string& path) { out << "record " << path << '\n'; };
-  return sink;
+  return std::make_unique<TranscriptRecordSink>(directory,
+                                                RecordFacts{clock, "quorix-replay", screen}, out);
 }
 
 }  // namespace quorix::replay

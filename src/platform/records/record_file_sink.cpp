@@ -53,13 +53,15 @@ bool RecordFileSink::KeepRecord(ServiceRecord& record, std::string& error) {
     return false;
   }
   m_lastPath = path;
-  if (stored) {
-    stored(path);
+  bool told = true;
+  for (IRecordObserver* observer : m_observers) {
+    std::string failure;
+    if (!observer->RecordStored(record, path, failure) && told) {
+      told = false;
+      error = failure;
+    }
   }
-  if (record.procedure == RecordProcedure::NinePoint && afterNinePoint) {
-    return afterNinePoint(record, path, error);
-  }
-  return true;
+  return told;
 }
 
 }  // namespace quorix

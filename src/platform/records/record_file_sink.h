@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/dialog/record_sink.h"
 
@@ -29,19 +30,27 @@ RecordFacts SystemRecordFacts(std::function<RecordScreen()> screen);
 // The current UTC time in the record's form.
 std::string CurrentRecordTime();
 
+// What hears of every record stored, with its path: the PDF beside a nine-point record, the check
+// after a run waiting for its record, the replay's transcript. Called on the thread that keeps
+// records (the dialog's). False, with the reason in error, when what it does beside the record
+// failed: that is said like a failure of the record's own.
+class IRecordObserver {
+ public:
+  virtual ~IRecordObserver() = default;
+  virtual bool RecordStored(const ServiceRecord& record, const std::string& path,
+                            std::string& error) = 0;
+};
+
 class RecordFileSink : public IRecordSink {
  public:
   RecordFileSink(std::string directory, RecordFacts facts);
 
-  // Makes the directory (0700) when needed and stores the record; for a nine-point run then
-  // calls afterNinePoint (the PDF beside it), whose failure is said like the record's.
+  // Makes the directory (0700) when needed and stores the record, then tells every observer in
+  // the order they were added; all are told, and the first failure is the one said.
   bool KeepRecord(ServiceRecord& record, std::string& error) override;
 
-  // Called with a stored nine-point record and its path.
-  std::function<bool(const ServiceRecord&, const std::string& path, std::string& error)>
-      afterNinePoint;
-  // Called with the path of every record stored.
-  std::function<void(const std::string& path)> stored;
+  // Before the first record: observer must outlive the sink or the last record.
+  void AddObserver(IRecordObserver& observer) { m_observers.push_back(&observer); }
 
   // The path of the last record stored; "" before the first.
   const std::string& LastPath() const { return m_lastPath; }
@@ -50,6 +59,7 @@ class RecordFileSink : public IRecordSink {
   std::string m_directory;
   RecordFacts m_facts;
   std::string m_lastPath;
+  std::vector<IRecordObserver*> m_observers;
 };
 
 }  // namespace quorix

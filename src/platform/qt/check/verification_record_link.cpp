@@ -17,15 +17,16 @@ namespace quorix {
 
 LatestNinePointRecord::LatestNinePointRecord(RecordFileSink& sink, Language language)
     : m_language(language) {
-  auto after = std::move(sink.afterNinePoint);
-  sink.afterNinePoint = [this, after](const ServiceRecord& record, const std::string& path,
-                                      std::string& error) {
-    {
-      std::lock_guard<std::mutex> lock(m_lock);
-      m_path = path;
-    }
-    return after ? after(record, path, error) : true;
-  };
+  sink.AddObserver(*this);
+}
+
+bool LatestNinePointRecord::RecordStored(const ServiceRecord& record, const std::string& path,
+                                         std::string&) {
+  if (record.procedure == RecordProcedure::NinePoint) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_path = path;
+  }
+  return true;
 }
 
 std::string LatestNinePointRecord::TakePath() {

@@ -8,19 +8,19 @@
 #include <string>
 
 #include "app/texts/texts.h"
+#include "platform/records/record_file_sink.h"
 #include "screen/verification.h"
 
 class QWidget;
 
 namespace quorix {
 
-class RecordFileSink;
-
-class LatestNinePointRecord {
+class LatestNinePointRecord : public IRecordObserver {
  public:
-  // Notes the path of every nine-point record that sink stores (on the worker thread), before
-  // the sink's own step after a nine-point record (its PDF).
+  // Notes the path of every nine-point record that sink stores (on the worker thread).
   LatestNinePointRecord(RecordFileSink& sink, Language language);
+  bool RecordStored(const ServiceRecord& record, const std::string& path,
+                    std::string& error) override;
   // GUI thread: adds the result to the last nine-point record not yet given one, off the GUI
   // thread; a failure is said in a box over parent. Nothing when no such record is waiting.
   void AttachVerification(const VerificationResult& result, QWidget* parent);

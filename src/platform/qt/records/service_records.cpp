@@ -58,21 +58,36 @@ RecordVisit RecordVisitSource::Current() const {
   return m_visit;
 }
 
+namespace {
+
+// The records directory's sink with the PDF beside each nine-point record.
+class ApplicationRecordSink : public RecordFileSink {
+ public:
+  ApplicationRecordSink(RecordFacts facts, Language language)
+      : RecordFileSink(RecordDirectory(), std::move(facts)), m_pdf(language) {
+    AddObserver(m_pdf);
+  }
+
+ private:
+  RecordPdfWriter m_pdf;
+};
+
+}  // namespace
+
 std::unique_ptr<RecordFileSink> MakeApplicationRecordSink(const RecordScreenSource& screens,
                                                           const RecordVisitSource& visit,
                                                           Language language) {
   RecordFacts facts = SystemRecordFacts([&screens] { return screens.Current(); });
   facts.visit = [&visit] { return visit.Current(); };
-  auto sink = std::make_unique<RecordFileSink>(RecordDirectory(), std::move(facts));
-  sink->afterNinePoint = RecordPdfWriter(language);
-  return sink;
+  return std::make_unique<ApplicationRecordSink>(std::move(facts), language);
 }
 
-std::function<bool(const ServiceRecord&, const std::string&, std::string&)> RecordPdfWriter(
-    Language language) {
-  return [language](const ServiceRecord& record, const std::string& jsonPath, std::string& error) {
-    return WriteRecordPdfBeside(record, jsonPath, language, error);
-  };
+bool RecordPdfWriter::RecordStored(const ServiceRecord& record, const std::string& path,
+                                   std::string& error) {
+  if (record.procedure != RecordProcedure::NinePoint) {
+    return true;
+  }
+  return WriteRecordPdfBeside(record, path, m_language, error);
 }
 
 bool WriteRecordPdfBeside(const ServiceRecord& record, const std::string& jsonPath,

@@ -61,9 +61,16 @@ std::unique_ptr<RecordFileSink> MakeApplicationRecordSink(const RecordScreenSour
 // atomically.
 bool WriteRecordPdfBeside(const ServiceRecord& record, const std::string& jsonPath,
                           Language language, std::string& error);
-// WriteRecordPdfBeside in language, as a sink's step after a nine-point record.
-std::function<bool(const ServiceRecord&, const std::string&, std::string&)> RecordPdfWriter(
-    Language language);
+// Writes the PDF beside every nine-point record a sink stores (WriteRecordPdfBeside).
+class RecordPdfWriter : public IRecordObserver {
+ public:
+  explicit RecordPdfWriter(Language language) : m_language(language) {}
+  bool RecordStored(const ServiceRecord& record, const std::string& path,
+                    std::string& error) override;
+
+ private:
+  Language m_language;
+};
 
 // quorix --pdf RECORD: writes the PDF of the nine-point record at recordPath again, in language,
 // beside it (a PDF in another language, or one lost). False with the reason for a record that
