@@ -136,6 +136,11 @@ bool Arguments(std::string_view name, Lexer& lexer, Directive& out) {
   }
   if (name == "trace") {
     out.kind = K::Trace;
+    Lexer ahead = lexer;
+    if (ahead.Next() == "procedures") {
+      out.kind = K::TraceProcedures;
+      return ahead.AtEnd();
+    }
     return Word(lexer, "on", "off", out.flag);
   }
   if (name == "dump") {

@@ -34,7 +34,8 @@ enum class DirectiveKind : std::uint8_t {
   Arrive,
   Remove,
   Close,
-  Trace,
+  Trace,            // `trace on` / `trace off`
+  TraceProcedures,  // `trace procedures`
   DumpParams,
   DumpCoef,
   DumpPanel,

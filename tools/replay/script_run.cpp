@@ -149,6 +149,12 @@ bool Session::RunOnce(const scenario::Directive& d, std::string* reason) {
       break;
     case K::Trace:
       m_host.SetTrace(d.flag);
+      if (!d.flag) {
+        m_dlg->SetProcedureTrace(nullptr);
+      }
+      break;
+    case K::TraceProcedures:
+      m_dlg->SetProcedureTrace(&m_host);
       break;
     case K::DumpParams:
       DumpParams();

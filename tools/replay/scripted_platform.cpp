@@ -111,4 +111,17 @@ void ScriptedHost::TouchFrameHandled(const ShadowList& left, const ShadowList& r
         << touch.y2 << '\n';
 }
 
+void ScriptedHost::ProcedureChanged(const ProcedureTransition& t) {
+  m_out << "trace: " << NameOf(t.procedure) << ' ' << t.stateBefore << " -> " << t.stateAfter;
+  if (t.procedure != TracedProcedure::LedSetup) {
+    m_out << " (" << (t.procedure == TracedProcedure::Shortcut ? "corner " : "target ")
+          << t.stepBefore << " -> " << t.stepAfter << ')';
+  }
+  m_out << " on " << NameOf(t.event);
+  if (t.event == DialogEvent::Command) {
+    m_out << ' ' << t.command;
+  }
+  m_out << '\n';
+}
+
 }  // namespace quorix::replay

@@ -42,7 +42,7 @@ class ScriptedLink : public IHidLink {
   sim::PanelDevice* m_panel = nullptr;
 };
 
-class ScriptedHost : public IDialogHost, public ITouchFrameTrace {
+class ScriptedHost : public IDialogHost, public ITouchFrameTrace, public IProcedureTrace {
  public:
   ScriptedHost(const Environment& env, std::ostream& out) : m_env(env), m_out(out) {}
   void SetTitle(const std::string& text) override;
@@ -69,6 +69,8 @@ class ScriptedHost : public IDialogHost, public ITouchFrameTrace {
   void TouchFrameHandled(const ShadowList& left, const ShadowList& right, int touchCount,
                          const TouchPoints& touch) override;
   void SetTrace(bool on) { m_trace = on; }
+  // A `trace:` line; the dialog is given this host as its procedure trace by `trace procedures`.
+  void ProcedureChanged(const ProcedureTransition& transition) override;
 
  private:
   const Environment& m_env;

@@ -7,6 +7,13 @@
 namespace quorix {
 
 RunningProcedure Dialog::CancelProcedure() {
+  const ProcedureMarks before = MarkProcedures();
+  const RunningProcedure running = CancelRunning();
+  TraceTransitions(before, DialogEvent::Cancel);
+  return running;
+}
+
+RunningProcedure Dialog::CancelRunning() {
   const RunningProcedure running = Running();
   if (running == RunningProcedure::None) {
     return running;

@@ -65,6 +65,12 @@ void Dialog::OnInitDialog() {
 }
 
 void Dialog::OnCommand(int id) {
+  const ProcedureMarks before = MarkProcedures();
+  RouteCommand(id);
+  TraceTransitions(before, DialogEvent::Command, id);
+}
+
+void Dialog::RouteCommand(int id) {
   switch (id) {
     case IDC_CALIBRATE:
       OnCalibrate();
@@ -80,7 +86,7 @@ void Dialog::OnCommand(int id) {
       m_touchOutputWanted = m_touchOutputOn;
       break;
     case IDC_CANCEL_PROCEDURE:
-      CancelProcedure();
+      CancelRunning();
       break;
     case IDC_DISPLAY_PARA:
       ShowPanelParameters();
@@ -154,8 +160,10 @@ void Dialog::Quit() {
 }
 
 void Dialog::OnDestroy() {
+  const ProcedureMarks before = MarkProcedures();
   SendCommand(CMD_TOUCH_OUTPUT_ON);
   CloseDevice();
+  TraceTransitions(before, DialogEvent::Close);
 }
 
 bool Dialog::StoredCalibration(std::array<CoefficientSet, 4>& out) const {

@@ -75,6 +75,18 @@ void Dialog::SetTouchOutputCaption() {
 }
 
 void Dialog::OnDeviceChange(DeviceChangeEvent event, const std::string& interfacePath) {
+  const ProcedureMarks before = MarkProcedures();
+  FollowDeviceChange(event, interfacePath);
+  DialogEvent traced = DialogEvent::DeviceChange;
+  if (event == DeviceChangeEvent::Arrival) {
+    traced = DialogEvent::DeviceArrival;
+  } else if (event == DeviceChangeEvent::RemoveComplete) {
+    traced = DialogEvent::DeviceRemoval;
+  }
+  TraceTransitions(before, traced);
+}
+
+void Dialog::FollowDeviceChange(DeviceChangeEvent event, const std::string& interfacePath) {
   if (event == DeviceChangeEvent::Arrival) {
     if (!g_deviceOpen ||
         ArrivalIsTheBetterPanelInterface(m_link, g_deviceIds, interfacePath, g_devicePath)) {

@@ -16,6 +16,7 @@
 #include "app/dialog/dialog_host.h"
 #include "app/dialog/dialog_state.h"
 #include "app/dialog/paint_state.h"
+#include "app/dialog/procedure_trace.h"
 #include "app/dialog/record_sink.h"
 #include "calibration/target_run.h"
 #include "device/output_report.h"
@@ -91,6 +92,10 @@ class Dialog : private DialogState {
   PaintState SnapshotForPaint() const;
   TouchSample LatestTouches() const { return {m_touchFrames, m_touchCount, m_touch}; }
   void SetFrameTrace(ITouchFrameTrace* trace) { m_trace = trace; }
+  // Who is told of every change of a procedure's state or step (procedure_trace.h); none (null)
+  // by default. OnCommand, OnInputReport, OnDeviceChange, OnDestroy, CancelProcedure and Restore
+  // tell it at their end; the other entry points leave the procedures alone.
+  void SetProcedureTrace(IProcedureTrace* trace) { m_procedureTrace = trace; }
   // Where the procedures' service records go; none (null) by default.
   void SetRecordSink(IRecordSink* sink) { m_recordSink = sink; }
   // The geometry file the LED setup reads: GEOMETRY_FILE_NAME of the current directory by
@@ -99,6 +104,29 @@ class Dialog : private DialogState {
 
  private:
   friend class DialogTestPeer;
+
+  // --- The entry points' work, which the public ones trace ---
+  void RouteCommand(int id);
+  void ReadInputReport(const std::uint8_t* data, std::size_t length);
+  void FollowDeviceChange(DeviceChangeEvent event, const std::string& interfacePath);
+  RunningProcedure CancelRunning();
+  RestoreOutcome RestoreReports(const RestorePlan& plan, bool force);
+
+  // --- The procedures' trace (procedure_trace.cpp) ---
+  // Each procedure's state and step: what a trace compares.
+  struct ProcedureMarks {
+    NinePointState ninePoint;
+    std::int32_t ninePointTarget;
+    FineTuneState fineTune;
+    std::int32_t fineTuneTarget;
+    ShortcutState shortcut;
+    std::int32_t shortcutCorner;
+    LedStep led;
+  };
+  ProcedureMarks MarkProcedures() const;
+  // Tells the procedure trace, when one is set, of each procedure whose marks differ from
+  // `before`.
+  void TraceTransitions(const ProcedureMarks& before, DialogEvent event, int command = 0);
 
   // --- Commands ---
   void OnCalibrate();
@@ -194,6 +222,7 @@ class Dialog : private DialogState {
   IHidLink& m_link;
   IDialogHost& m_host;
   ITouchFrameTrace* m_trace = nullptr;
+  IProcedureTrace* m_procedureTrace = nullptr;
   IRecordSink* m_recordSink = nullptr;
   std::string m_geometryFile = GEOMETRY_FILE_NAME;
   std::mutex m_sendLock;

@@ -6,6 +6,12 @@
 namespace quorix {
 
 void Dialog::OnInputReport(const std::uint8_t* data, std::size_t length) {
+  const ProcedureMarks before = MarkProcedures();
+  ReadInputReport(data, length);
+  TraceTransitions(before, DialogEvent::InputReport);
+}
+
+void Dialog::ReadInputReport(const std::uint8_t* data, std::size_t length) {
   // While the panel is closed (or its interface could not be opened) nothing is read.
   if (!g_deviceOpen) {
     return;

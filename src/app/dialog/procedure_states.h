@@ -143,4 +143,10 @@ struct LedSetup {
   friend bool operator==(const LedSetup&, const LedSetup&) = default;
 };
 
+// The enumerators' names as written here, for traces.
+const char* NameOf(NinePointState state);
+const char* NameOf(FineTuneState state);
+const char* NameOf(ShortcutState state);
+const char* NameOf(LedStep step);
+
 }  // namespace quorix

@@ -9,6 +9,13 @@
 namespace quorix {
 
 RestoreOutcome Dialog::Restore(const RestorePlan& plan, bool force) {
+  const ProcedureMarks before = MarkProcedures();
+  RestoreOutcome outcome = RestoreReports(plan, force);
+  TraceTransitions(before, DialogEvent::Restore);
+  return outcome;
+}
+
+RestoreOutcome Dialog::RestoreReports(const RestorePlan& plan, bool force) {
   RestoreOutcome outcome;
   outcome.planned = plan.reports.size();
   if (!g_deviceOpen) {
