@@ -67,7 +67,7 @@ bool SetPanelSetting(PanelConfig& config, std::string_view setting);
 
 // The desktop demonstration's panel: keystoned, scaled and shifted up, so that calibrating
 // visibly matters, but level with the sensors and centred between them, so that the geometry
-// file describes it (GeometryFileText: "L=4800, L'=-297, H=2850, H'=174") and the LED setup can
+// file describes it (GeometryFileText: "L=4800, L'=-295, H=2850, H'=170") and the LED setup can
 // measure it.
 PanelConfig DemoPanelConfig();
 
