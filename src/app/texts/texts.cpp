@@ -3,21 +3,16 @@
 #include <array>
 #include <cstdio>
 
+#include "app/texts/text_table.h"
+
 namespace quorix {
 
 namespace {
 
-struct TextEntry {
-  TextId id;
-  const char* english;
-  const char* simplified;
-  const char* traditional;
-};
-
 // One row per id, in the order of TextId. A text that reads the same in every language
 // (names, numbers) appears three times. The Traditional texts are in Taiwan's words (螢幕, 程式,
 // 設定, 作業系統, 快速鍵, 資料, 訊息, 記憶體, 軟體, 觸控面板).
-constexpr std::array<TextEntry, TEXT_ID_COUNT> TEXTS{{
+constexpr std::array<TextRow<TextId>, TEXT_ID_COUNT> TEXTS{{
     {TextId::Title, "Norvane - Calibration Software V%0.2f", "Norvane - 屏幕校正程序V%0.2f",
      "Norvane - 螢幕校準程式V%0.2f"},
     {TextId::Calibrate, "Calibrate", "屏幕校准", "螢幕校準"},
@@ -86,15 +81,7 @@ constexpr std::array<TextEntry, TEXT_ID_COUNT> TEXTS{{
      "Quorix。"},
 }};
 
-constexpr bool RowsFollowIds() {
-  for (std::size_t i = 0; i < TEXTS.size(); ++i) {
-    if (static_cast<std::size_t>(TEXTS[i].id) != i) {
-      return false;
-    }
-  }
-  return true;
-}
-static_assert(RowsFollowIds(), "every text row must sit at the index of its id");
+static_assert(RowsFollowIds(TEXTS), "every text row must sit at the index of its id");
 
 bool TakesStepNumber(TextId id) {
   return id == TextId::NinePointStep || id == TextId::FineTuneStep || id == TextId::Shortcut8Step ||
@@ -124,16 +111,7 @@ const char* Text(TextId id, Language language) {
   if (index >= TEXTS.size()) {
     return "";
   }
-  const TextEntry& entry = TEXTS[index];
-  switch (language) {
-    case Language::SimplifiedChinese:
-      return entry.simplified;
-    case Language::TraditionalChinese:
-      return entry.traditional;
-    case Language::English:
-      break;
-  }
-  return entry.english;
+  return TEXTS[index].In(language);
 }
 
 std::string FormatText(TextId id, Language language, int value) {
