@@ -185,10 +185,11 @@ PaintState Dialog::SnapshotForPaint() const {
   s.ledSpanCountLeft = m_led.spanCountLeft;
   s.ledSpanCountRight = m_led.spanCountRight;
   s.drawOffsetY = m_drawOffsetY;
-  s.shortcutCollecting = m_shortcut.state == ShortcutState::Collecting;
-  s.shortcutCorners = m_shortcut.corners;
-  s.shortcutCorner = m_shortcut.corner;
-  s.shortcutOutcome = m_shortcut.outcome;
+  const ShortcutRun& shortcut = m_shortcut.View();
+  s.shortcutCollecting = m_shortcut.Collecting();
+  s.shortcutCorners = shortcut.corners;
+  s.shortcutCorner = shortcut.corner;
+  s.shortcutOutcome = shortcut.outcome;
   s.ledOutcome = m_led.outcome;
   s.procedureRunning = ProcedureRunning();
   s.calibrationTargets = g_calibrationTargets;

@@ -159,8 +159,8 @@ class Dialog : private DialogState {
 
   // --- The procedures: their steps, the frames that drive them, their ends ---
   enum class Procedure { None, NinePoint, FineTune, Shortcut };
-  // Makes p the one procedure that collects touches; the others go back to Idle and forget their
-  // target, and what the finger counted is forgotten.
+  // Makes p the one procedure that collects touches (the shortcut run once its Step follows); the
+  // others go back to Idle and forget their target, and what the finger counted is forgotten.
   void SelectProcedure(Procedure p);
   // No procedure collects touches any more, and none has a target; a nine-point run is only
   // interrupted.
@@ -209,6 +209,8 @@ class Dialog : private DialogState {
   void ShortcutStep4();
   void ShortcutStep(int corners);
   void CompleteShortcutRun();
+  // Does what the shortcut run's event asked: sends, sets the caption, stores, keeps the record.
+  void ApplyShortcutEffect(const ShortcutEffect& effect);
 
   void StartLedProcedure();
   void LedProcedureStep();

@@ -9,10 +9,9 @@ void Dialog::SelectProcedure(Procedure p) {
   } else {
     m_ninePoint.Reset();
   }
-  if (p == Procedure::Shortcut) {
-    m_shortcut.state = ShortcutState::Collecting;
-  } else {
-    m_shortcut.Reset();
+  // The shortcut run's step makes it collect (ShortcutProcedure::Step).
+  if (p != Procedure::Shortcut) {
+    m_shortcut.TakenOver();
   }
   if (p == Procedure::FineTune) {
     m_fineTune.state = FineTuneState::Collecting;
@@ -29,7 +28,7 @@ void Dialog::StopCollecting() {
   if (running) {
     m_ninePoint.state = NinePointState::Interrupted;
   }
-  m_shortcut.Reset();
+  m_shortcut.TakenOver();
   m_fineTune.Reset();
   m_targets.Release();
 }
@@ -38,7 +37,7 @@ Dialog::Procedure Dialog::TouchProcedure() const {
   if (m_ninePoint.Running()) {
     return Procedure::NinePoint;
   }
-  if (m_shortcut.state == ShortcutState::Collecting) {
+  if (m_shortcut.Collecting()) {
     return Procedure::Shortcut;
   }
   if (m_fineTune.state == FineTuneState::Collecting) {

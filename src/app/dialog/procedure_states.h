@@ -1,5 +1,6 @@
-// The dialog's procedures as state machines: one state enum and one struct of its own data each.
-// docs/design.md draws them. The finger they share is the dialog's TargetRun: at most one of the
+// The dialog's procedures as state machines: one state enum and one struct of its own data each;
+// the shortcut run is a class of its own (app/procedures/shortcut_procedure.h). docs/design.md
+// draws them. The finger they share is the dialog's TargetRun: at most one of the
 // nine-point run, the fine tune and the shortcut run collects touches at a time, and each step
 // that starts or advances one of them sets the others back to Idle.
 #pragma once
@@ -7,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/procedures/shortcut_procedure.h"
 #include "base/touch_points.h"
 #include "calibration/quadrant_solve.h"
 #include "screen/target_layout.h"
@@ -65,36 +67,6 @@ struct FineTuneRun {
     target = -1;
   }
   friend bool operator==(const FineTuneRun&, const FineTuneRun&) = default;
-};
-
-enum class ShortcutState : std::uint8_t {
-  Idle,        // not started, or another procedure took over
-  Collecting,  // single-touch frames record the corners
-  // Collects nothing and keeps its corner: the last corner was recorded (the run completed), or a
-  // new start was refused.
-  Stopped,
-};
-
-// How the last shortcut run ended: None while none ended since a run started or another procedure
-// took over.
-enum class ShortcutOutcome : std::uint8_t { None, Stored, Failed };
-
-struct ShortcutRun {
-  ShortcutState state = ShortcutState::Idle;
-  ShortcutOutcome outcome = ShortcutOutcome::None;
-  std::int32_t corner = -1;  // the corner expected, 0 .. corners - 1; -1 before a start
-  std::int32_t corners = 8;  // 8 for areas 1 and 2, 4 for area 1 alone
-  // The touched corners in panel coordinates: 0 .. 3 of area 1, 4 .. 7 of area 2.
-  std::array<Point, 8> points{};
-
-  // Its last corner recorded: a command starts a new run rather than going on.
-  bool Completed() const { return state == ShortcutState::Stopped && corner == corners - 1; }
-  void Reset() {
-    state = ShortcutState::Idle;
-    outcome = ShortcutOutcome::None;
-    corner = -1;
-  }
-  friend bool operator==(const ShortcutRun&, const ShortcutRun&) = default;
 };
 
 // The corner the LED parameter setup expects, in the order the user touches them; Off while no

@@ -180,12 +180,13 @@ void Dialog::KeepRecord(RecordProcedure procedure) {
     case RecordProcedure::ShortcutAreas:
     case RecordProcedure::ClearShortcut: {
       const bool cleared = procedure == RecordProcedure::ClearShortcut;
-      const std::size_t areas = cleared || m_shortcut.corners == 8 ? 2 : 1;
+      const ShortcutRun& shortcut = m_shortcut.View();
+      const std::size_t areas = cleared || shortcut.corners == 8 ? 2 : 1;
       record.areas.emplace();
       for (std::size_t a = 0; a < areas; ++a) {
         record.areas->push_back({m_areaCoef[a], cleared
                                                     ? std::vector<RecordPoint>{}
-                                                    : Points(m_shortcut.points.data() + 4 * a, 4)});
+                                                    : Points(shortcut.points.data() + 4 * a, 4)});
       }
       break;
     }

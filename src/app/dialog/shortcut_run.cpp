@@ -4,6 +4,7 @@
 // records area 1 alone: it ends at its fourth corner and stores only area 1, leaving the panel's
 // area 2 as it is. Both runs show their progress on button 1026.
 #include <array>
+#include <string>
 
 #include "app/dialog/control_ids.h"
 #include "app/dialog/dialog.h"
@@ -19,62 +20,59 @@ void Dialog::ShortcutStep4() {
   ShortcutStep(4);
 }
 
-// The caption names the corner after the one now expected, counting from 1: the start text while
-// the first corner is expected, then the step numbers, then the first-corner text for the last.
 void Dialog::ShortcutStep(int corners) {
-  // After a completed run (its last corner recorded) either command starts a new run of its own
-  // kind, from the touch-output-off start, rather than going on from the earlier run's corners.
-  const bool completed = m_shortcut.Completed();
   SelectProcedure(Procedure::Shortcut);
-  m_shortcut.outcome = ShortcutOutcome::None;
-  const std::int32_t i = completed ? -1 : m_shortcut.corner;
-  if (i < -1 || (i > corners - 1 && i != 7)) {
-    // The fifth to seventh corner of an eight-corner run for command 1028: that run goes on.
+  const ShortcutEffect effect = m_shortcut.Step(corners);
+  if (effect.action == ShortcutAction::None) {
     return;
   }
-  m_shortcut.corners = corners;
-  const bool eight = corners == 8;
-  if (i < 0 || i >= corners - 1) {
-    StartRecord();  // the branch below that sends the start
-  }
-  if (i >= 0 && i <= corners - 3) {
-    m_shortcut.corner = i + 1;
-    m_host.SetCaption(IDC_SHORTCUT8,
-                      FormatText(eight ? TextId::Shortcut8Step : TextId::Shortcut4Step, m_language,
-                                 m_shortcut.corner + 2));
-  } else if (i == corners - 2) {
-    m_shortcut.corner = corners - 1;
-    m_host.SetCaption(IDC_SHORTCUT8,
-                      Text(eight ? TextId::Shortcut8First : TextId::Shortcut4First, m_language));
-  } else if (SendCommand(CMD_TOUCH_OUTPUT_OFF)) {
-    m_shortcut.corner = 0;
-    m_host.SetCaption(IDC_SHORTCUT8,
-                      Text(eight ? TextId::Shortcut8Second : TextId::Shortcut4Second, m_language));
-    NoteTouchOutputOff();
-  } else {
-    m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
-    // No corner is recorded until a start is accepted; the run keeps the corner it had.
-    m_shortcut.state = m_shortcut.corner < 0 ? ShortcutState::Idle : ShortcutState::Stopped;
-  }
+  ApplyShortcutEffect(effect);
   m_host.RequestRepaint();
 }
 
 void Dialog::CompleteShortcutRun() {
-  const int areas = m_shortcut.corners == 4 ? 1 : 2;
-  // A singular system leaves its set as it was; nothing is then sent.
-  const bool solved = SolveShortcutAreas(m_shortcut.points, areas, m_areaCoef);
-  m_shortcut.state = ShortcutState::Stopped;
-  int stored = 0;
-  if (solved) {
-    stored = areas == 2 ? SendSequence({CMD_STORE_AREA_0, CMD_STORE_AREA_1})
-                        : SendSequence({CMD_STORE_AREA_0});
-    if (stored > 0) {
-      m_host.Pause(100);
+  ApplyShortcutEffect(m_shortcut.Complete());
+}
+
+// The one place where the shortcut run's effects reach the host, the link and the records.
+void Dialog::ApplyShortcutEffect(const ShortcutEffect& effect) {
+  switch (effect.action) {
+    case ShortcutAction::None:
+      break;
+    case ShortcutAction::SendStart:
+      StartRecord();
+      ApplyShortcutEffect(m_shortcut.StartAccepted(SendCommand(CMD_TOUCH_OUTPUT_OFF)));
+      break;
+    case ShortcutAction::Caption:
+      m_host.SetCaption(IDC_SHORTCUT8, effect.number != 0
+                                           ? FormatText(effect.text, m_language, effect.number)
+                                           : std::string(Text(effect.text, m_language)));
+      break;
+    case ShortcutAction::Started:
+      m_host.SetCaption(IDC_SHORTCUT8, Text(effect.text, m_language));
+      NoteTouchOutputOff();
+      break;
+    case ShortcutAction::StartRefused:
+      m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
+      break;
+    case ShortcutAction::StoreAreas: {
+      // A singular system leaves its set as it was; nothing is then sent.
+      int stored = 0;
+      if (SolveShortcutAreas(m_shortcut.View().points, effect.areas, m_areaCoef)) {
+        stored = effect.areas == 2 ? SendSequence({CMD_STORE_AREA_0, CMD_STORE_AREA_1})
+                                   : SendSequence({CMD_STORE_AREA_0});
+        if (stored > 0) {
+          m_host.Pause(100);
+        }
+      }
+      ApplyShortcutEffect(m_shortcut.StoreResult(stored == effect.areas));
+      break;
     }
+    case ShortcutAction::Ended:
+      RestoreTouchOutput();
+      KeepRecord(RecordProcedure::ShortcutAreas);
+      break;
   }
-  m_shortcut.outcome = stored == areas ? ShortcutOutcome::Stored : ShortcutOutcome::Failed;
-  RestoreTouchOutput();
-  KeepRecord(RecordProcedure::ShortcutAreas);
 }
 
 void Dialog::OnClearShortcut() {

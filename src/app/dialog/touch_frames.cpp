@@ -38,8 +38,8 @@ void Dialog::HandleTouchFrame() {
       target = m_fineTune.target;
       targets = FINE_TUNE_CAPTURES;
     } else if (procedure == Procedure::Shortcut) {
-      target = m_shortcut.corner;
-      targets = m_shortcut.corners;
+      target = m_shortcut.View().corner;
+      targets = m_shortcut.View().corners;
     }
     switch (m_targets.Frame(m_touchCount, target == targets - 1)) {
       case TargetRun::Step::Recorded:
@@ -78,9 +78,7 @@ void Dialog::RecordTarget(Procedure p, std::int32_t i, const Point& at) {
       }
       break;
     case Procedure::Shortcut:
-      if (i >= 0 && i < static_cast<std::int32_t>(m_shortcut.points.size())) {
-        m_shortcut.points[static_cast<std::size_t>(i)] = at;
-      }
+      m_shortcut.Corner(at);
       break;
     case Procedure::None:
       break;
@@ -113,7 +111,7 @@ void Dialog::StepProcedure(Procedure p) {
       FineTuneStep();
       break;
     case Procedure::Shortcut:
-      ShortcutStep(m_shortcut.corners);
+      ShortcutStep(m_shortcut.View().corners);
       break;
     case Procedure::None:
       break;
