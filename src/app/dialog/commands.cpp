@@ -179,8 +179,8 @@ PaintState Dialog::SnapshotForPaint() const {
   s.ninePointCollecting = m_ninePoint.state == NinePointState::Collecting;
   s.pointIndex = m_ninePoint.target;
   s.pointTaken = m_targets.Recorded();
-  s.fineTuneActive = m_fineTune.state == FineTuneState::Collecting;
-  s.fineTuneIndex = m_fineTune.target;
+  s.fineTuneActive = m_fineTune.Collecting();
+  s.fineTuneIndex = m_fineTune.View().target;
   s.ledStep = m_led.step;
   s.ledSpanCountLeft = m_led.spanCountLeft;
   s.ledSpanCountRight = m_led.spanCountRight;

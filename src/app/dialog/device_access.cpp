@@ -113,8 +113,9 @@ void Dialog::FollowDeviceChange(DeviceChangeEvent event, const std::string& inte
 
 bool Dialog::DropProcedures() {
   // The nine-point run and the fine tune show the full-screen target display.
-  const bool fullScreen = m_ninePoint.Running() || m_fineTune.state == FineTuneState::Collecting;
+  const bool fullScreen = m_ninePoint.Running() || m_fineTune.Collecting();
   m_shortcut.Cancel();
+  m_fineTune.Cancel();
   StopCollecting();
   m_ninePoint.Reset();
   m_led.step = LedStep::Off;

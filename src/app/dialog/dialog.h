@@ -199,11 +199,13 @@ class Dialog : private DialogState {
 
   void LayoutFineTuneTargets();
   void FineTuneStep();
-  void RestartFineTune();
+  void CompleteFineTune();
+  // Does what the fine tune's event asked: sends, sets the caption, evaluates and stores, keeps
+  // the record.
+  void ApplyFineTuneEffect(const FineTuneEffect& effect);
   // Searches the offsets from the twelve captures and logs an accepted result; true when
   // accepted.
   bool FineTuneEvaluate();
-  void FinishFineTune();
 
   void ShortcutStep8();
   void ShortcutStep4();

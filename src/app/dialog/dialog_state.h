@@ -49,7 +49,7 @@ struct DialogState {
 
   // The procedures (procedure_states.h) and the finger on their current target, which they share.
   NinePointRun m_ninePoint;
-  FineTuneRun m_fineTune;
+  FineTuneProcedure m_fineTune;
   ShortcutProcedure m_shortcut;
   LedSetup m_led;
   PanelParameters m_ledPanelBefore;  // what a failed LED setup leaves the parameters at

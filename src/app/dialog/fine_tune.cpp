@@ -1,8 +1,10 @@
-// The twelve-point fine tune: its steps, the evaluation of the twelve captures, its end.
+// The twelve-point fine tune: its steps, the evaluation of the twelve captures, its end. The run
+// itself is FineTuneProcedure; here its effects reach the host, the link, the log and the records.
+#include <string>
+
 #include "app/dialog/control_ids.h"
 #include "app/dialog/dialog.h"
 #include "app/texts/texts.h"
-#include "calibration/target_run.h"
 #include "sensing/fine_tune_log.h"
 #include "sensing/fine_tune_search.h"
 
@@ -22,58 +24,19 @@ void Dialog::LayoutFineTuneTargets() {
 
 void Dialog::FineTuneStep() {
   SelectProcedure(Procedure::FineTune);
-
-  const std::int32_t i = m_fineTune.target;
-  switch (MoveOfStep(i, FINE_TUNE_CAPTURES - 1)) {
-    case StepMove::None:
-      break;
-    case StepMove::Next:
-      m_fineTune.target = i + 1;
-      m_host.SetCaption(IDC_FINE_TUNE,
-                        FormatText(TextId::FineTuneStep, m_language, m_fineTune.target + 2));
-      m_host.RequestRepaint();
-      break;
-    case StepMove::Last:
-      m_fineTune.target = FINE_TUNE_CAPTURES - 1;
-      m_host.SetCaption(IDC_FINE_TUNE, Text(TextId::FineTuneStart, m_language));
-      m_host.RequestRepaint();
-      break;
-    case StepMove::Restart:
-      RestartFineTune();
-      break;
-  }
+  ApplyFineTuneEffect(m_fineTune.Step());
 }
 
-void Dialog::RestartFineTune() {
-  const std::int32_t i = m_fineTune.target;
-  StartRecord();
-  const bool accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
-  LayoutFineTuneTargets();
-  EnterFullScreen();
-  if (accepted) {
-    // A fresh run: none of an earlier run's captures is kept.
-    m_fineTune.points = {};
-    m_fineTune.shadowLeft = {};
-    m_fineTune.shadowRight = {};
-    m_fineTune.target = 0;
-    m_host.SetCaption(IDC_FINE_TUNE, Text(TextId::FineTuneSecond, m_language));
-    m_host.RequestRepaint();
-    NoteTouchOutputOff();
-  } else {
-    m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
-    // Back to where it was (idle, or finished at its last target), and back to the normal
-    // window, as a refused nine-point start does: no target display is left up without a
-    // procedure behind it.
-    m_fineTune.state = i < 0 ? FineTuneState::Idle : FineTuneState::Finished;
-    LeaveFullScreen();
-  }
+void Dialog::CompleteFineTune() {
+  ApplyFineTuneEffect(m_fineTune.Complete());
 }
 
 bool Dialog::FineTuneEvaluate() {
   // The search leaves its offsets in g_panel: they are the panel's again once it reports them.
   m_panelReported = false;
+  const FineTuneRun& run = m_fineTune.View();
   const FineTuneOutcome outcome =
-      FineTuneSearch(g_panel, m_fineTune.shadowLeft, m_fineTune.shadowRight, FINE_TUNE_LIMIT);
+      FineTuneSearch(g_panel, run.shadowLeft, run.shadowRight, FINE_TUNE_LIMIT);
   if (!outcome.accepted) {
     return false;
   }
@@ -86,25 +49,60 @@ bool Dialog::FineTuneEvaluate() {
   return true;
 }
 
-void Dialog::FinishFineTune() {
-  m_fineTune.state = FineTuneState::Finished;
-  if (FineTuneEvaluate()) {
-    const bool stored = SendCommand(CMD_STORE_REFERENCE_PIXELS);
-    LeaveFullScreen();
-    m_host.Pause(100);
-    if (stored) {
-      m_host.Message(MessageIcon::Information, Text(TextId::FineDone, m_language));
-    } else {
-      // The new reference pixels did not reach the panel: no success to report.
-      m_host.Message(MessageIcon::Error, Text(TextId::CommFail, m_language));
+// The one place where the fine tune's effects reach the host, the link, the log and the records.
+void Dialog::ApplyFineTuneEffect(const FineTuneEffect& effect) {
+  switch (effect.action) {
+    case FineTuneAction::None:
+      break;
+    case FineTuneAction::SendStart: {
+      StartRecord();
+      const bool accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
+      LayoutFineTuneTargets();
+      EnterFullScreen();
+      ApplyFineTuneEffect(m_fineTune.StartAccepted(accepted));
+      break;
     }
-    KeepRecord(RecordProcedure::FineTune);
-  } else {
-    // A failed evaluation also ends on the normal window, the touch output back as it was.
-    LeaveFullScreen();
-    m_host.Message(MessageIcon::Error, Text(TextId::FineFailed, m_language));
+    case FineTuneAction::Caption:
+      m_host.SetCaption(IDC_FINE_TUNE, effect.number != 0
+                                           ? FormatText(effect.text, m_language, effect.number)
+                                           : std::string(Text(effect.text, m_language)));
+      m_host.RequestRepaint();
+      break;
+    case FineTuneAction::Started:
+      m_host.SetCaption(IDC_FINE_TUNE, Text(effect.text, m_language));
+      m_host.RequestRepaint();
+      NoteTouchOutputOff();
+      break;
+    case FineTuneAction::StartRefused:
+      m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
+      // Back to the normal window, as a refused nine-point start does: no target display is left
+      // up without a procedure behind it.
+      LeaveFullScreen();
+      break;
+    case FineTuneAction::Evaluate: {
+      FineTuneResult result = FineTuneResult::Rejected;
+      if (FineTuneEvaluate()) {
+        result = SendCommand(CMD_STORE_REFERENCE_PIXELS) ? FineTuneResult::Stored
+                                                         : FineTuneResult::StoreRefused;
+      }
+      ApplyFineTuneEffect(m_fineTune.Evaluated(result));
+      break;
+    }
+    case FineTuneAction::Ended:
+      // Accepted or not, the run ends on the normal window, the touch output back as it was.
+      LeaveFullScreen();
+      if (effect.result == FineTuneResult::Rejected) {
+        m_host.Message(MessageIcon::Error, Text(effect.text, m_language));
+      } else {
+        m_host.Pause(100);
+        m_host.Message(
+            effect.result == FineTuneResult::Stored ? MessageIcon::Information : MessageIcon::Error,
+            Text(effect.text, m_language));
+        KeepRecord(RecordProcedure::FineTune);
+      }
+      LayoutFineTuneTargets();
+      break;
   }
-  LayoutFineTuneTargets();
 }
 
 }  // namespace quorix

@@ -9,14 +9,13 @@ void Dialog::SelectProcedure(Procedure p) {
   } else {
     m_ninePoint.Reset();
   }
-  // The shortcut run's step makes it collect (ShortcutProcedure::Step).
+  // The shortcut run's and the fine tune's steps make them collect (ShortcutProcedure::Step,
+  // FineTuneProcedure::Step).
   if (p != Procedure::Shortcut) {
     m_shortcut.TakenOver();
   }
-  if (p == Procedure::FineTune) {
-    m_fineTune.state = FineTuneState::Collecting;
-  } else {
-    m_fineTune.Reset();
+  if (p != Procedure::FineTune) {
+    m_fineTune.TakenOver();
   }
   m_led.outcome = LedOutcome::None;
   m_targets.Release();
@@ -29,7 +28,7 @@ void Dialog::StopCollecting() {
     m_ninePoint.state = NinePointState::Interrupted;
   }
   m_shortcut.TakenOver();
-  m_fineTune.Reset();
+  m_fineTune.TakenOver();
   m_targets.Release();
 }
 
@@ -40,7 +39,7 @@ Dialog::Procedure Dialog::TouchProcedure() const {
   if (m_shortcut.Collecting()) {
     return Procedure::Shortcut;
   }
-  if (m_fineTune.state == FineTuneState::Collecting) {
+  if (m_fineTune.Collecting()) {
     return Procedure::FineTune;
   }
   return Procedure::None;

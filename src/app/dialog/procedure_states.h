@@ -1,5 +1,5 @@
 // The dialog's procedures as state machines: one state enum and one struct of its own data each;
-// the shortcut run is a class of its own (app/procedures/shortcut_procedure.h). docs/design.md
+// the fine tune and the shortcut run are classes of their own (app/procedures/). docs/design.md
 // draws them. The finger they share is the dialog's TargetRun: at most one of the
 // nine-point run, the fine tune and the shortcut run collects touches at a time, and each step
 // that starts or advances one of them sets the others back to Idle.
@@ -8,11 +8,11 @@
 #include <array>
 #include <cstdint>
 
+#include "app/procedures/fine_tune_procedure.h"
 #include "app/procedures/shortcut_procedure.h"
 #include "base/touch_points.h"
 #include "calibration/quadrant_solve.h"
 #include "screen/target_layout.h"
-#include "sensing/fine_tune_search.h"
 #include "sensing/top_corner_fit.h"
 
 namespace quorix {
@@ -44,29 +44,6 @@ struct NinePointRun {
     target = -1;
   }
   friend bool operator==(const NinePointRun&, const NinePointRun&) = default;
-};
-
-enum class FineTuneState : std::uint8_t {
-  Idle,        // not started, or another procedure took over
-  Collecting,  // single-touch frames record the twelve targets
-  // The twelfth target was recorded and the captures evaluated, or a new start was refused while
-  // the twelfth target was expected; the target stays 11.
-  Finished,
-};
-
-struct FineTuneRun {
-  FineTuneState state = FineTuneState::Idle;
-  std::int32_t target = -1;  // the current target, 0 .. 11; -1 before a start
-  // The touch recorded at each target (panel coordinates) and the span lists it was seen with.
-  std::array<Point, FINE_TUNE_CAPTURES> points{};
-  FineTuneCaptures shadowLeft{};
-  FineTuneCaptures shadowRight{};
-
-  void Reset() {
-    state = FineTuneState::Idle;
-    target = -1;
-  }
-  friend bool operator==(const FineTuneRun&, const FineTuneRun&) = default;
 };
 
 // The corner the LED parameter setup expects, in the order the user touches them; Off while no

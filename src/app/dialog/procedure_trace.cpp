@@ -97,8 +97,13 @@ const char* NameOf(DialogEvent event) {
 }
 
 Dialog::ProcedureMarks Dialog::MarkProcedures() const {
-  return {m_ninePoint.state,       m_ninePoint.target,       m_fineTune.state, m_fineTune.target,
-          m_shortcut.View().state, m_shortcut.View().corner, m_led.step};
+  return {m_ninePoint.state,
+          m_ninePoint.target,
+          m_fineTune.View().state,
+          m_fineTune.View().target,
+          m_shortcut.View().state,
+          m_shortcut.View().corner,
+          m_led.step};
 }
 
 void Dialog::TraceTransitions(const ProcedureMarks& before, DialogEvent event, int command) {

@@ -170,7 +170,7 @@ void Dialog::KeepRecord(RecordProcedure procedure) {
       break;
     case RecordProcedure::FineTune:
       record.targets = Points(g_fineTuneTargets);
-      record.measured = Points(m_fineTune.points.data(), m_fineTune.points.size());
+      record.measured = Points(m_fineTune.View().points.data(), m_fineTune.View().points.size());
       [[fallthrough]];
     case RecordProcedure::LedSetup:
       record.parametersBefore = KnownBefore(m_recordPanelBefore, m_recordPanelReported);

@@ -35,7 +35,7 @@ void Dialog::HandleTouchFrame() {
     std::int32_t target = m_ninePoint.target;
     std::int32_t targets = NINE_POINTS;
     if (procedure == Procedure::FineTune) {
-      target = m_fineTune.target;
+      target = m_fineTune.View().target;
       targets = FINE_TUNE_CAPTURES;
     } else if (procedure == Procedure::Shortcut) {
       target = m_shortcut.View().corner;
@@ -70,12 +70,7 @@ void Dialog::RecordTarget(Procedure p, std::int32_t i, const Point& at) {
       }
       break;
     case Procedure::FineTune:
-      if (i >= 0 && i < FINE_TUNE_CAPTURES) {
-        const auto k = static_cast<std::size_t>(i);
-        m_fineTune.points[k] = at;
-        m_fineTune.shadowLeft[k] = m_shadowLeft;
-        m_fineTune.shadowRight[k] = m_shadowRight;
-      }
+      m_fineTune.Target(at, m_shadowLeft, m_shadowRight);
       break;
     case Procedure::Shortcut:
       m_shortcut.Corner(at);
@@ -92,7 +87,7 @@ void Dialog::FinishProcedure(Procedure p) {
       FinishNinePointRun();
       break;
     case Procedure::FineTune:
-      FinishFineTune();
+      CompleteFineTune();
       break;
     case Procedure::Shortcut:
       CompleteShortcutRun();
