@@ -57,7 +57,7 @@ enum class FineTuneAction : std::uint8_t {
                  // panel's
   StartRefused,  // the start was refused: tell the user the communication failed and leave full
                  // screen
-  Evaluate,      // search the offsets from the captures and log them; accepted, store the
+  Evaluate,      // search the offsets from the captures; accepted, log them and store the
                  // reference pixels; Evaluated takes what came of it
   // Leave full screen (the touch output as the user left it) and tell `text`; unless `result` is
   // Rejected, keep the run's record; then lay the targets out again.
