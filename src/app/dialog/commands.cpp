@@ -176,8 +176,8 @@ bool Dialog::StoredCalibration(std::array<CoefficientSet, 4>& out) const {
 
 PaintState Dialog::SnapshotForPaint() const {
   PaintState s;
-  s.ninePointCollecting = m_ninePoint.state == NinePointState::Collecting;
-  s.pointIndex = m_ninePoint.target;
+  s.ninePointCollecting = m_ninePoint.View().state == NinePointState::Collecting;
+  s.pointIndex = m_ninePoint.View().target;
   s.pointTaken = m_targets.Recorded();
   s.fineTuneActive = m_fineTune.Collecting();
   s.fineTuneIndex = m_fineTune.View().target;

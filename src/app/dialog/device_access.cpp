@@ -117,7 +117,7 @@ bool Dialog::DropProcedures() {
   m_shortcut.Cancel();
   m_fineTune.Cancel();
   StopCollecting();
-  m_ninePoint.Reset();
+  m_ninePoint.Cancel();
   m_led.step = LedStep::Off;
   m_frame.referenceCountLeft = 0;
   m_frame.referenceCountRight = 0;

@@ -168,9 +168,9 @@ class Dialog : private DialogState {
   // The procedure that touch frames go to (at most one runs), or None.
   Procedure TouchProcedure() const;
   void HandleTouchFrame();
-  // What a procedure does when the finger asks: record target i at p, end after its last target,
-  // go on to the next target.
-  void RecordTarget(Procedure p, std::int32_t i, const Point& at);
+  // What a procedure does when the finger asks: record its current target at `at`, end after its
+  // last target, go on to the next target.
+  void RecordTarget(Procedure p, const Point& at);
   void FinishProcedure(Procedure p);
   void StepProcedure(Procedure p);
 
@@ -192,10 +192,11 @@ class Dialog : private DialogState {
 
   void LayoutCalibrationTargets();
   // The nine-point run's step command; a restart starts the run's record unless Set System has.
-  enum class NinePointRecord : std::uint8_t { Start, Started };
   void NinePointStep(NinePointRecord record = NinePointRecord::Start);
-  void RestartNinePointRun(NinePointRecord record);
-  void FinishNinePointRun();
+  void CompleteNinePointRun();
+  // Does what the nine-point run's event asked: sends, sets the caption, shows the targets,
+  // solves and stores, tells the user, keeps the record.
+  void ApplyNinePointEffect(const NinePointEffect& effect);
 
   void LayoutFineTuneTargets();
   void FineTuneStep();

@@ -48,7 +48,7 @@ struct DialogState {
   std::uint64_t m_touchFrames = 0;  // touch frames handled, for LatestTouches
 
   // The procedures (procedure_states.h) and the finger on their current target, which they share.
-  NinePointRun m_ninePoint;
+  NinePointProcedure m_ninePoint;
   FineTuneProcedure m_fineTune;
   ShortcutProcedure m_shortcut;
   LedSetup m_led;

@@ -129,10 +129,7 @@ void Dialog::EndLedSetup() {
   }
   // The nine-point run forgets its target; a finished one is idle again. The last corner stays
   // recorded, so the touch-free frame after it starts an interrupted run over.
-  m_ninePoint.target = -1;
-  if (m_ninePoint.state == NinePointState::Finished) {
-    m_ninePoint.state = NinePointState::Idle;
-  }
+  m_ninePoint.LedSetupEnded();
   if (!m_ninePoint.Running()) {
     m_targets.Release();
   }

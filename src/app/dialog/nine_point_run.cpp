@@ -1,9 +1,11 @@
-// The nine-point calibration: Set System, its steps, and its end.
+// The nine-point calibration: Set System, its steps, and its end. The run itself is
+// NinePointProcedure; here its effects reach the host, the link and the records.
+#include <string>
+
 #include "app/dialog/control_ids.h"
 #include "app/dialog/dialog.h"
 #include "app/texts/texts.h"
 #include "calibration/quadrant_solve.h"
-#include "calibration/target_run.h"
 
 namespace quorix {
 
@@ -15,48 +17,16 @@ void Dialog::LayoutCalibrationTargets() {
 
 void Dialog::NinePointStep(NinePointRecord record) {
   SelectProcedure(Procedure::NinePoint);
+  const NinePointEffect effect = m_ninePoint.Step(record);
   LayoutCalibrationTargets();
   EnterFullScreen();
-
-  const std::int32_t i = m_ninePoint.target;
-  switch (MoveOfStep(i, NINE_POINTS - 1)) {
-    case StepMove::None:
-      break;
-    case StepMove::Next:
-      m_ninePoint.target = i + 1;
-      m_host.SetCaption(IDC_NINE_POINT_STEP,
-                        FormatText(TextId::NinePointStep, m_language, m_ninePoint.target + 2));
-      m_host.RequestRepaint();
-      break;
-    case StepMove::Last:
-      m_ninePoint.target = NINE_POINTS - 1;
-      m_host.SetCaption(IDC_NINE_POINT_STEP, Text(TextId::NinePointStart, m_language));
-      m_host.RequestRepaint();
-      break;
-    case StepMove::Restart:
-      RestartNinePointRun(record);
-      break;
-  }
+  ApplyNinePointEffect(effect);
 }
 
-void Dialog::RestartNinePointRun(NinePointRecord record) {
-  if (record == NinePointRecord::Start) {
-    StartRecord();
-  }
-  m_host.Pause(100);
-  const bool accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
-  m_host.Pause(100);
-  if (accepted) {
-    m_ninePoint.target = 0;
-    m_host.SetCaption(IDC_NINE_POINT_STEP, Text(TextId::NinePointSecond, m_language));
-    EnterFullScreen();
-    m_host.RequestRepaint();
-    NoteTouchOutputOff();
-  } else {
-    m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
-    m_ninePoint.Reset();
-    LeaveFullScreen();
-  }
+void Dialog::CompleteNinePointRun() {
+  ApplyNinePointEffect(m_ninePoint.Complete(
+      std::span<const Point, NINE_POINTS>(g_calibrationTargets.data(), NINE_POINTS),
+      ScreenSize{m_screenWidth, m_screenHeight}));
 }
 
 void Dialog::OnSetSystem() {
@@ -78,43 +48,76 @@ void Dialog::OnSetSystem() {
   }
 }
 
-void Dialog::FinishNinePointRun() {
-  const std::span<Point, NINE_POINTS> reference(m_ninePoint.reference.data(), NINE_POINTS);
-  ScaleToReference(std::span<const Point, NINE_POINTS>(g_calibrationTargets.data(), NINE_POINTS),
-                   ScreenSize{m_screenWidth, m_screenHeight}, reference);
-  // Corners out of order or a singular system fail the run instead of sending the sets.
-  const bool failed = !SolveQuadrants(m_ninePoint.measured, reference, m_quadCoef);
-  m_ninePoint.state = NinePointState::Finished;
-  LayoutCalibrationTargets();
-
-  bool sent = false;
-  if (!failed) {
-    const int accepted =
-        SendSequence({CMD_STORE_QUADRANTS_0_2, CMD_STORE_QUADRANTS_1_2, CMD_STORE_QUADRANT_3});
-    sent = accepted == 3;
-    if (sent) {
-      m_storedQuadCoef = m_quadCoef;
-      m_quadCoefStored = true;
+void Dialog::ApplyNinePointEffect(const NinePointEffect& effect) {
+  switch (effect.action) {
+    case NinePointAction::None:
+      break;
+    case NinePointAction::SendStart: {
+      if (effect.record == NinePointRecord::Start) {
+        StartRecord();
+      }
       m_host.Pause(100);
-    } else if (accepted > 0) {
-      m_quadCoefStored = false;  // the panel holds a mixture of old and new sets
+      const bool accepted = SendCommand(CMD_TOUCH_OUTPUT_OFF);
+      m_host.Pause(100);
+      ApplyNinePointEffect(m_ninePoint.StartAccepted(accepted));
+      break;
     }
-    if (sent) {
-      m_host.Message(MessageIcon::Information,
-                     Text(g_osMode == 1 ? TextId::CalDoneWin7 : TextId::CalDoneXp, m_language));
-    } else {
-      // The mapping did not reach the panel: say so rather than report success.
-      m_host.Message(MessageIcon::Error, Text(TextId::CommFail, m_language));
+    case NinePointAction::Caption:
+      m_host.SetCaption(IDC_NINE_POINT_STEP,
+                        effect.number != 0 ? FormatText(effect.text, m_language, effect.number)
+                                           : std::string(Text(effect.text, m_language)));
+      m_host.RequestRepaint();
+      break;
+    case NinePointAction::Started:
+      m_host.SetCaption(IDC_NINE_POINT_STEP, Text(effect.text, m_language));
+      EnterFullScreen();
+      m_host.RequestRepaint();
+      NoteTouchOutputOff();
+      break;
+    case NinePointAction::StartRefused:
+      m_host.Message(MessageIcon::None, Text(TextId::CommFail, m_language));
+      LeaveFullScreen();
+      break;
+    case NinePointAction::Solve: {
+      // Corners out of order or a singular system fail the run instead of sending the sets.
+      const NinePointRun& run = m_ninePoint.View();
+      const bool solved = SolveQuadrants(
+          run.measured, std::span<const Point, NINE_POINTS>(run.reference.data(), NINE_POINTS),
+          m_quadCoef);
+      LayoutCalibrationTargets();
+      ApplyNinePointEffect(m_ninePoint.Solved(solved));
+      break;
     }
-    RestoreTouchOutput();
-    KeepRecord(RecordProcedure::NinePoint);
-  } else {
-    m_host.Message(MessageIcon::Error, Text(TextId::CalFailed, m_language));
-  }
-  LeaveFullScreen();
-  m_host.RequestRepaint();
-  if (sent) {
-    m_host.NinePointStored(m_storedQuadCoef);
+    case NinePointAction::Store: {
+      const int accepted =
+          SendSequence({CMD_STORE_QUADRANTS_0_2, CMD_STORE_QUADRANTS_1_2, CMD_STORE_QUADRANT_3});
+      const bool sent = accepted == 3;
+      if (sent) {
+        m_storedQuadCoef = m_quadCoef;
+        m_quadCoefStored = true;
+        m_host.Pause(100);
+      } else if (accepted > 0) {
+        m_quadCoefStored = false;  // the panel holds a mixture of old and new sets
+      }
+      ApplyNinePointEffect(m_ninePoint.StoreResult(sent, g_osMode == 1));
+      break;
+    }
+    case NinePointAction::Ended:
+      if (effect.result == NinePointResult::Unsolved) {
+        m_host.Message(MessageIcon::Error, Text(effect.text, m_language));
+      } else {
+        m_host.Message(effect.result == NinePointResult::Stored ? MessageIcon::Information
+                                                                : MessageIcon::Error,
+                       Text(effect.text, m_language));
+        RestoreTouchOutput();
+        KeepRecord(RecordProcedure::NinePoint);
+      }
+      LeaveFullScreen();
+      m_host.RequestRepaint();
+      if (effect.result == NinePointResult::Stored) {
+        m_host.NinePointStored(m_storedQuadCoef);
+      }
+      break;
   }
 }
 

@@ -4,13 +4,11 @@
 namespace quorix {
 
 void Dialog::SelectProcedure(Procedure p) {
-  if (p == Procedure::NinePoint) {
-    m_ninePoint.state = NinePointState::Collecting;
-  } else {
-    m_ninePoint.Reset();
-  }
-  // The shortcut run's and the fine tune's steps make them collect (ShortcutProcedure::Step,
+  // Each procedure's step makes it collect (NinePointProcedure::Step, ShortcutProcedure::Step,
   // FineTuneProcedure::Step).
+  if (p != Procedure::NinePoint) {
+    m_ninePoint.TakenOver();
+  }
   if (p != Procedure::Shortcut) {
     m_shortcut.TakenOver();
   }
@@ -22,11 +20,7 @@ void Dialog::SelectProcedure(Procedure p) {
 }
 
 void Dialog::StopCollecting() {
-  const bool running = m_ninePoint.Running();
-  m_ninePoint.Reset();
-  if (running) {
-    m_ninePoint.state = NinePointState::Interrupted;
-  }
+  m_ninePoint.Interrupt();
   m_shortcut.TakenOver();
   m_fineTune.TakenOver();
   m_targets.Release();

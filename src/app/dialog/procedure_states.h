@@ -1,50 +1,19 @@
 // The dialog's procedures as state machines: one state enum and one struct of its own data each;
-// the fine tune and the shortcut run are classes of their own (app/procedures/). docs/design.md
-// draws them. The finger they share is the dialog's TargetRun: at most one of the
-// nine-point run, the fine tune and the shortcut run collects touches at a time, and each step
-// that starts or advances one of them sets the others back to Idle.
+// the nine-point run, the fine tune and the shortcut run are classes of their own
+// (app/procedures/). docs/design.md draws them. The finger they share is the dialog's TargetRun: at
+// most one of the nine-point run, the fine tune and the shortcut run collects touches at a time,
+// and each step that starts or advances one of them sets the others back to Idle.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "app/procedures/fine_tune_procedure.h"
+#include "app/procedures/nine_point_procedure.h"
 #include "app/procedures/shortcut_procedure.h"
 #include "base/touch_points.h"
-#include "calibration/quadrant_solve.h"
-#include "screen/target_layout.h"
 #include "sensing/top_corner_fit.h"
 
 namespace quorix {
-
-enum class NinePointState : std::uint8_t {
-  Idle,        // not started, a start was refused, or another procedure took over
-  Collecting,  // full screen: single-touch frames record the targets
-  // An LED setup started during the run: the window stays full screen and nothing is recorded;
-  // a touch-free frame after a recorded LED corner starts the run over.
-  Interrupted,
-  Finished,  // the ninth target was recorded and the run ended (its target stays 8)
-};
-
-struct NinePointRun {
-  NinePointState state = NinePointState::Idle;
-  std::int32_t target = -1;  // the current target, 0 .. 8; -1 before a start
-  // Where the panel saw each target, in panel coordinates.
-  std::array<Point, NINE_POINTS> measured{};
-  // The screen targets carried into the reference space 0 .. 1919 by 0 .. 1079.
-  CalibrationTargets reference{};
-
-  // From an accepted start until the run finishes: lifting a finger from a recorded target moves
-  // it on.
-  bool Running() const {
-    return state == NinePointState::Collecting || state == NinePointState::Interrupted;
-  }
-  void Reset() {
-    state = NinePointState::Idle;
-    target = -1;
-  }
-  friend bool operator==(const NinePointRun&, const NinePointRun&) = default;
-};
 
 // The corner the LED parameter setup expects, in the order the user touches them; Off while no
 // setup runs (also after one has ended).

@@ -97,8 +97,8 @@ const char* NameOf(DialogEvent event) {
 }
 
 Dialog::ProcedureMarks Dialog::MarkProcedures() const {
-  return {m_ninePoint.state,
-          m_ninePoint.target,
+  return {m_ninePoint.View().state,
+          m_ninePoint.View().target,
           m_fineTune.View().state,
           m_fineTune.View().target,
           m_shortcut.View().state,

@@ -165,7 +165,7 @@ void Dialog::KeepRecord(RecordProcedure procedure) {
   switch (procedure) {
     case RecordProcedure::NinePoint:
       record.targets = Points(g_calibrationTargets.data(), NINE_POINTS);
-      record.measured = Points(m_ninePoint.measured.data(), NINE_POINTS);
+      record.measured = Points(m_ninePoint.View().measured.data(), NINE_POINTS);
       record.coefficients = m_quadCoef;
       break;
     case RecordProcedure::FineTune:

@@ -30,9 +30,9 @@ void Dialog::HandleTouchFrame() {
   const Procedure procedure = TouchProcedure();
   // An interrupted nine-point run records nothing, but a touch-free frame still moves it on.
   const bool counts = m_touchCount != 1 || procedure != Procedure::NinePoint ||
-                      m_ninePoint.state == NinePointState::Collecting;
+                      m_ninePoint.View().state == NinePointState::Collecting;
   if (procedure != Procedure::None && counts) {
-    std::int32_t target = m_ninePoint.target;
+    std::int32_t target = m_ninePoint.View().target;
     std::int32_t targets = NINE_POINTS;
     if (procedure == Procedure::FineTune) {
       target = m_fineTune.View().target;
@@ -43,10 +43,10 @@ void Dialog::HandleTouchFrame() {
     }
     switch (m_targets.Frame(m_touchCount, target == targets - 1)) {
       case TargetRun::Step::Recorded:
-        RecordTarget(procedure, target, Point{m_touch.x1, m_touch.y1});
+        RecordTarget(procedure, Point{m_touch.x1, m_touch.y1});
         break;
       case TargetRun::Step::Done:
-        RecordTarget(procedure, target, Point{m_touch.x1, m_touch.y1});
+        RecordTarget(procedure, Point{m_touch.x1, m_touch.y1});
         FinishProcedure(procedure);
         break;
       case TargetRun::Step::Advance:
@@ -62,12 +62,10 @@ void Dialog::HandleTouchFrame() {
   }
 }
 
-void Dialog::RecordTarget(Procedure p, std::int32_t i, const Point& at) {
+void Dialog::RecordTarget(Procedure p, const Point& at) {
   switch (p) {
     case Procedure::NinePoint:
-      if (i >= 0 && i < static_cast<std::int32_t>(NINE_POINTS)) {
-        m_ninePoint.measured[static_cast<std::size_t>(i)] = at;
-      }
+      m_ninePoint.Target(at);
       break;
     case Procedure::FineTune:
       m_fineTune.Target(at, m_shadowLeft, m_shadowRight);
@@ -84,7 +82,7 @@ void Dialog::RecordTarget(Procedure p, std::int32_t i, const Point& at) {
 void Dialog::FinishProcedure(Procedure p) {
   switch (p) {
     case Procedure::NinePoint:
-      FinishNinePointRun();
+      CompleteNinePointRun();
       break;
     case Procedure::FineTune:
       CompleteFineTune();
