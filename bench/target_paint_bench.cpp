@@ -53,7 +53,7 @@ PaintState View(std::size_t view) {
   s.fineTuneActive = v.fineTuneActive;
   s.fineTuneIndex = v.fineTuneIndex;
   s.ledStep = v.ledStep;
-  s.ledSpanCountRight = 1;
+  s.ledCornerSeen = true;
   return s;
 }
 

@@ -52,6 +52,8 @@ TEST(DialogLedProcedure, AcceptedStartWaitsAtTheLeftTopCornerWithFreshReferences
   h.dlg.OnCommand(IDC_AUTO_SET_PARA);
 
   EXPECT_EQ(h.log.Lines(), (Log{"send 02 00 ok"}));
+  EXPECT_EQ(h.st.m_led.View().state, LedSetupState::BuildingReference);
+  EXPECT_TRUE(h.host.ledCornersShown);
   EXPECT_EQ(Picture(h).ledStep, LedStep::LeftTop);
   EXPECT_EQ(Picture(h).pointTaken, 0);
   EXPECT_EQ(h.st.m_frame.referenceCountLeft, 5);
@@ -75,6 +77,7 @@ TEST(DialogLedProcedure, RefusedStartStopsTheOtherProceduresAllTheSame) {
     h.dlg.OnCommand(IDC_AUTO_SET_PARA);
     EXPECT_EQ(h.log.Lines(), (Log{"send 02 00 refused"}));  // and no message
     EXPECT_EQ(Picture(h).ledStep, LedStep::Off);
+    EXPECT_FALSE(h.host.ledCornersShown);
     EXPECT_TRUE(h.st.m_frame == before);
     EXPECT_EQ(Picture(h).ninePointCollecting, 0);
     EXPECT_EQ(Picture(h).pointIndex, -1);
@@ -96,8 +99,9 @@ TEST(DialogLedProcedure, CornerFramesCountOnlyWhenTheCornerIsSeen) {
 
   // Two right spans at the left top corner: neither counted nor recorded.
   Frames(h, left, twoRight, 60);
-  EXPECT_EQ(Picture(h).ledSpanCountLeft, 1);
-  EXPECT_EQ(Picture(h).ledSpanCountRight, 2);
+  EXPECT_EQ(h.st.m_led.View().spanCountLeft, 1);
+  EXPECT_EQ(h.st.m_led.View().spanCountRight, 2);
+  EXPECT_FALSE(Picture(h).ledCornerSeen);
   EXPECT_EQ(h.st.m_targets.HoldFrames(), 0);
   EXPECT_EQ(Picture(h).pointTaken, 0);
   EXPECT_EQ(h.st.g_panel.R_end, initialEnd);
@@ -180,7 +184,7 @@ TEST(DialogLedProcedure, EachCornerRecordsItsEdgeOfTheSortedSpans) {
     ScratchDirectory scratch;  // the right top corner reads para1.txt: there is none here
     CurrentDirectory cwd(scratch.Path());
     DialogHarness h;
-    h.st.m_led.step = c.step;
+    DialogTestPeer::PutLedSetupAt(h.dlg, c.step);
     h.st.g_panel.refPixel_R = 470;  // where the left top corner was seen
     MirrorTopCorners(h, 85 - 36, 470 - 442);
     const PanelParameters before = h.st.g_panel;
@@ -263,7 +267,7 @@ TEST(DialogLedProcedure, RightTopCornerReadsTheGeometrySendsTheParametersAndEnds
     for (const auto& [code, type] : c.refused) {
       h.link.Refuse(code, type);
     }
-    h.st.m_led.step = LedStep::RightTop;
+    DialogTestPeer::PutLedSetupAt(h.dlg, LedStep::RightTop);
     h.st.g_panel.L1 = 1000;
     h.st.g_panel.H1 = 1000;
     h.st.g_panel.refPixel_R = 470;
@@ -314,7 +318,7 @@ TEST(DialogLedProcedure, ReadsTheGeometryFileItWasGiven) {
   CurrentDirectory cwd(scratch.Path());
   DialogHarness h;
   h.dlg.SetGeometryFile(given);
-  h.st.m_led.step = LedStep::RightTop;
+  DialogTestPeer::PutLedSetupAt(h.dlg, LedStep::RightTop);
   h.st.g_panel.refPixel_R = 470;
   Frames(h, {80, 90}, MirrorTopCorners(h, 85 - 47, 470 - 431), 51);
   EXPECT_EQ(Picture(h).ledOutcome, LedOutcome::Stored);
@@ -351,7 +355,7 @@ TEST(DialogLedProcedure, TheLastCornerGivesTheTouchOutputBack) {
     ScratchDirectory scratch;
     CurrentDirectory cwd(scratch.Path());
     DialogHarness h;
-    h.st.m_led.step = LedStep::RightTop;
+    DialogTestPeer::PutLedSetupAt(h.dlg, LedStep::RightTop);
     h.st.g_panel.refPixel_R = 470;
     h.st.m_touchOutputOn = c.outputOn;
     h.st.m_touchOutputWanted = c.wanted;

@@ -87,7 +87,7 @@ TEST(DialogProcedureTrace, TellsEachChangeOnceWithTheEventThatCausedIt) {
        [](DialogHarness& h) { h.dlg.OnCommand(IDC_NINE_POINT_STEP); },
        [](DialogHarness& h) { h.dlg.OnCommand(IDC_AUTO_SET_PARA); },
        {"nine-point Collecting -> Interrupted 0 -> -1 on command 1008",
-        "led-setup Off -> LeftTop -1 -> -1 on command 1008"}},
+        "led-setup Off -> BuildingReference -1 -> 0 on command 1008"}},
   };
   for (const Case& c : cases) {
     DialogHarness h;

@@ -60,7 +60,7 @@ void RunFineTune(DialogHarness& h) {
 void RunLedSetup(DialogHarness& h) {
   h.Lift();  // the panel reports its parameters before the setup starts
   h.dlg.OnCommand(IDC_AUTO_SET_PARA);
-  h.st.m_led.step = LedStep::RightTop;
+  DialogTestPeer::PutLedSetupAt(h.dlg, LedStep::RightTop);
   h.st.g_panel.refPixel_R = 470;  // where the left top corner was seen
   // The near sensors see the two top corners as mirror images under the offsets 49 and 28 that
   // the file gives.

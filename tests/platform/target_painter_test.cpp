@@ -257,8 +257,7 @@ TEST(TargetPainterTest, PaintStatesCompareEveryInput) {
       [](PaintState& s) { s.fineTuneActive = 1; },
       [](PaintState& s) { s.fineTuneIndex = 0; },
       [](PaintState& s) { s.ledStep = LedStep::LeftTop; },
-      [](PaintState& s) { s.ledSpanCountLeft = 1; },
-      [](PaintState& s) { s.ledSpanCountRight = 1; },
+      [](PaintState& s) { s.ledCornerSeen = true; },
       [](PaintState& s) { s.drawOffsetY = 1; },
       [](PaintState& s) { s.calibrationTargets[8].y += 1; },
       [](PaintState& s) { s.fineTuneTargets[11][0] += 0.5; },
@@ -273,8 +272,6 @@ TEST(TargetPainterTest, PaintStatesCompareEveryInput) {
 // The corner arrow: which picture lands where.
 struct ArrowCase {
   LedStep ledStep;
-  int left;
-  int right;
   bool taken;
   bool shown;
   ArrowCorner corner;
@@ -297,26 +294,24 @@ QPoint ArrowOrigin(ArrowCorner corner, int w, int h) {
 
 TEST(TargetPainterTest, CornerArrow) {
   const ArrowCase cases[] = {
-      {LedStep::Off, 1, 1, false, false, ArrowCorner::UpperLeft, false},
-      {LedStep::LeftTop, 0, 1, false, true, ArrowCorner::UpperLeft, true},
-      {LedStep::LeftTop, 1, 2, false, true, ArrowCorner::UpperLeft, false},
-      {LedStep::LeftBottom, 2, 0, false, true, ArrowCorner::LowerLeft, true},
-      {LedStep::LeftBottom, 3, 1, false, true, ArrowCorner::LowerLeft, false},
-      {LedStep::LeftBottom, 0, 1, false, true, ArrowCorner::LowerLeft, false},
-      {LedStep::RightBottom, 0, 3, false, true, ArrowCorner::LowerRight, false},
-      {LedStep::RightBottom, 0, 1, false, true, ArrowCorner::LowerRight, true},
-      {LedStep::RightTop, 1, 0, false, true, ArrowCorner::UpperRight, true},
-      {LedStep::RightTop, 2, 1, false, true, ArrowCorner::UpperRight, false},
-      {LedStep::LeftTop, 1, 1, true, false, ArrowCorner::UpperLeft, false},
-      {LedStep::RightBottom, 1, 1, true, false, ArrowCorner::UpperLeft, false},
+      {LedStep::Off, false, false, ArrowCorner::UpperLeft, false},
+      {LedStep::LeftTop, false, true, ArrowCorner::UpperLeft, true},
+      {LedStep::LeftTop, false, true, ArrowCorner::UpperLeft, false},
+      {LedStep::LeftBottom, false, true, ArrowCorner::LowerLeft, true},
+      {LedStep::LeftBottom, false, true, ArrowCorner::LowerLeft, false},
+      {LedStep::RightBottom, false, true, ArrowCorner::LowerRight, false},
+      {LedStep::RightBottom, false, true, ArrowCorner::LowerRight, true},
+      {LedStep::RightTop, false, true, ArrowCorner::UpperRight, true},
+      {LedStep::RightTop, false, true, ArrowCorner::UpperRight, false},
+      {LedStep::LeftTop, true, false, ArrowCorner::UpperLeft, false},
+      {LedStep::RightBottom, true, false, ArrowCorner::UpperLeft, false},
   };
   const int w = 400;
   const int h = 300;
   for (const ArrowCase& c : cases) {
     PaintState s;
     s.ledStep = c.ledStep;
-    s.ledSpanCountLeft = c.left;
-    s.ledSpanCountRight = c.right;
+    s.ledCornerSeen = c.green;
     s.pointTaken = c.taken ? 1 : 0;
     const QImage img = Render(s, w, h);
     for (ArrowCorner corner : {ArrowCorner::UpperLeft, ArrowCorner::LowerLeft,
@@ -329,9 +324,8 @@ TEST(TargetPainterTest, CornerArrow) {
       } else {
         expected.fill(QColor(240, 240, 240));
       }
-      EXPECT_EQ(area, expected) << "ledStep " << static_cast<int>(c.ledStep) << " left " << c.left
-                                << " right " << c.right << " taken " << c.taken << " corner "
-                                << static_cast<int>(corner);
+      EXPECT_EQ(area, expected) << "ledStep " << static_cast<int>(c.ledStep) << " taken " << c.taken
+                                << " corner " << static_cast<int>(corner);
     }
   }
 }

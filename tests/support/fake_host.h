@@ -35,6 +35,7 @@ class FakeHost : public IDialogHost {
   void WindowFullScreen() override { m_log.Add("fullscreen"); }
   void WindowNormal() override { m_log.Add("normal"); }
   void WindowHidden() override { m_log.Add("hidden"); }
+  void LedCornerDisplay(bool shown, bool) override { ledCornersShown = shown; }
   void RequestRepaint() override {}
   void Message(MessageIcon icon, const std::string& text) override;
   bool Question(const std::string&, const std::string&) override { return answerYes; }
@@ -55,6 +56,7 @@ class FakeHost : public IDialogHost {
   bool realPauses = false;  // pauses wait as long as asked
 
   // --- What happened ---
+  bool ledCornersShown = false;  // the LED setup's corner display is up
   EventLog& Events() { return m_log; }
   const EventLog& Events() const { return m_log; }
   // Whether the log has a message box with this text (any icon) at or after position `from`.

@@ -113,10 +113,10 @@ void ScriptedHost::TouchFrameHandled(const ShadowList& left, const ShadowList& r
 
 void ScriptedHost::ProcedureChanged(const ProcedureTransition& t) {
   m_out << "trace: " << NameOf(t.procedure) << ' ' << t.stateBefore << " -> " << t.stateAfter;
-  if (t.procedure != TracedProcedure::LedSetup) {
-    m_out << " (" << (t.procedure == TracedProcedure::Shortcut ? "corner " : "target ")
-          << t.stepBefore << " -> " << t.stepAfter << ')';
-  }
+  const bool corners =
+      t.procedure == TracedProcedure::Shortcut || t.procedure == TracedProcedure::LedSetup;
+  m_out << " (" << (corners ? "corner " : "target ") << t.stepBefore << " -> " << t.stepAfter
+        << ')';
   m_out << " on " << NameOf(t.event);
   if (t.event == DialogEvent::Command) {
     m_out << ' ' << t.command;

@@ -118,9 +118,13 @@ bool Dialog::DropProcedures() {
   m_fineTune.Cancel();
   StopCollecting();
   m_ninePoint.Cancel();
-  m_led.step = LedStep::Off;
-  m_frame.referenceCountLeft = 0;
-  m_frame.referenceCountRight = 0;
+  if (m_led.Running()) {
+    m_led.Cancel();
+    // The reader publishes frames again, whether or not the references were built.
+    m_frame.referenceCountLeft = 0;
+    m_frame.referenceCountRight = 0;
+    m_host.LedCornerDisplay(false, false);
+  }
   return fullScreen;
 }
 

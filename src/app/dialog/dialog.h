@@ -121,7 +121,8 @@ class Dialog : private DialogState {
     std::int32_t fineTuneTarget;
     ShortcutState shortcut;
     std::int32_t shortcutCorner;
-    LedStep led;
+    LedSetupState led;
+    LedStep ledCorner;
   };
   ProcedureMarks MarkProcedures() const;
   // Tells the procedure trace, when one is set, of each procedure whose marks differ from
@@ -150,6 +151,8 @@ class Dialog : private DialogState {
   // --- Window modes and the touch output ---
   void EnterFullScreen();
   void LeaveFullScreen();
+  // A nine-point run or a fine tune shows its targets on the full-screen display.
+  bool TargetsShown() const;
   void ToggleTouchOutput();
   void SetTouchOutputCaption();
   // After an accepted procedure start: the dialog's touch output state follows the panel's.
@@ -217,10 +220,12 @@ class Dialog : private DialogState {
 
   void StartLedProcedure();
   void LedProcedureStep();
-  void RecordLedCorner(int spansRight);
-  void NextLedCorner();
-  // After the last corner: the geometry file, the bases and offsets, the stores; then the end.
-  void FinishLedSetup();
+  // Does what the LED setup's event asked: sends, builds the references, records a corner in the
+  // parameters, computes and stores, ends.
+  void ApplyLedEffect(const LedEffect& effect);
+  // Records the corner's measured shadows in the parameters; returns what the sensor nearer to a
+  // top corner saw of the finger there.
+  NearCornerShadow RecordLedCorner(LedStep corner);
   // The setup is over: the touch output and an interrupted nine-point run as they should be.
   void EndLedSetup();
 

@@ -28,6 +28,14 @@ class IDialogHost {
   virtual void WindowFullScreen() = 0;
   virtual void WindowNormal() = 0;
   virtual void WindowHidden() = 0;
+  // The LED setup's display: the full screen with arrows at its corners, wherever the setup was
+  // started from (`shown`), and its end (not `shown`), after which the full screen stays only when
+  // a procedure's targets are shown on it (`keepFullScreen`). Hosts that draw no corners keep
+  // the default.
+  virtual void LedCornerDisplay(bool shown, bool keepFullScreen) {
+    (void)shown;
+    (void)keepFullScreen;
+  }
   virtual void RequestRepaint() = 0;
   // A message box with an OK button; blocks until it is closed.
   virtual void Message(MessageIcon icon, const std::string& text) = 0;

@@ -51,7 +51,7 @@ struct DialogState {
   NinePointProcedure m_ninePoint;
   FineTuneProcedure m_fineTune;
   ShortcutProcedure m_shortcut;
-  LedSetup m_led;
+  LedSetupProcedure m_led;
   PanelParameters m_ledPanelBefore;  // what a failed LED setup leaves the parameters at
   TargetRun m_targets;
 

@@ -12,6 +12,11 @@ class DialogTestPeer {
   // The frame steps on the span lists as they are in the state, for lists that no report carries.
   static void HandleTouchFrame(Dialog& dlg) { dlg.HandleTouchFrame(); }
   static void LedProcedureStep(Dialog& dlg) { dlg.LedProcedureStep(); }
+  // An LED setup that has built its references and expects `corner`.
+  static void PutLedSetupAt(Dialog& dlg, LedStep corner) {
+    dlg.m_led.state = LedSetupState::Corners;
+    dlg.m_led.step = corner;
+  }
 };
 
 }  // namespace quorix

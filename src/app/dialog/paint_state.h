@@ -17,8 +17,7 @@ struct PaintState {
   bool fineTuneActive = false;
   std::int32_t fineTuneIndex = -1;
   LedStep ledStep = LedStep::Off;  // the LED setup's corner; Off while none runs
-  std::int32_t ledSpanCountLeft = 0;
-  std::int32_t ledSpanCountRight = 0;
+  bool ledCornerSeen = false;      // the sensors see the finger at that corner: its arrow is green
   std::int32_t drawOffsetY = 0;
   // The shortcut run: collecting its corners, how many it has (4 or 8), the corner it expects
   // (0 .. corners - 1, -1 before a start; area 1 at 0 .. 3, area 2 at 4 .. 7, each upper-left,

@@ -15,7 +15,7 @@ void Dialog::SelectProcedure(Procedure p) {
   if (p != Procedure::FineTune) {
     m_fineTune.TakenOver();
   }
-  m_led.outcome = LedOutcome::None;
+  m_led.ForgetOutcome();
   m_targets.Release();
 }
 
@@ -44,8 +44,7 @@ bool Dialog::ProcedureRunning() const {
 }
 
 RunningProcedure Dialog::Running() const {
-  // The LED setup's reference build counts frames; it collects no touches.
-  if (m_led.Running() || m_frame.referenceCountLeft > 0 || m_frame.referenceCountRight > 0) {
+  if (m_led.Running()) {
     return RunningProcedure::LedSetup;
   }
   switch (TouchProcedure()) {

@@ -60,6 +60,18 @@ const char* NameOf(LedStep step) {
   return "?";
 }
 
+const char* NameOf(LedSetupState state) {
+  switch (state) {
+    case LedSetupState::Off:
+      return "Off";
+    case LedSetupState::BuildingReference:
+      return "BuildingReference";
+    case LedSetupState::Corners:
+      return "Corners";
+  }
+  return "?";
+}
+
 const char* NameOf(TracedProcedure procedure) {
   switch (procedure) {
     case TracedProcedure::NinePoint:
@@ -97,13 +109,9 @@ const char* NameOf(DialogEvent event) {
 }
 
 Dialog::ProcedureMarks Dialog::MarkProcedures() const {
-  return {m_ninePoint.View().state,
-          m_ninePoint.View().target,
-          m_fineTune.View().state,
-          m_fineTune.View().target,
-          m_shortcut.View().state,
-          m_shortcut.View().corner,
-          m_led.step};
+  return {m_ninePoint.View().state, m_ninePoint.View().target, m_fineTune.View().state,
+          m_fineTune.View().target, m_shortcut.View().state,   m_shortcut.View().corner,
+          m_led.View().state,       m_led.View().step};
 }
 
 void Dialog::TraceTransitions(const ProcedureMarks& before, DialogEvent event, int command) {
@@ -132,7 +140,12 @@ void Dialog::TraceTransitions(const ProcedureMarks& before, DialogEvent event, i
          after.fineTuneTarget);
   report(TracedProcedure::Shortcut, before.shortcut, after.shortcut, before.shortcutCorner,
          after.shortcutCorner);
-  report(TracedProcedure::LedSetup, before.led, after.led, -1, -1);
+  // The LED setup's step is its corner: LeftTop 0 .. RightTop 3, Off -1.
+  auto corner = [](LedStep step) {
+    return step == LedStep::Off ? -1 : static_cast<std::int32_t>(step);
+  };
+  report(TracedProcedure::LedSetup, before.led, after.led, corner(before.ledCorner),
+         corner(after.ledCorner));
 }
 
 }  // namespace quorix

@@ -28,8 +28,8 @@ struct ProcedureTransition {
   TracedProcedure procedure = TracedProcedure::NinePoint;
   const char* stateBefore = "";  // NameOf the state at the entry point's start
   const char* stateAfter = "";   // and at its end
-  // The target (nine-point run, fine tune) or corner (shortcut run) before and after; -1 for
-  // none. The LED setup's step is its state: both stay -1.
+  // The target (nine-point run, fine tune) or corner (shortcut run, LED setup) before and after;
+  // -1 for none.
   std::int32_t stepBefore = -1;
   std::int32_t stepAfter = -1;
   DialogEvent event = DialogEvent::Command;

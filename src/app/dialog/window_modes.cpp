@@ -25,6 +25,10 @@ void Dialog::LeaveFullScreen() {
   m_drawOffsetY = m_savedDrawOffsetY;
 }
 
+bool Dialog::TargetsShown() const {
+  return m_ninePoint.View().state == NinePointState::Collecting || m_fineTune.Collecting();
+}
+
 void Dialog::RestoreTouchOutput() {
   if (m_touchOutputWanted && !m_touchOutputOn) {
     ToggleTouchOutput();

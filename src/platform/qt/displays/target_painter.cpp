@@ -166,8 +166,7 @@ void DrawCornerArrow(QPainter& painter, QSize client, const PaintState& s) {
     case LedStep::Off:
       break;
   }
-  const bool green = LedCornerSeen(s.ledStep, s.ledSpanCountLeft, s.ledSpanCountRight);
-  painter.drawImage(at, CornerArrow(corner, green));
+  painter.drawImage(at, CornerArrow(corner, s.ledCornerSeen));
 }
 
 }  // namespace

@@ -250,25 +250,22 @@ void MainWindow::PicturePublished() {
       ShowServiceControls();
     }
   }
-  FollowLedSetup();
   FollowShortcutRun();
   update();
 }
 
-void MainWindow::FollowLedSetup() {
+void MainWindow::FollowLedCorners(bool shown, bool keepFullScreen) {
   // The LED setup points to the screen's corners: its arrows go to the corners of the full
   // screen, wherever the setup was started from.
-  const PaintState state = m_worker.Snapshot();
-  const bool running = state.ledStep != LedStep::Off;
-  if (running && !m_ledFullScreen) {
+  if (shown && !m_ledFullScreen) {
     m_ledFullScreen = true;
     if (!m_fullScreen) {
       ShowFullScreenMode();
     }
-  } else if (!running && m_ledFullScreen) {
+  } else if (!shown && m_ledFullScreen) {
     m_ledFullScreen = false;
     // A procedure that took over keeps its display.
-    if (m_fullScreen && GuidanceFor(state).kind == Guidance::Kind::None) {
+    if (m_fullScreen && !keepFullScreen) {
       ShowNormalMode();
     }
   }

@@ -68,6 +68,10 @@ class MainWindow : public QWidget {
   // hidden (the dialog's showing and hiding meanwhile takes effect in the normal window); one
   // line of guidance over the targets and arrows.
   void ShowFullScreenMode();
+  // The LED setup's corner display: the full screen while the setup runs (`shown`), and after it
+  // the normal window again when the setup put the full screen up and no procedure's targets
+  // keep it (`keepFullScreen`).
+  void FollowLedCorners(bool shown, bool keepFullScreen);
   // The normal window with its caption, where it was before the full-screen display.
   void ShowNormalMode();
   void AddMenuEntry(int id, const QString& text);
@@ -180,9 +184,6 @@ class MainWindow : public QWidget {
   // The worker has published a new picture (the first one follows the initialisation).
   void PicturePublished();
   void UpdateStatusLine();
-  // Shows the full-screen display while the LED setup runs and the normal window after it, when
-  // the setup was started from the normal window.
-  void FollowLedSetup();
   // The status line names the shortcut run's next corner, and how the run ended.
   void FollowShortcutRun();
   void ShowServiceControls();

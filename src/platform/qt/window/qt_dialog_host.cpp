@@ -144,6 +144,10 @@ void QtDialogHost::WindowFullScreen() {
   Post([](MainWindow& w) { w.ShowFullScreenMode(); });
 }
 
+void QtDialogHost::LedCornerDisplay(bool shown, bool keepFullScreen) {
+  Post([shown, keepFullScreen](MainWindow& w) { w.FollowLedCorners(shown, keepFullScreen); });
+}
+
 void QtDialogHost::WindowNormal() {
   Post([](MainWindow& w) { w.ShowNormalMode(); });
 }

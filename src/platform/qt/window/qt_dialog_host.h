@@ -53,6 +53,7 @@ class QtDialogHost : public IDialogHost {
   void WindowFullScreen() override;
   void WindowNormal() override;
   void WindowHidden() override;
+  void LedCornerDisplay(bool shown, bool keepFullScreen) override;
   void RequestRepaint() override;
   void Message(MessageIcon icon, const std::string& text) override;
   void CaptionedMessage(const std::string& caption, const std::string& text) override;
