@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stack/edid.h"
+#include "stack/expected_mapping.h"
 
 namespace quorix {
 namespace {
@@ -131,6 +134,319 @@ TEST(DesktopMappingEdid, RejectsWhatIsNoEdid) {
       {}, std::vector<std::uint8_t>(good.begin(), good.begin() + 127), badHeader, badSum};
   for (const std::vector<std::uint8_t>& edid : cases) {
     EXPECT_FALSE(ParseEdid(edid).has_value()) << edid.size() << " bytes";
+  }
+}
+
+// ---- The X matrix ----
+
+DesktopScreen Screen(const char* connector, int x, int y, int width, int height,
+                     ScreenRotation rotation = ScreenRotation::Deg0) {
+  DesktopScreen s;
+  s.connector = connector;
+  s.x = x;
+  s.y = y;
+  s.width = width;
+  s.height = height;
+  s.rotation = rotation;
+  return s;
+}
+
+struct Layout {
+  const char* name;
+  Desktop desktop;
+  std::vector<XMatrix> matrices;  // each screen's, in order
+};
+
+std::vector<Layout> Layouts() {
+  DesktopScreen hiDpi = Screen("eDP-1", 0, 0, 1920, 1080);  // 3840x2160 at scale 2
+  hiDpi.scale = 2;
+  DesktopScreen mirrored = Screen("DP-1", 0, 0, 1920, 1080);
+  mirrored.reflectX = true;
+  DesktopScreen leftMirrored = Screen("DP-1", 0, 0, 1080, 1920, ScreenRotation::Deg90);
+  leftMirrored.reflectX = true;
+  const double third = 1.0 / 3;
+  return {
+      {"one screen",
+       {{Screen("DP-1", 0, 0, 1920, 1080)}, 1920, 1080},
+       {{1, 0, 0, 0, 1, 0, 0, 0, 1}}},
+      {"side by side",
+       {{Screen("DP-1", 0, 0, 1920, 1080), Screen("HDMI-A-1", 1920, 0, 1920, 1080)}, 3840, 1080},
+       {{0.5, 0, 0, 0, 1, 0, 0, 0, 1}, {0.5, 0, 0.5, 0, 1, 0, 0, 0, 1}}},
+      {"stacked",
+       {{Screen("DP-1", 0, 0, 1920, 1080), Screen("DP-2", 0, 1080, 1920, 1080)}, 1920, 2160},
+       {{1, 0, 0, 0, 0.5, 0, 0, 0, 1}, {1, 0, 0, 0, 0.5, 0.5, 0, 0, 1}}},
+      // The root is 1280 high: 1080/1280 = 0.84375, 200/1280 = 0.15625.
+      {"second lower by 200",
+       {{Screen("DP-1", 0, 0, 1920, 1080), Screen("DP-2", 1920, 200, 1920, 1080)}, 3840, 1280},
+       {{0.5, 0, 0, 0, 0.84375, 0, 0, 0, 1}, {0.5, 0, 0.5, 0, 0.84375, 0.15625, 0, 0, 1}}},
+      // The root is 4480 wide: 2560 is 4/7 of it, 1920 3/7; 1080 is 3/4 of 1440.
+      {"2560x1440 and 1920x1080",
+       {{Screen("DP-1", 0, 0, 2560, 1440), Screen("HDMI-A-1", 2560, 0, 1920, 1080)}, 4480, 1440},
+       {{4.0 / 7, 0, 0, 0, 1, 0, 0, 0, 1}, {3.0 / 7, 0, 4.0 / 7, 0, 0.75, 0, 0, 0, 1}}},
+      // Turned right, the monitor's top edge is on its left: the panel's y runs along the
+      // screen's x (1080/3000 = 0.36 wide from 0.64), its x up from the bottom.
+      {"second turned right",
+       {{Screen("DP-1", 0, 0, 1920, 1080),
+         Screen("DP-2", 1920, 0, 1080, 1920, ScreenRotation::Deg270)},
+        3000,
+        1920},
+       {{0.64, 0, 0, 0, 0.5625, 0, 0, 0, 1}, {0, 0.36, 0.64, -1, 0, 1, 0, 0, 1}}},
+      // Turned left, the top edge is on the right: the panel's y runs leftwards from the
+      // screen's right edge, its x downwards.
+      {"second turned left",
+       {{Screen("DP-1", 0, 0, 1920, 1080),
+         Screen("DP-2", 1920, 0, 1080, 1920, ScreenRotation::Deg90)},
+        3000,
+        1920},
+       {{0.64, 0, 0, 0, 0.5625, 0, 0, 0, 1}, {0, -0.36, 1, 1, 0, 0, 0, 0, 1}}},
+      {"upside down",
+       {{Screen("DP-1", 0, 0, 1920, 1080, ScreenRotation::Deg180)}, 1920, 1080},
+       {{-1, 0, 1, 0, -1, 1, 0, 0, 1}}},
+      {"mirrored left to right", {{mirrored}, 1920, 1080}, {{-1, 0, 1, 0, 1, 0, 0, 0, 1}}},
+      // Turned left and then mirrored: the panel's y now runs rightwards from the left edge.
+      {"turned left and mirrored", {{leftMirrored}, 1080, 1920}, {{0, 1, 0, 1, 0, 0, 0, 0, 1}}},
+      // The rectangle is the logical one; the scale does not enter the matrix.
+      {"scale 2 beside scale 1",
+       {{hiDpi, Screen("DP-1", 1920, 0, 1920, 1080)}, 3840, 1080},
+       {{0.5, 0, 0, 0, 1, 0, 0, 0, 1}, {0.5, 0, 0.5, 0, 1, 0, 0, 0, 1}}},
+      // Two screens in a root three screens wide (a third switched off).
+      {"root wider than the screens",
+       {{Screen("DP-1", 0, 0, 1920, 1080), Screen("DP-2", 1920, 0, 1920, 1080)}, 5760, 1080},
+       {{third, 0, 0, 0, 1, 0, 0, 0, 1}, {third, 0, third, 0, 1, 0, 0, 0, 1}}},
+  };
+}
+
+TEST(DesktopMappingX, MatrixIsWhatMapToOutputSets) {
+  for (const Layout& layout : Layouts()) {
+    ASSERT_EQ(layout.matrices.size(), layout.desktop.screens.size()) << layout.name;
+    for (std::size_t s = 0; s < layout.matrices.size(); ++s) {
+      const DesktopScreen& screen = layout.desktop.screens[s];
+      const XMatrix m = XMapToOutputMatrix(layout.desktop, screen);
+      for (std::size_t k = 0; k < 9; ++k) {
+        EXPECT_NEAR(m[k], layout.matrices[s][k], 1e-9)
+            << layout.name << ", " << screen.connector << ", number " << k;
+      }
+    }
+  }
+}
+
+TEST(DesktopMappingX, ArgumentsAreNineShortNumbers) {
+  struct Case {
+    XMatrix matrix;
+    const char* arguments;
+  };
+  const Case cases[] = {
+      {{0.5, 0, 0.5, 0, 1, 0, 0, 0, 1}, "0.5 0 0.5 0 1 0 0 0 1"},
+      {{0, -0.36, 1, 1, -0.0, 0, 0, 0, 1}, "0 -0.36 1 1 0 0 0 0 1"},
+      {{3.0 / 7, 0, 4.0 / 7, 0, 0.75, 0, 0, 0, 1}, "0.428571429 0 0.571428571 0 0.75 0 0 0 1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(XMatrixArguments(c.matrix), c.arguments);
+  }
+}
+
+const Layout& LayoutNamed(const std::vector<Layout>& layouts, std::string_view name) {
+  for (const Layout& l : layouts) {
+    if (l.name == name) {
+      return l;
+    }
+  }
+  throw std::logic_error("no layout " + std::string(name));
+}
+
+TEST(DesktopMappingX, SetMatrixAgainstThePanelsScreen) {
+  const std::vector<Layout> layouts = Layouts();
+  struct Case {
+    const char* layout;
+    std::size_t panel;    // the panel's screen
+    const char* printed;  // as `xinput list-props` prints it
+    MappingVerdict verdict;
+    const char* screen;
+  };
+  const char* identity =
+      "1.000000, 0.000000, 0.000000, 0.000000, 1.000000, 0.000000, "
+      "0.000000, 0.000000, 1.000000";
+  const Case cases[] = {
+      {"one screen", 0, identity, MappingVerdict::Right, "DP-1"},
+      {"side by side", 1, identity, MappingVerdict::SpreadOverDesktop, ""},
+      {"side by side", 1,
+       "0.500000, 0.000000, 0.500000, 0.000000, 1.000000, 0.000000, 0.000000, 0.000000, 1.000000",
+       MappingVerdict::Right, "HDMI-A-1"},
+      {"side by side", 1,
+       "0.500000, 0.000000, 0.000000, 0.000000, 1.000000, 0.000000, 0.000000, 0.000000, 1.000000",
+       MappingVerdict::OtherScreen, "DP-1"},
+      {"side by side", 0, "0.5 0 0 0 1 0 0 0 1", MappingVerdict::Right, "DP-1"},
+      {"side by side", 1, "0.5 0 0.501 0 1 0 0 0 1", MappingVerdict::Other, ""},
+      {"stacked", 1, "1 0 0 0 0.5 0 0 0 1", MappingVerdict::OtherScreen, "DP-1"},
+      {"second lower by 200", 1, "0.5 0 0.5 0 0.84375 0.15625 0 0 1", MappingVerdict::Right,
+       "DP-2"},
+      {"second lower by 200", 1, "0.5 0 0.5 0 1 0 0 0 1", MappingVerdict::Other, ""},
+      // six decimals are within the tolerance of 3/7 and 4/7
+      {"2560x1440 and 1920x1080", 1,
+       "0.428571, 0.000000, 0.571429, 0.000000, 0.750000, 0.000000, 0.000000, 0.000000, 1.000000",
+       MappingVerdict::Right, "HDMI-A-1"},
+      {"second turned right", 1,
+       "0.000000, 0.360000, 0.640000, -1.000000, 0.000000, 1.000000, 0.000000, 0.000000, 1.000000",
+       MappingVerdict::Right, "DP-2"},
+      // mapped as if turned the other way: no screen's mapping
+      {"second turned right", 1, "0 -0.36 1 1 0 0 0 0 1", MappingVerdict::Other, ""},
+      {"second turned right", 0, "0 0.36 0.64 -1 0 1 0 0 1", MappingVerdict::OtherScreen, "DP-2"},
+      {"one screen", 0, "1.02 0 -0.01 0 0.98 0.01 0 0 1", MappingVerdict::Other, ""},
+      {"one screen", 0, "1 0 0 0 1 0", MappingVerdict::Other, ""},
+      {"one screen", 0, "1 0 0 0 1 0 0 0 1 0", MappingVerdict::Other, ""},
+      {"one screen", 0, "1 0 0 0 one 0 0 0 1", MappingVerdict::Other, ""},
+      {"one screen", 0, "", MappingVerdict::Other, ""},
+  };
+  for (const Case& c : cases) {
+    const Desktop& desktop = LayoutNamed(layouts, c.layout).desktop;
+    const MappingCheck check = CheckXMatrix(c.printed, desktop, desktop.screens[c.panel]);
+    EXPECT_EQ(check.verdict, c.verdict) << c.layout << ": " << c.printed;
+    EXPECT_EQ(check.screen, c.screen) << c.layout << ": " << c.printed;
+  }
+}
+
+// ---- GNOME, KDE, sway, weston ----
+
+Desktop TwoMonitors(const EdidIdentity& first, const EdidIdentity& second) {
+  Desktop d{
+      {Screen("DP-1", 0, 0, 1920, 1080), Screen("HDMI-A-1", 1920, 0, 1920, 1080)}, 3840, 1080};
+  d.screens[0].identity = first;
+  d.screens[1].identity = second;
+  return d;
+}
+
+TEST(DesktopMappingGnome, OutputValueIsAListOfThreeQuotedStrings) {
+  struct Case {
+    EdidIdentity identity;
+    const char* value;
+  };
+  const Case cases[] = {
+      {{"DEL", "DELL U2415", "ABC123"}, "['DEL', 'DELL U2415', 'ABC123']"},
+      {{"GSM", "0x5b09", "0x0001e240"}, "['GSM', '0x5b09', '0x0001e240']"},
+      {{"ACR", "Bob's \\ 24\"", "A\tB"}, "['ACR', 'Bob\\'s \\\\ 24\"', 'A\\tB']"},
+      {{"", "", ""}, "['', '', '']"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GnomeOutputValue(c.identity), c.value);
+  }
+}
+
+TEST(DesktopMappingGnome, SetOutputAgainstThePanelsScreen) {
+  const EdidIdentity dell{"DEL", "DELL U2415", "ABC123"};
+  const EdidIdentity lg{"GSM", "LG ULTRAFINE", "0x0001e240"};
+  const Desktop two = TwoMonitors(dell, lg);
+  const Desktop twins = TwoMonitors(dell, dell);
+  Desktop one = two;
+  one.screens.pop_back();
+  one.rootWidth = 1920;
+
+  struct Case {
+    const char* name;
+    const Desktop* desktop;
+    std::vector<std::string> output;
+    MappingVerdict verdict;
+    const char* screen;
+  };
+  const Case cases[] = {
+      {"unset, one screen", &one, {"", "", ""}, MappingVerdict::Right, "DP-1"},
+      {"unset, two screens", &two, {"", "", ""}, MappingVerdict::DefaultOutput, ""},
+      {"too few strings: ignored",
+       &two,
+       {"GSM", "LG ULTRAFINE"},
+       MappingVerdict::DefaultOutput,
+       ""},
+      {"the panel's",
+       &two,
+       {"GSM", "LG ULTRAFINE", "0x0001e240"},
+       MappingVerdict::Right,
+       "HDMI-A-1"},
+      {"the other", &two, {"DEL", "DELL U2415", "ABC123"}, MappingVerdict::OtherScreen, "DP-1"},
+      {"spaces GNOME 43 left on the name",
+       &two,
+       {"DEL", "DELL U2415  ", "ABC123"},
+       MappingVerdict::OtherScreen,
+       "DP-1"},
+      {"no such monitor",
+       &two,
+       {"DEL", "DELL U2415", "XYZ"},
+       MappingVerdict::UnknownScreen,
+       "DEL DELL U2415 XYZ"},
+      {"identical monitors, the other's connector",
+       &twins,
+       {"DEL", "DELL U2415", "ABC123", "DP-1"},
+       MappingVerdict::OtherScreen,
+       "DP-1"},
+      {"identical monitors, the panel's connector",
+       &twins,
+       {"DEL", "DELL U2415", "ABC123", "HDMI-A-1"},
+       MappingVerdict::Right,
+       "HDMI-A-1"},
+      {"a connector only tells identical monitors apart",
+       &two,
+       {"GSM", "LG ULTRAFINE", "0x0001e240", "DP-1"},
+       MappingVerdict::Right,
+       "HDMI-A-1"},
+  };
+  for (const Case& c : cases) {
+    const MappingCheck check = CheckGnomeOutput(c.output, *c.desktop, c.desktop->screens.back());
+    EXPECT_EQ(check.verdict, c.verdict) << c.name;
+    EXPECT_EQ(check.screen, c.screen) << c.name;
+  }
+}
+
+TEST(DesktopMappingOutputName, SetNameAgainstThePanelsScreen) {
+  const Desktop two = TwoMonitors({}, {});
+  Desktop one = two;
+  one.screens.pop_back();
+  one.rootWidth = 1920;
+  struct Case {
+    const Desktop* desktop;
+    const char* name;
+    MappingVerdict verdict;
+    const char* screen;
+  };
+  const Case cases[] = {
+      {&one, "", MappingVerdict::Right, "DP-1"},
+      {&two, "", MappingVerdict::DefaultOutput, ""},
+      {&two, "HDMI-A-1", MappingVerdict::Right, "HDMI-A-1"},
+      {&two, "DP-1", MappingVerdict::OtherScreen, "DP-1"},
+      {&two, "DP-3", MappingVerdict::UnknownScreen, "DP-3"},
+      {&two, "hdmi-a-1", MappingVerdict::UnknownScreen, "hdmi-a-1"},
+  };
+  for (const Case& c : cases) {
+    const MappingCheck check = CheckOutputName(c.name, *c.desktop, c.desktop->screens.back());
+    EXPECT_EQ(check.verdict, c.verdict) << '"' << c.name << '"';
+    EXPECT_EQ(check.screen, c.screen) << '"' << c.name << '"';
+  }
+}
+
+TEST(DesktopMappingOutputName, EachDesktopNamesTheConnector) {
+  const DesktopScreen panel = Screen("HDMI-A-1", 1920, 0, 1920, 1080);
+  EXPECT_EQ(KdeOutputName(panel), "HDMI-A-1");
+  EXPECT_EQ(WestonOutputProperty(panel), "WL_OUTPUT=HDMI-A-1");
+  EXPECT_EQ(SwayMapToOutputLine("1267:12345:Optical_Touch_Panel", panel),
+            "input \"1267:12345:Optical_Touch_Panel\" map_to_output HDMI-A-1");
+}
+
+TEST(DesktopMappingOutputName, SwayIdentifier) {
+  struct Case {
+    std::uint16_t vendor;
+    std::uint16_t product;
+    const char* name;
+    const char* identifier;
+  };
+  const Case cases[] = {
+      {1267, 12345, "Optical Touch Panel", "1267:12345:Optical_Touch_Panel"},
+      {0x1234, 0xabcd, "  Panel\tTouch \n", "4660:43981:Panel_Touch"},
+      {0x1234, 0xabcd,
+       "\xc3\x89"
+       "cran",
+       "4660:43981:__cran"},
+      {0, 0, "Panel (Touch) #2", "0:0:Panel_(Touch)_#2"},
+      {65535, 1, "", "65535:1:"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SwayInputIdentifier(c.vendor, c.product, c.name), c.identifier);
   }
 }
 
