@@ -58,14 +58,13 @@ bool IsUtf8(const std::string& text) {
   return true;
 }
 
-// A display descriptor's text: up to the line feed that ends it, NULs read as spaces, trailing
-// spaces trimmed.
+// A display descriptor's text: up to the line feed that ends it, NULs read as spaces. Spaces
+// before the line feed stay: mutter 43 keeps them and compares the key's strings exactly.
 std::string DescriptorText(const std::uint8_t* text) {
   std::string out;
   for (std::size_t k = 0; k < DESCRIPTOR_TEXT_SIZE && text[k] != 0x0a; ++k) {
     out += text[k] == 0x00 ? ' ' : static_cast<char>(text[k]);
   }
-  out.erase(out.find_last_not_of(' ') + 1);
   return out;
 }
 

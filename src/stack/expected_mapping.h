@@ -85,7 +85,7 @@ MappingCheck CheckXMatrix(std::string_view printed, const Desktop& desktop,
 
 // GNOME's "output" strings (vendor, product, serial, and the connector on GNOME 46 and later).
 // All empty (or fewer than three) is Right with one screen and DefaultOutput with more; else
-// the screen whose identity they name (trailing spaces aside, as GNOME 43 keeps them): the
+// the screen whose identity they name (trailing spaces aside: EDID readers differ on them): the
 // panel's is Right, another OtherScreen, none UnknownScreen with the strings joined by spaces.
 MappingCheck CheckGnomeOutput(const std::vector<std::string>& output, const Desktop& desktop,
                               const DesktopScreen& panelScreen);
