@@ -1,7 +1,7 @@
 // Where the panel's touches are expected to land on a Linux desktop, once it is known which
 // screen the panel is mounted on: the setting each desktop takes to map a touchscreen to that
 // screen, and whether what is set maps it there, to another screen or elsewhere. The gathering of
-// the desktop and of the settings is the platform's; this is the pure part.
+// the desktop and of the settings is the platform's; here they are only reasoned on.
 #pragma once
 
 #include <array>
