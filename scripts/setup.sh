@@ -15,7 +15,8 @@ set -euo pipefail
 # (tests/vm) boot Debian's kernel under qemu; their image's udevd borrows libkmod and libcrypto
 # from this machine, and xz unpacks the kernel; libevdev-dev reads the touch interface there, and
 # libinput-dev reads it as a desktop does.
-# libxi-dev lets quorix-ctl check read the X input devices' matrices. nlohmann-json3-dev reads and
+# libxi-dev and libxrandr-dev let quorix-ctl check read the X input devices' matrices and the X
+# screen's monitors, and quorix-ctl map set the matrix. nlohmann-json3-dev reads and
 # writes the service records; poppler-utils renders a record's PDF for the pictures in docs/ and
 # lets the tests read its text and fonts.
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
@@ -23,7 +24,7 @@ packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest 
           libwayland-dev xvfb xauth fonts-wqy-microhei qt6-translations-l10n desktop-file-utils
           appstream x11-utils x11-xserver-utils xdotool openbox qt6-wayland weston lintian dpkg-dev
           help2man man-db qemu-system-x86 xz-utils libkmod2 libssl3 libevdev-dev libxi-dev
-          nlohmann-json3-dev libinput-dev poppler-utils python3)
+          libxrandr-dev nlohmann-json3-dev libinput-dev poppler-utils python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

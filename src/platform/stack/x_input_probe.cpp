@@ -69,18 +69,17 @@ std::string MatrixProperty(Display* display, int device, const char* name) {
   return text.str();
 }
 
-}  // namespace
-
-std::optional<std::vector<PanelXInputDevice>> PanelXInputDevices(
-    const std::vector<std::string>& eventNodes) {
+// Calls `visit(display, device, node)` for each X input device whose device node is one of
+// `eventNodes`; false when no X display can be opened.
+template <typename Visit>
+bool ForEachPanelDevice(const std::vector<std::string>& eventNodes, Visit visit) {
   if (std::getenv("DISPLAY") == nullptr) {
-    return std::nullopt;
+    return false;
   }
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
-    return std::nullopt;
+    return false;
   }
-  std::vector<PanelXInputDevice> found;
   int opcode = 0;
   int event = 0;
   int error = 0;
@@ -97,14 +96,56 @@ std::optional<std::vector<PanelXInputDevice>> PanelXInputDevices(
           std::find(eventNodes.begin(), eventNodes.end(), node) == eventNodes.end()) {
         continue;
       }
-      found.push_back({d.deviceid, d.name != nullptr ? d.name : "", node,
-                       MatrixProperty(display, d.deviceid, X_TRANSFORMATION_MATRIX.data()),
-                       MatrixProperty(display, d.deviceid, X_LIBINPUT_CALIBRATION.data())});
+      visit(display, d, node);
     }
     XIFreeDeviceInfo(devices);
   }
+  XSync(display, False);
   XCloseDisplay(display);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<PanelXInputDevice>> PanelXInputDevices(
+    const std::vector<std::string>& eventNodes) {
+  std::vector<PanelXInputDevice> found;
+  const bool opened = ForEachPanelDevice(
+      eventNodes, [&](Display* display, const XIDeviceInfo& d, const std::string& node) {
+        found.push_back({d.deviceid, d.name != nullptr ? d.name : "", node,
+                         MatrixProperty(display, d.deviceid, X_TRANSFORMATION_MATRIX.data()),
+                         MatrixProperty(display, d.deviceid, X_LIBINPUT_CALIBRATION.data())});
+      });
+  if (!opened) {
+    return std::nullopt;
+  }
   return found;
+}
+
+std::optional<int> SetPanelXTransformation(const std::vector<std::string>& eventNodes,
+                                           const XMatrix& matrix) {
+  int set = 0;
+  const bool opened = ForEachPanelDevice(
+      eventNodes, [&](Display* display, const XIDeviceInfo& d, const std::string&) {
+        const Atom property = XInternAtom(display, X_TRANSFORMATION_MATRIX.data(), True);
+        const Atom floatType = XInternAtom(display, "FLOAT", True);
+        if (property == None || floatType == None) {
+          return;
+        }
+        // Format 32 items go to XIChangeProperty as 32-bit values.
+        std::uint32_t items[9];
+        for (std::size_t k = 0; k < 9; ++k) {
+          const float value = static_cast<float>(matrix[k]);
+          std::memcpy(&items[k], &value, sizeof value);
+        }
+        XIChangeProperty(display, d.deviceid, property, floatType, 32, XIPropModeReplace,
+                         reinterpret_cast<unsigned char*>(items), 9);
+        ++set;
+      });
+  if (!opened) {
+    return std::nullopt;
+  }
+  return set;
 }
 
 }  // namespace quorix
