@@ -69,39 +69,16 @@ bool IsIdentityMatrix(std::string_view values) {
 }
 
 std::vector<StackFinding> FindStackFindings(const std::vector<PanelInputDevice>& devices,
-                                            const UdevRuleFiles& rules) {
+                                            const UdevRuleFiles& rules,
+                                            std::string_view panelScreen) {
   std::vector<StackFinding> findings;
   for (const PanelInputDevice& d : devices) {
     if (!d.calibrationMatrix.empty() && !IsIdentityMatrix(d.calibrationMatrix)) {
       findings.push_back(
           UdevFinding(d, UDEV_CALIBRATION_MATRIX, d.calibrationMatrix, rules.calibrationMatrix));
     }
-    if (!d.output.empty()) {
+    if (!d.output.empty() && d.output != panelScreen) {
       findings.push_back(UdevFinding(d, UDEV_OUTPUT, d.output, rules.output));
-    }
-  }
-  return findings;
-}
-
-std::vector<StackFinding> FindXInputFindings(const std::vector<PanelXInputDevice>& devices) {
-  std::vector<StackFinding> findings;
-  for (const PanelXInputDevice& d : devices) {
-    for (const auto& [property, value] :
-         {std::pair{X_TRANSFORMATION_MATRIX, &d.transformation},
-          std::pair{X_LIBINPUT_CALIBRATION, &d.libinputCalibration}}) {
-      if (value->empty() || IsIdentityMatrix(*value)) {
-        continue;
-      }
-      const std::string name(property);
-      StackFinding f;
-      f.what = "X input property \"" + name + "\" = " + *value + " on device " +
-               std::to_string(d.id) + " (" + d.name + ", " + d.node + ")";
-      f.where =
-          "the X session: xinput, the desktop's touchscreen mapping, or an InputClass "
-          "section in /etc/X11/xorg.conf.d";
-      f.undo = "xinput set-prop " + std::to_string(d.id) + " \"" + name +
-               "\" 1 0 0 0 1 0 0 0 1, and remove what sets it at login";
-      findings.push_back(std::move(f));
     }
   }
   return findings;
@@ -112,27 +89,6 @@ std::string GnomeTouchscreenPath(std::uint16_t vendorId, std::uint16_t productId
   std::snprintf(path, sizeof path, "/org/gnome/desktop/peripherals/touchscreens/%04x:%04x/",
                 vendorId, productId);
   return path;
-}
-
-std::vector<StackFinding> FindGnomeFindings(std::string_view printedOutput, std::string_view path) {
-  // Any string with something between its quotes names a monitor.
-  bool named = false;
-  for (std::size_t open = printedOutput.find('\''); open != std::string_view::npos && !named;) {
-    const std::size_t close = printedOutput.find('\'', open + 1);
-    if (close == std::string_view::npos) {
-      break;
-    }
-    named = close > open + 1;
-    open = printedOutput.find('\'', close + 1);
-  }
-  if (!named) {
-    return {};
-  }
-  const std::string key =
-      std::string(GNOME_TOUCHSCREEN_SCHEMA) + ":" + std::string(path) + " output";
-  return {{"GNOME maps the panel's touches to the monitor " + std::string(printedOutput),
-           "GNOME's settings (Settings, Displays, or gsettings " + key + ")",
-           "gsettings reset " + key}};
 }
 
 int StackCheckExitStatus(bool panelFound, const std::vector<StackFinding>& findings) {

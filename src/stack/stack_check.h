@@ -55,14 +55,10 @@ struct PanelXInputDevice {
 bool IsIdentityMatrix(std::string_view values);
 
 // The findings on the panel's input devices: a calibration matrix other than the identity, and
-// any output mapping.
+// any output mapping but one to the panel's screen (`panelScreen`, empty when not known).
 std::vector<StackFinding> FindStackFindings(const std::vector<PanelInputDevice>& devices,
-                                            const UdevRuleFiles& rules);
-
-// The findings on the panel's X input devices: either matrix when not the identity. Under X a
-// touchscreen is mapped to one output of several through its transformation matrix (what
-// `xinput map-to-output` sets), so that mapping shows as such a finding.
-std::vector<StackFinding> FindXInputFindings(const std::vector<PanelXInputDevice>& devices);
+                                            const UdevRuleFiles& rules,
+                                            std::string_view panelScreen = {});
 
 // GNOME's settings of a touchscreen: the relocatable schema and the path of the panel's
 // (lowercase vendor and product, as udev gives them), whose key "output" names the monitor the
@@ -70,10 +66,6 @@ std::vector<StackFinding> FindXInputFindings(const std::vector<PanelXInputDevice
 inline constexpr std::string_view GNOME_TOUCHSCREEN_SCHEMA =
     "org.gnome.desktop.peripherals.touchscreen";
 std::string GnomeTouchscreenPath(std::uint16_t vendorId, std::uint16_t productId);
-
-// The finding for the key "output" as `gsettings get` prints it (a list of strings such as
-// ['', '', ''] when unmapped): none when every string is empty.
-std::vector<StackFinding> FindGnomeFindings(std::string_view printedOutput, std::string_view path);
 
 // Exit status of `quorix-ctl check`: 0 nothing found, 1 findings, 2 no panel.
 int StackCheckExitStatus(bool panelFound, const std::vector<StackFinding>& findings);

@@ -8,8 +8,8 @@
 
 namespace quorix {
 
-int RunStackCheck() {
-  const StackScan scan = ScanStack();
+int RunStackCheck(const std::string& panelScreen) {
+  const StackScan scan = ScanStack(panelScreen);
   if (!scan.panelFound) {
     std::fprintf(stderr, "quorix-ctl: no panel is attached\n");
     return StackCheckExitStatus(false, {});
@@ -17,6 +17,9 @@ int RunStackCheck() {
   std::printf("Panel: %s\n", scan.panelPath.c_str());
   for (const std::string& line : scan.looked) {
     std::printf("%s\n", line.c_str());
+  }
+  for (const std::string& line : scan.right) {
+    std::printf("Right: %s\n", line.c_str());
   }
   std::printf("%s", StackCheckText(scan.devices, scan.findings).c_str());
   return StackCheckExitStatus(true, scan.findings);

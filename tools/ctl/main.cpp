@@ -23,11 +23,15 @@ void PrintUsage(std::FILE* out) {
                "Sends COMMAND to the running Quorix of this user, as its button would.\n\n"
                "Commands:\n%s\n"
                "Checks and restores (no running Quorix needed):\n"
-               "  check           find what the system applies on top of the panel's touches\n"
+               "  check [--screen NAME]\n"
+               "                  find what the system applies on top of the panel's touches\n"
                "                  (udev's LIBINPUT_CALIBRATION_MATRIX and WL_OUTPUT on its\n"
                "                  input devices; under X11 their transformation and libinput\n"
-               "                  calibration matrices; GNOME's touchscreen output); exit 0\n"
-               "                  nothing found, 1 findings, 2 no panel\n"
+               "                  calibration matrices; GNOME's touchscreen output), and\n"
+               "                  whether the touches land on the panel's screen NAME (a\n"
+               "                  mapping to it is right; touches on another screen or spread\n"
+               "                  over several are findings); exit 0 nothing found, 1\n"
+               "                  findings, 2 no panel\n"
                "  records         list the service records, newest first: time, procedure,\n"
                "                  stored/failed/cancelled, panel serial, pass/fail, file\n"
                "                  ($XDG_DATA_HOME/quorix/records)\n\n"
@@ -63,8 +67,15 @@ int main(int argc, char** argv) {
     std::printf("quorix-ctl (Quorix) %s\n", quorix::APP_VERSION_TEXT);
     return EXIT_DONE;
   }
-  if (argc == 2 && std::string_view(argv[1]) == "check") {
-    return quorix::RunStackCheck();
+  if (argc >= 2 && std::string_view(argv[1]) == "check") {
+    if (argc == 2) {
+      return quorix::RunStackCheck({});
+    }
+    if (argc == 4 && std::string_view(argv[2]) == "--screen") {
+      return quorix::RunStackCheck(argv[3]);
+    }
+    std::fprintf(stderr, "quorix-ctl: check takes only --screen NAME\n");
+    return EXIT_UNKNOWN_COMMAND;
   }
   if (argc == 2 && std::string_view(argv[1]) == "records") {
     return quorix::RunRecordList();

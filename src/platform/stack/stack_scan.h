@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "stack/mapping_findings.h"
 #include "stack/stack_check.h"
 
 namespace quorix {
@@ -18,9 +19,14 @@ struct StackScan {
   std::vector<StackFinding> findings;
   // One line for each part of the system looked at beside udev ("X11: no display, not checked").
   std::vector<std::string> looked;
+  // What is set right ("X input device 12 (...): mapped to DP-1, the panel's screen").
+  std::vector<std::string> right;
+  // The screens and the panel's among them, as far as known.
+  DesktopContext desktop;
 };
 
 // Looks at this machine; runs for a moment (enumeration, X, gsettings): never on the GUI thread.
-StackScan ScanStack();
+// `panelScreen` names the panel's screen (empty when not known): mappings are checked against it.
+StackScan ScanStack(const std::string& panelScreen = {});
 
 }  // namespace quorix

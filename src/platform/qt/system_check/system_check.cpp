@@ -23,8 +23,7 @@ SystemCheck::SystemCheck(QWidget& window)
     : QObject(&window),
       m_window(window),
       m_button(new QPushButton(&window)),
-      m_line(new QLabel(&window)),
-      m_scan(ScanStack) {
+      m_line(new QLabel(&window)) {
   m_button->hide();
   m_line->hide();
   m_line->setWordWrap(true);
@@ -64,8 +63,9 @@ void SystemCheck::Run() {
     return;
   }
   m_button->setEnabled(false);
-  m_thread = std::thread([this, scan = m_scan] {
-    StackScan result = scan();
+  const std::string screen = m_screenName ? m_screenName() : std::string();
+  m_thread = std::thread([this, scan = m_scan, screen] {
+    StackScan result = scan ? scan() : ScanStack(screen);
     // Delivered on the GUI thread; dropped when this object is gone by then.
     QMetaObject::invokeMethod(
         this, [this, result = std::move(result)] { Finish(result); }, Qt::QueuedConnection);

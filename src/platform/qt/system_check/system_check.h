@@ -38,6 +38,9 @@ class SystemCheck : public QObject {
 
   // What a check runs (ScanStack unless replaced, e.g. by a test).
   void SetScan(Scan scan) { m_scan = std::move(scan); }
+  // The name of the panel's screen when a check starts (empty when not known): ScanStack checks
+  // the desktop's mapping of the touches against it.
+  void SetPanelScreenName(std::function<std::string()> name) { m_screenName = std::move(name); }
   // The texts in the language, the button right-aligned under `above` (the Sensor View button)
   // and the line under the button.
   void SetLanguage(Language language, const QRect& above);
@@ -61,6 +64,7 @@ class SystemCheck : public QObject {
   QLabel* m_line;
   QPointer<QMessageBox> m_details;
   Scan m_scan;
+  std::function<std::string()> m_screenName;
   std::thread m_thread;
   std::optional<StackScan> m_last;
   Language m_language = Language::English;

@@ -38,6 +38,7 @@ constexpr Texts kIntro = {
     "系统在触控屏校准后的触摸上另外应用了以下设置：",
     "系統在觸控面板校準後的觸控位置上另外套用了以下設定：",
 };
+constexpr Texts kRight = {"Set right:", "设置正确：", "設定正確："};
 constexpr Texts kSetIn = {"Set in:", "设置位置：", "設定位置："};
 constexpr Texts kUndo = {"To undo:", "撤销方法：", "復原方法："};
 
@@ -68,6 +69,12 @@ QString SystemCheckDetails(const StackScan& scan, Language language) {
             Text(kSetIn, language) + QStringLiteral(" ") + QString::fromStdString(f.where) +
             QStringLiteral("\n") + Text(kUndo, language) + QStringLiteral(" ") +
             QString::fromStdString(f.undo);
+  }
+  if (!scan.right.empty()) {
+    text += QStringLiteral("\n\n") + Text(kRight, language);
+    for (const std::string& line : scan.right) {
+      text += QStringLiteral("\n") + QString::fromStdString(line);
+    }
   }
   return text;
 }

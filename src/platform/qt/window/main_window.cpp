@@ -124,6 +124,10 @@ void MainWindow::CreateControls() {
   hint->setText(GuidanceTextFor(GuidanceText::SystemChoice, m_language));
   m_controls[SYSTEM_HINT_ID] = hint;
   m_systemCheck = new SystemCheck(*this);
+  m_systemCheck->SetPanelScreenName([this] {
+    QScreen* screen = m_panelScreen != nullptr ? m_panelScreen->Target() : nullptr;
+    return screen != nullptr ? screen->name().toStdString() : std::string();
+  });
   m_controls[SYSTEM_CHECK_ID] = m_systemCheck->Button();
   m_controls[SYSTEM_CHECK_LINE_ID] = m_systemCheck->ResultLine();
   m_systemCheck->SetLanguage(m_language, sensorView->geometry());

@@ -1,0 +1,226 @@
+#include "stack/mapping_findings.h"
+
+#include "stack/expected_mapping.h"
+
+namespace quorix {
+namespace {
+
+const DesktopScreen* ScreenNamed(const Desktop& desktop, std::string_view name) {
+  for (const DesktopScreen& s : desktop.screens) {
+    if (!name.empty() && s.connector == name) {
+      return &s;
+    }
+  }
+  return nullptr;
+}
+
+std::string DeviceLabel(const PanelXInputDevice& d) {
+  return "X input device " + std::to_string(d.id) + " (" + d.name + ", " + d.node + ")";
+}
+
+std::string ScreenList(const Desktop& desktop) {
+  std::string text;
+  for (const DesktopScreen& s : desktop.screens) {
+    text += (text.empty() ? "" : ", ") + s.connector;
+  }
+  return text;
+}
+
+constexpr const char* X_WHERE =
+    "the X session: xinput, the desktop's touchscreen mapping, or an InputClass section in "
+    "/etc/X11/xorg.conf.d";
+
+StackFinding MatrixFinding(const PanelXInputDevice& d, std::string_view property,
+                           const std::string& value) {
+  const std::string name(property);
+  return {"X input property \"" + name + "\" = " + value + " on device " + std::to_string(d.id) +
+              " (" + d.name + ", " + d.node + ")",
+          X_WHERE,
+          "xinput set-prop " + std::to_string(d.id) + " \"" + name +
+              "\" 1 0 0 0 1 0 0 0 1, and remove what sets it at login"};
+}
+
+// The transformation matrix against the screens: a finding, or a line of what is right.
+void CheckTransformation(const PanelXInputDevice& d, const DesktopContext& context,
+                         MappingFindings& out) {
+  const Desktop& desktop = *context.desktop;
+  const DesktopScreen* panel = ScreenNamed(desktop, context.panelScreen);
+  const std::string fix = MapCommand(context);
+  if (panel == nullptr) {
+    // Which screen is the panel's is not known: a mapping to one screen is reported as such.
+    for (const DesktopScreen& s : desktop.screens) {
+      if (CheckXMatrix(d.transformation, desktop, s).verdict == MappingVerdict::Right) {
+        out.right.push_back(DeviceLabel(d) + ": mapped to " + s.connector);
+        return;
+      }
+    }
+    if (IsIdentityMatrix(d.transformation) && desktop.screens.size() > 1) {
+      out.findings.push_back(
+          {DeviceLabel(d) + ": its touches are spread over the whole desktop of " +
+               std::to_string(desktop.screens.size()) + " screens (" + ScreenList(desktop) + ")",
+           "the X session: nothing maps the panel to its screen", fix});
+      return;
+    }
+    StackFinding f = MatrixFinding(d, X_TRANSFORMATION_MATRIX, d.transformation);
+    f.undo = fix;
+    out.findings.push_back(std::move(f));
+    return;
+  }
+  const MappingCheck check = CheckXMatrix(d.transformation, desktop, *panel);
+  switch (check.verdict) {
+    case MappingVerdict::Right:
+      out.right.push_back(DeviceLabel(d) + ": mapped to " + panel->connector +
+                          ", the panel's screen");
+      return;
+    case MappingVerdict::SpreadOverDesktop:
+      out.findings.push_back(
+          {DeviceLabel(d) + ": its touches are spread over the whole desktop of " +
+               std::to_string(desktop.screens.size()) + " screens (" + ScreenList(desktop) +
+               "), not only the panel's screen " + panel->connector,
+           "the X session: nothing maps the panel to its screen", fix});
+      return;
+    case MappingVerdict::OtherScreen:
+      out.findings.push_back({DeviceLabel(d) + ": mapped to " + check.screen +
+                                  ", not the panel's screen " + panel->connector,
+                              X_WHERE, fix});
+      return;
+    case MappingVerdict::DefaultOutput:
+    case MappingVerdict::UnknownScreen:
+    case MappingVerdict::Other:
+      break;
+  }
+  StackFinding f = MatrixFinding(d, X_TRANSFORMATION_MATRIX, d.transformation);
+  f.undo = fix;
+  out.findings.push_back(std::move(f));
+}
+
+}  // namespace
+
+std::string MapCommand(const DesktopContext& context) {
+  if (context.desktop && ScreenNamed(*context.desktop, context.panelScreen) != nullptr) {
+    return "quorix-ctl map --screen " + context.panelScreen;
+  }
+  if (context.desktop && !context.desktop->screens.empty()) {
+    return "quorix-ctl map --screen NAME, NAME the panel's screen (" +
+           ScreenList(*context.desktop) + ")";
+  }
+  return "quorix-ctl map --screen NAME, NAME the panel's screen";
+}
+
+MappingFindings FindXMappingFindings(const std::vector<PanelXInputDevice>& devices,
+                                     const DesktopContext& context) {
+  MappingFindings out;
+  for (const PanelXInputDevice& d : devices) {
+    if (!d.transformation.empty()) {
+      if (context.desktop && !context.desktop->screens.empty()) {
+        CheckTransformation(d, context, out);
+      } else if (!IsIdentityMatrix(d.transformation)) {
+        out.findings.push_back(MatrixFinding(d, X_TRANSFORMATION_MATRIX, d.transformation));
+      }
+    }
+    if (!d.libinputCalibration.empty() && !IsIdentityMatrix(d.libinputCalibration)) {
+      out.findings.push_back(MatrixFinding(d, X_LIBINPUT_CALIBRATION, d.libinputCalibration));
+    }
+  }
+  return out;
+}
+
+std::optional<std::vector<std::string>> ParseGVariantStrings(std::string_view printed) {
+  std::size_t p = printed.find_first_not_of(" \t\n");
+  if (p == std::string_view::npos) {
+    return std::nullopt;
+  }
+  printed.remove_prefix(p);
+  if (printed.starts_with("@as ")) {
+    printed.remove_prefix(4);
+  }
+  if (printed.empty() || printed.front() != '[') {
+    return std::nullopt;
+  }
+  std::vector<std::string> strings;
+  std::size_t k = 1;
+  auto skipSpaces = [&] {
+    while (k < printed.size() && (printed[k] == ' ' || printed[k] == '\t')) {
+      ++k;
+    }
+  };
+  skipSpaces();
+  if (k < printed.size() && printed[k] == ']') {
+    return strings;
+  }
+  while (k < printed.size()) {
+    skipSpaces();
+    if (k >= printed.size() || (printed[k] != '\'' && printed[k] != '"')) {
+      return std::nullopt;
+    }
+    const char quote = printed[k++];
+    std::string text;
+    while (k < printed.size() && printed[k] != quote) {
+      if (printed[k] == '\\' && k + 1 < printed.size()) {
+        ++k;
+      }
+      text += printed[k++];
+    }
+    if (k >= printed.size()) {
+      return std::nullopt;
+    }
+    ++k;  // the closing quote
+    strings.push_back(std::move(text));
+    skipSpaces();
+    if (k < printed.size() && printed[k] == ',') {
+      ++k;
+      continue;
+    }
+    if (k < printed.size() && printed[k] == ']') {
+      return strings;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+MappingFindings FindGnomeMappingFindings(std::string_view printedOutput, std::string_view path,
+                                         const DesktopContext& context) {
+  MappingFindings out;
+  const std::optional<std::vector<std::string>> output = ParseGVariantStrings(printedOutput);
+  bool named = false;
+  for (const std::string& s : output.value_or(std::vector<std::string>{})) {
+    named = named || !s.empty();
+  }
+  const std::string key =
+      std::string(GNOME_TOUCHSCREEN_SCHEMA) + ":" + std::string(path) + " output";
+  if (!named) {
+    out.right.push_back("GNOME: no monitor set for the panel's touches");
+    return out;
+  }
+  const std::string shown(printedOutput);
+  const DesktopScreen* panel =
+      context.desktop ? ScreenNamed(*context.desktop, context.panelScreen) : nullptr;
+  bool identitiesKnown = false;
+  if (context.desktop) {
+    for (const DesktopScreen& s : context.desktop->screens) {
+      identitiesKnown = identitiesKnown || !s.identity.vendor.empty();
+    }
+  }
+  if (panel == nullptr || !identitiesKnown) {
+    out.right.push_back("GNOME maps the panel's touches to the monitor " + shown +
+                        " (not compared: the panel's screen or the monitors' identities are "
+                        "not known)");
+    return out;
+  }
+  const MappingCheck check = CheckGnomeOutput(*output, *context.desktop, *panel);
+  if (check.verdict == MappingVerdict::Right) {
+    out.right.push_back("GNOME: mapped to " + panel->connector + ", the panel's screen");
+    return out;
+  }
+  const std::string where = "GNOME's settings (Settings, Displays, or gsettings " + key + ")";
+  const std::string to = check.verdict == MappingVerdict::OtherScreen
+                             ? check.screen
+                             : "a monitor this desktop does not have";
+  out.findings.push_back({"GNOME maps the panel's touches to the monitor " + shown + " (" + to +
+                              "), not the panel's screen " + panel->connector,
+                          where, MapCommand(context)});
+  return out;
+}
+
+}  // namespace quorix
