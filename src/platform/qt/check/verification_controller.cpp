@@ -200,9 +200,13 @@ void VerificationController::GiveWay() {
 void VerificationController::RunStackCheck() {
   QPointer<VerificationWindow> display = m_display;
   const Language language = m_language;
+  // The display is on the panel's screen: the desktop's mapping is checked against it.
+  const std::string screen = display != nullptr && display->screen() != nullptr
+                                 ? display->screen()->name().toStdString()
+                                 : std::string();
   // The check talks to udev, X11 and gsettings: off the GUI thread, its answer queued back.
-  QThreadPool::globalInstance()->start([display, language] {
-    const QString text = StackCheckLines(ScanStack(), language);
+  QThreadPool::globalInstance()->start([display, language, screen] {
+    const QString text = StackCheckLines(ScanStack(screen), language);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [display, text] {
