@@ -195,6 +195,20 @@ TEST(TouchMapping, DrmShowsTheConnectedConnectorsWithTheirIdentity) {
   fs::remove_all(drm);
 }
 
+TEST(TouchMapping, TheAutostartEntryIsOneThatDesktopsRead) {
+  const fs::path dir = ScratchDirectory("autostart");
+  for (const char* program : {"/usr/bin/quorix-ctl", "/opt/my tools/quorix-ctl", "/x/a$b\\c"}) {
+    const fs::path entry = dir / std::string(TOUCH_MAP_AUTOSTART_FILE);
+    ASSERT_TRUE(WriteTextFile(entry, TouchMapAutostartEntry(program, "RIGHT-1")));
+    const ProgramRun checked = RunProgram({"desktop-file-validate", entry.string()});
+    if (checked.status < 0) {
+      GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is missing";
+    }
+    EXPECT_EQ(checked.status, 0) << program << ": " << checked.out << checked.err;
+  }
+  fs::remove_all(dir);
+}
+
 TEST(TouchMapping, TheStateFileGoesWithItsLastEntry) {
   const fs::path dir = ScratchDirectory("state");
   const fs::path path = dir / "quorix" / "touch-map.json";
