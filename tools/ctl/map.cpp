@@ -129,12 +129,20 @@ int Watch(const MapOptions& options) {
   const fs::path autostart = TouchMapAutostartPath();
   std::error_code error;
   const bool fromAutostart = fs::exists(autostart, error);
-  MapAgainOnX(options.screen);
-  const bool watched = WatchXDevicesAndScreens([&] { MapAgainOnX(options.screen); },
-                                               [&] {
-                                                 std::error_code e;
-                                                 return !fromAutostart || fs::exists(autostart, e);
-                                               });
+  bool waiting = false;
+  const bool watched = WatchXDevicesAndScreens(
+      [&] {
+        MapAgainOnX(options.screen);
+        if (!waiting) {
+          waiting = true;
+          std::printf("X11: mapping the panel again when it is plugged in or the screens change\n");
+          std::fflush(stdout);
+        }
+      },
+      [&] {
+        std::error_code e;
+        return !fromAutostart || fs::exists(autostart, e);
+      });
   return watched ? EXIT_MAPPED : Fail(EXIT_NOT_SET, "no X display answers; nothing watched");
 }
 

@@ -377,6 +377,7 @@ bool WatchXDevicesAndScreens(const std::function<void()>& changed,
     XRRSelectInput(display, root, RRScreenChangeNotifyMask);
   }
   XSync(display, False);
+  changed();
   // Xlib ends the process when the display goes away (the session's end).
   while (true) {
     XEvent e;

@@ -78,8 +78,10 @@ bool SaveTouchMapState(const std::filesystem::path& path, const TouchMapState& s
 bool WriteTextFile(const std::filesystem::path& path, const std::string& text);
 
 // Waits on the X display for input devices being added or enabled (XInput's hierarchy events)
-// and for changes of the screens (RandR), calling `changed` after each; ends (false) when no
-// display can be opened, else when `keepOn` says no after an event or the display goes away.
+// and for changes of the screens (RandR), calling `changed` once when it waits (so that nothing
+// added before goes unseen) and after each such event. False when no display can be opened; else
+// it ends when `keepOn` says no after an event (true), or with the process when the display goes
+// away (Xlib's end at the session's end).
 bool WatchXDevicesAndScreens(const std::function<void()>& changed,
                              const std::function<bool()>& keepOn);
 
