@@ -7,8 +7,9 @@
 # the autostart entry runs it, says that it waits, and ends at the first change of the screens
 # after --undo has removed the entry (here its only output turned off).
 # Usage: map_screens.sh QUORIX_CTL
-# Needs xvfb, x11-xserver-utils (xrandr) and python3 with libXrandr (scripts/setup.sh installs them); without them the test is
-# skipped (exit 77), except under CI (CI=true), where that is a failure.
+# Needs xvfb, x11-xserver-utils (xrandr) and python3 with libXrandr (scripts/setup.sh installs
+# them); without them the test is skipped (exit 77), except under CI (CI=true), where that is a
+# failure.
 set -euo pipefail
 ctl=$(realpath "$1")
 root=$(cd "$(dirname "$0")/../.." && pwd)
