@@ -271,10 +271,10 @@ int RunMap(int argc, char** argv) {
     set = set || step.set;
   }
   SaveTouchMapState(statePath, *state);
-  if (options.persist && session.onX11 && set) {
-    if (session.kind == DesktopKind::Gnome) {
-      std::printf("GNOME: keeps the touchscreen's output itself\n");
-    } else if (root) {
+  if (options.persist && set && session.kind == DesktopKind::Gnome) {
+    std::printf("GNOME: keeps the touchscreen's output itself\n");
+  } else if (options.persist && set && session.onX11) {
+    if (root) {
       std::printf(
           "X11: as root, this section in /etc/X11/xorg.conf.d/99-quorix-touch-map.conf "
           "maps it from the X server's start (not written; it does not follow a change "
