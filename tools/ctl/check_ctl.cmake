@@ -58,3 +58,7 @@ run_ctl(2 stderr "unexpected argument '--technician'" restore
         ${WORKDIR}/data/quorix/records/2026-01-01T00-00-00Z-nine-point.json --technician)
 run_ctl(1 stdout "Restore\\? \\[y/N\\]" restore --site "Harbour Clinic" --technician Ana
         ${WORKDIR}/data/quorix/records/2026-01-01T00-00-00Z-nine-point.json)
+# The touch map: its arguments are checked before anything is looked at (exit 2).
+run_ctl(0 stdout "  map \\[--screen NAME\\] \\[--persist\\] \\[--watch\\] \\| map --undo" --help)
+run_ctl(2 stderr "unexpected argument '--sceen'" map --sceen RIGHT-1)
+run_ctl(2 stderr "--undo takes no other option" map --undo --screen RIGHT-1)

@@ -6,6 +6,7 @@
 
 #include "base/version.h"
 #include "ctl/check.h"
+#include "ctl/map.h"
 #include "ctl/records.h"
 #include "ctl/restore.h"
 #include "platform/control/control_message.h"
@@ -45,6 +46,15 @@ void PrintUsage(std::FILE* out) {
                "                  when the panel is opened here (the running Quorix names\n"
                "                  those of its window); exit 0 restored, 1 not restored, 2 no\n"
                "                  record to restore\n\n"
+               "  map [--screen NAME] [--persist] [--watch] | map --undo\n"
+               "                  put the panel's touches on its screen, on the desktop that\n"
+               "                  runs: X11 the X input devices' matrix, GNOME its touchscreen\n"
+               "                  output, sway map_to_output (KDE and weston: what to set is\n"
+               "                  printed); --screen the screen's connector (needed with\n"
+               "                  several screens); --persist keeps it (X11: an autostart\n"
+               "                  entry that runs map --watch, mapping again when the panel is\n"
+               "                  plugged in); --undo puts back what was there before; exit 0\n"
+               "                  mapped, 1 nothing could be set, 2 no panel, unknown screen\n\n"
                "Options:\n"
                "  -h, --help     show this help and end\n"
                "      --version  show the version and end\n\n"
@@ -79,6 +89,9 @@ int main(int argc, char** argv) {
   }
   if (argc == 2 && std::string_view(argv[1]) == "records") {
     return quorix::RunRecordList();
+  }
+  if (argc >= 2 && std::string_view(argv[1]) == "map") {
+    return quorix::RunMap(argc - 2, argv + 2);
   }
   if (argc >= 2 && std::string_view(argv[1]) == "restore") {
     return quorix::RunRestore(argc - 2, argv + 2);

@@ -1,0 +1,227 @@
+// quorix-ctl map's changes to the desktop: GNOME's with the real gsettings (a keyfile backend in
+// a scratch directory); sway's and weston's, whose programs cannot run here, with a runner that
+// records the argument vectors; the screens as DRM shows them, from a scratch sysfs tree.
+#include "platform/stack/touch_mapping.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+
+#include "stack/stack_check.h"
+
+namespace quorix {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ScratchDirectory(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / ("quorix-map-test-" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+void Write(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+DesktopScreen Screen(const char* connector, EdidIdentity identity = {}) {
+  DesktopScreen screen;
+  screen.connector = connector;
+  screen.identity = std::move(identity);
+  return screen;
+}
+
+MapPanel Panel() {
+  return {0x04f3,
+          0x3039,
+          {{"/dev/input/event7", "Optical Touch Panel", "", ""},
+           {"/dev/input/event8", "Optical Touch Panel Pen", "", ""}}};
+}
+
+TEST(TouchMapping, RunsProgramsByTheirArgumentVector) {
+  const ProgramRun printed = RunProgram({"printf", "%s|", "a b", "c'd\"$HOME;`x`"});
+  EXPECT_EQ(printed.status, 0);
+  EXPECT_EQ(printed.out, "a b|c'd\"$HOME;`x`|");
+  const ProgramRun failed = RunProgram({"sh", "-c", "echo why >&2; exit 3"});
+  EXPECT_EQ(failed.status, 3);
+  EXPECT_EQ(failed.err, "why\n");
+  EXPECT_EQ(RunProgram({"quorix-no-such-program"}).status, -1);
+}
+
+TEST(TouchMapping, GnomeOutputIsSetAndPutBackWithTheRealGsettings) {
+  const ProgramRun schemas = RunProgram({"gsettings", "list-relocatable-schemas"});
+  if (schemas.out.find(GNOME_TOUCHSCREEN_SCHEMA) == std::string::npos) {
+    if (const char* ci = getenv("CI"); ci != nullptr && std::string(ci) == "true") {
+      FAIL() << "gsettings or gsettings-desktop-schemas is missing (scripts/setup.sh)";
+    }
+    GTEST_SKIP() << "gsettings or gsettings-desktop-schemas is missing";
+  }
+  const fs::path home = ScratchDirectory("gsettings");
+  setenv("GSETTINGS_BACKEND", "keyfile", 1);
+  setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+  const std::string path = GnomeTouchscreenPath(0x04f3, 0x3039);
+  const std::string key = std::string(GNOME_TOUCHSCREEN_SCHEMA) + ":" + path;
+  auto output = [&] { return RunProgram({"gsettings", "get", key, "output"}).out; };
+  const std::string unmapped = output();
+
+  TouchMapState before;
+  const MapStep right = ApplyGnomeMapping(
+      RunProgram, path, Screen("RIGHT-1", {"DEL", "DELL U2415", "ABC'1"}), before);
+  EXPECT_TRUE(right.set) << right.error;
+  EXPECT_EQ(output(), "['DEL', 'DELL U2415', \"ABC'1\"]\n");
+  EXPECT_EQ(right.lines, std::vector<std::string>{"GNOME: touchscreen " + path +
+                                                  " mapped to RIGHT-1: ['DEL', 'DELL U2415', "
+                                                  "\"ABC'1\"]"});
+  // A second map keeps what was there before the first.
+  EXPECT_TRUE(
+      ApplyGnomeMapping(RunProgram, path, Screen("LEFT-1", {"GSM", "LG", "0x01"}), before).set);
+  EXPECT_EQ(output(), "['GSM', 'LG', '0x01']\n");
+  EXPECT_EQ(before.gnome, (GnomeSavedOutput{path, unmapped.substr(0, unmapped.size() - 1)}));
+  // A screen without an EDID identity sets nothing.
+  const MapStep nameless = ApplyGnomeMapping(RunProgram, path, Screen("DP-9"), before);
+  EXPECT_FALSE(nameless.set);
+  EXPECT_EQ(nameless.error, "GNOME: DP-9 has no EDID identity to name it by");
+
+  EXPECT_TRUE(UndoGnomeMapping(RunProgram, before).set);
+  EXPECT_EQ(output(), unmapped);
+  EXPECT_FALSE(before.gnome);
+  fs::remove_all(home);
+}
+
+// The argument vectors a runner was given; each run ends with `status`.
+struct RecordingRunner {
+  std::vector<std::vector<std::string>> runs;
+  int status = 0;
+  ProgramRunner Runner() {
+    return [this](const std::vector<std::string>& argv) {
+      runs.push_back(argv);
+      return ProgramRun{status, "", status == 0 ? "" : "Error: no output RIGHT-1\n"};
+    };
+  }
+};
+
+TEST(TouchMapping, SwayMapsEachInputDeviceOfThePanel) {
+  struct Case {
+    int status;
+    bool set;
+    std::vector<std::string> lines;
+    std::string error;
+  };
+  const Case cases[] = {
+      {0,
+       true,
+       {"sway: input 1267:12345:Optical_Touch_Panel mapped to RIGHT-1",
+        "sway: input 1267:12345:Optical_Touch_Panel_Pen mapped to RIGHT-1",
+        "sway: to keep it, add to sway's config (~/.config/sway/config):",
+        "  input \"1267:12345:Optical_Touch_Panel\" map_to_output RIGHT-1",
+        "  input \"1267:12345:Optical_Touch_Panel_Pen\" map_to_output RIGHT-1"},
+       ""},
+      {1, false, {}, "sway: swaymsg failed: Error: no output RIGHT-1"},
+  };
+  for (const Case& c : cases) {
+    RecordingRunner runner{{}, c.status};
+    const MapStep step = ApplySwayMapping(runner.Runner(), Panel(), Screen("RIGHT-1"));
+    EXPECT_EQ(step.set, c.set);
+    EXPECT_EQ(step.lines, c.lines);
+    EXPECT_EQ(step.error, c.error);
+    EXPECT_EQ(
+        runner.runs,
+        (std::vector<std::vector<std::string>>{
+            {"swaymsg", "input", "1267:12345:Optical_Touch_Panel", "map_to_output", "RIGHT-1"},
+            {"swaymsg", "input", "1267:12345:Optical_Touch_Panel_Pen", "map_to_output",
+             "RIGHT-1"}}));
+  }
+}
+
+TEST(TouchMapping, WestonsRuleIsWrittenAsRootElsePrinted) {
+  const fs::path dir = ScratchDirectory("weston");
+  const fs::path rule = dir / "rules.d" / "99-quorix-touch-output.rules";
+  for (const bool write : {false, true}) {
+    RecordingRunner runner;
+    const MapStep step =
+        ApplyWestonMapping(runner.Runner(), Panel(), Screen("RIGHT-1"), write, rule);
+    EXPECT_EQ(step.set, write);
+    EXPECT_EQ(fs::exists(rule), write);
+    if (write) {
+      EXPECT_EQ(Read(rule), WestonOutputRule(0x04f3, 0x3039, Screen("RIGHT-1")));
+      EXPECT_EQ(runner.runs,
+                (std::vector<std::vector<std::string>>{
+                    {"udevadm", "control", "--reload"},
+                    {"udevadm", "trigger", "--subsystem-match=input", "--action=change"}}));
+    } else {
+      EXPECT_TRUE(runner.runs.empty());
+      EXPECT_EQ(step.error, "weston: not set here (the udev rule needs root)");
+      ASSERT_GE(step.lines.size(), 2u);
+      const std::string line = WestonOutputRule(0x04f3, 0x3039, Screen("RIGHT-1"));
+      EXPECT_EQ(step.lines[1], "  " + line.substr(0, line.size() - 1));
+    }
+  }
+  fs::remove_all(dir);
+}
+
+TEST(TouchMapping, DrmShowsTheConnectedConnectorsWithTheirIdentity) {
+  const fs::path drm = ScratchDirectory("drm");
+  // A base block: Dell's PNP code, product 0xa0b1, serial 0x01020304, no descriptors.
+  std::string edid(128, '\0');
+  const unsigned char fixed[16] = {0x00, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x00,
+                                   0x10, 0xac, 0xb1, 0xa0, 0x04, 0x03, 0x02, 0x01};
+  edid.replace(0, 16, reinterpret_cast<const char*>(fixed), 16);
+  unsigned sum = 0;
+  for (const unsigned char c : fixed) {
+    sum += c;
+  }
+  edid[127] = static_cast<char>((256 - sum % 256) % 256);
+  Write(drm / "card0-eDP-1" / "status", "connected\n");
+  Write(drm / "card0-eDP-1" / "edid", edid);
+  Write(drm / "card0-DP-2" / "status", "connected\n");
+  Write(drm / "card0-DP-2" / "edid", "");
+  Write(drm / "card0-HDMI-A-1" / "status", "disconnected\n");
+  Write(drm / "card0" / "status", "connected\n");
+  Write(drm / "renderD128" / "status", "connected\n");
+  const Desktop desktop = DrmDesktopScreens(drm);
+  ASSERT_EQ(desktop.screens.size(), 2u);
+  EXPECT_EQ(desktop.screens[0].connector, "DP-2");
+  EXPECT_EQ(desktop.screens[0].identity, EdidIdentity{});
+  EXPECT_EQ(desktop.screens[1].connector, "eDP-1");
+  EXPECT_EQ(desktop.screens[1].identity, (EdidIdentity{"DEL", "0xa0b1", "0x01020304"}));
+  fs::remove_all(drm);
+}
+
+TEST(TouchMapping, TheAutostartEntryIsOneThatDesktopsRead) {
+  const fs::path dir = ScratchDirectory("autostart");
+  for (const char* program : {"/usr/bin/quorix-ctl", "/opt/my tools/quorix-ctl", "/x/a$b\\c"}) {
+    const fs::path entry = dir / std::string(TOUCH_MAP_AUTOSTART_FILE);
+    ASSERT_TRUE(WriteTextFile(entry, TouchMapAutostartEntry(program, "RIGHT-1")));
+    const ProgramRun checked = RunProgram({"desktop-file-validate", entry.string()});
+    if (checked.status < 0) {
+      GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is missing";
+    }
+    EXPECT_EQ(checked.status, 0) << program << ": " << checked.out << checked.err;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(TouchMapping, TheStateFileGoesWithItsLastEntry) {
+  const fs::path dir = ScratchDirectory("state");
+  const fs::path path = dir / "quorix" / "touch-map.json";
+  EXPECT_EQ(LoadTouchMapState(path), TouchMapState{});
+  const TouchMapState kept{{{"Optical Touch Panel", "1 0 0 0 1 0 0 0 1"}}, std::nullopt};
+  ASSERT_TRUE(SaveTouchMapState(path, kept));
+  EXPECT_EQ(LoadTouchMapState(path), kept);
+  ASSERT_TRUE(SaveTouchMapState(path, {}));
+  EXPECT_FALSE(fs::exists(path));
+  Write(path, "{");
+  EXPECT_EQ(LoadTouchMapState(path), std::nullopt);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace quorix
