@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/stack/desktop_session.h"
+#include "platform/stack/touch_map_run.h"
 #include "platform/stack/touch_mapping.h"
 #include "platform/stack/x_desktop_probe.h"
 #include "stack/desktop_session.h"
@@ -22,9 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int EXIT_MAPPED = 0;
-constexpr int EXIT_NOT_SET = 1;
-constexpr int EXIT_BAD = 2;
+constexpr int EXIT_MAPPED = MAP_DONE;
+constexpr int EXIT_NOT_SET = MAP_NOT_SET;
+constexpr int EXIT_BAD = MAP_REFUSED;
 
 constexpr const char* USAGE = "quorix-ctl map [--screen NAME] [--persist] [--watch] | --undo";
 
@@ -55,51 +56,6 @@ std::string OwnProgram() {
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
   return error ? std::string("quorix-ctl") : self.string();
-}
-
-// The desktop's screens: RandR's on X11, DRM's connected connectors under Wayland. Nothing when
-// there is no desktop to map on (the reason printed).
-std::optional<Desktop> Screens(const DesktopSession& session) {
-  if (session.onX11) {
-    std::optional<Desktop> desktop = XDesktopScreens();
-    if (!desktop) {
-      Fail(EXIT_NOT_SET, "no X display answers (DISPLAY), or it has no RandR 1.5; nothing set");
-    }
-    return desktop;
-  }
-  if (session.kind == DesktopKind::Other) {
-    Fail(EXIT_NOT_SET,
-         "no desktop to map on: no X display, and no Wayland desktop Quorix knows (GNOME, KDE, "
-         "sway, weston; XDG_CURRENT_DESKTOP); nothing set");
-    return std::nullopt;
-  }
-  return DrmDesktopScreens();
-}
-
-// The screen chosen, with its EDID identity from DRM when the desktop gave none.
-std::optional<DesktopScreen> ChooseScreen(Desktop& desktop, const DesktopSession& session,
-                                          const std::optional<std::string>& named,
-                                          std::string& message) {
-  if (desktop.screens.empty() && named && !session.onX11) {
-    // DRM shows no connector (a nested or virtual compositor): the compositor checks the name.
-    DesktopScreen screen;
-    screen.connector = *named;
-    desktop.screens.push_back(screen);
-  }
-  const ScreenChoice choice = ChooseMapScreen(desktop, named);
-  if (!choice.index) {
-    message = choice.message;
-    return std::nullopt;
-  }
-  DesktopScreen screen = desktop.screens[*choice.index];
-  if (screen.identity.vendor.empty()) {
-    for (const DesktopScreen& drm : DrmDesktopScreens().screens) {
-      if (drm.connector == screen.connector) {
-        screen.identity = drm.identity;
-      }
-    }
-  }
-  return screen;
 }
 
 // The X matrices once more, after a device of the panel came or the screens changed.
@@ -146,49 +102,15 @@ int Watch(const MapOptions& options) {
   return watched ? EXIT_MAPPED : Fail(EXIT_NOT_SET, "no X display answers; nothing watched");
 }
 
-int Undo(const DesktopSession& session) {
-  const fs::path statePath = TouchMapStatePath();
-  std::optional<TouchMapState> state = LoadTouchMapState(statePath);
-  if (!state) {
-    return Fail(EXIT_NOT_SET, statePath.string() + " is not readable; nothing put back");
+int Print(const MapOutcome& outcome) {
+  for (const std::string& line : outcome.lines) {
+    std::printf("%s\n", line.c_str());
   }
-  bool done = false;
-  bool left = false;
-  std::error_code error;
-  const fs::path autostart = TouchMapAutostartPath();
-  if (fs::remove(autostart, error)) {
-    std::printf("X11: %s removed\n", autostart.string().c_str());
-    done = true;
+  std::fflush(stdout);
+  for (const std::string& error : outcome.errors) {
+    std::fprintf(stderr, "quorix-ctl: %s\n", error.c_str());
   }
-  if (!state->xMatrices.empty()) {
-    const std::optional<MapPanel> panel = FindMapPanel();
-    MapStep step;
-    if (panel) {
-      step = UndoXMapping(*panel, *state);
-    } else {
-      step.error = "X11: no panel is attached; its matrices stay kept in " + statePath.string();
-    }
-    Print(step);
-    done = done || step.set;
-  }
-  if (state->gnome) {
-    const MapStep step = UndoGnomeMapping(RunProgram, *state);
-    Print(step);
-    done = done || step.set;
-  }
-  if (session.kind == DesktopKind::Weston && geteuid() == 0 &&
-      fs::remove(std::string(WESTON_RULE_PATH), error)) {
-    RunProgram({"udevadm", "control", "--reload"});
-    std::printf("weston: %s removed\n", std::string(WESTON_RULE_PATH).c_str());
-    done = true;
-  }
-  left = !state->xMatrices.empty() || state->gnome.has_value();
-  SaveTouchMapState(statePath, *state);
-  if (!done && !left) {
-    std::printf("nothing to put back: Quorix has not mapped the panel\n");
-    return EXIT_MAPPED;
-  }
-  return left ? EXIT_NOT_SET : EXIT_MAPPED;
+  return outcome.status;
 }
 
 }  // namespace
@@ -216,83 +138,16 @@ int RunMap(int argc, char** argv) {
     return Fail(EXIT_BAD, "the screen name '" + *options.screen +
                               "' has characters other than A-Z a-z 0-9 . _ -; not kept");
   }
-  const DesktopSession session = CurrentDesktopSession();
   if (options.undo) {
-    return Undo(session);
+    return Print(UndoTouchMap());
   }
   if (options.watch) {
-    if (!session.onX11) {
+    if (!CurrentDesktopSession().onX11) {
       return Fail(EXIT_NOT_SET, "--watch keeps an X11 mapping; this session is not on X11");
     }
     return Watch(options);
   }
-  std::optional<Desktop> desktop = Screens(session);
-  if (!desktop) {
-    return EXIT_NOT_SET;
-  }
-  std::string message;
-  const std::optional<DesktopScreen> screen =
-      ChooseScreen(*desktop, session, options.screen, message);
-  if (!screen) {
-    return Fail(EXIT_BAD, message);
-  }
-  if (options.persist && !IsPlainScreenName(screen->connector)) {
-    return Fail(EXIT_BAD, "the screen name '" + screen->connector +
-                              "' has characters other than A-Z a-z 0-9 . _ -; not kept");
-  }
-  const std::optional<MapPanel> panel = FindMapPanel();
-  if (!panel) {
-    return Fail(EXIT_BAD, "no panel is attached");
-  }
-  const fs::path statePath = TouchMapStatePath();
-  std::optional<TouchMapState> state = LoadTouchMapState(statePath);
-  if (!state) {
-    return Fail(EXIT_NOT_SET, statePath.string() + " is not readable; nothing set");
-  }
-  const bool root = geteuid() == 0;
-  bool set = false;
-  std::vector<MapStep> steps;
-  if (session.onX11) {
-    steps.push_back(ApplyXMapping(*panel, *desktop, *screen, *state));
-  }
-  if (session.kind == DesktopKind::Gnome) {
-    steps.push_back(ApplyGnomeMapping(
-        RunProgram, GnomeTouchscreenPath(panel->vendorId, panel->productId), *screen, *state));
-  } else if (session.kind == DesktopKind::Sway && !session.onX11) {
-    steps.push_back(ApplySwayMapping(RunProgram, *panel, *screen));
-  } else if (session.kind == DesktopKind::Kde && !session.onX11) {
-    steps.push_back(KdeMappingSetting(*panel, *screen));
-  } else if (session.kind == DesktopKind::Weston) {
-    steps.push_back(
-        ApplyWestonMapping(RunProgram, *panel, *screen, root, std::string(WESTON_RULE_PATH)));
-  }
-  for (const MapStep& step : steps) {
-    Print(step);
-    set = set || step.set;
-  }
-  SaveTouchMapState(statePath, *state);
-  if (options.persist && set && session.kind == DesktopKind::Gnome) {
-    std::printf("GNOME: keeps the touchscreen's output itself\n");
-  } else if (options.persist && set && session.onX11) {
-    if (root) {
-      std::printf(
-          "X11: as root, this section in /etc/X11/xorg.conf.d/99-quorix-touch-map.conf "
-          "maps it from the X server's start (not written; it does not follow a change "
-          "of the screens):\n%s",
-          XorgTouchMapSection(panel->vendorId, panel->productId,
-                              XMapToOutputMatrix(*desktop, *screen))
-              .c_str());
-    } else {
-      const fs::path autostart = TouchMapAutostartPath();
-      if (!WriteTextFile(autostart, TouchMapAutostartEntry(OwnProgram(), screen->connector))) {
-        Fail(EXIT_NOT_SET, autostart.string() + " could not be written; the mapping is not kept");
-      } else {
-        std::printf("X11: kept by %s (at log-in, and again when the panel is plugged in)\n",
-                    autostart.string().c_str());
-      }
-    }
-  }
-  return set ? EXIT_MAPPED : EXIT_NOT_SET;
+  return Print(MapTouches({options.screen, options.persist, OwnProgram()}));
 }
 
 }  // namespace quorix
