@@ -80,10 +80,13 @@ TEST(MappingFindings, TheXMatrixIsJudgedAgainstThePanelsScreen) {
     if (c.finding != nullptr) {
       EXPECT_NE(found.findings[0].what.find(c.finding), std::string::npos)
           << found.findings[0].what;
-      if (std::string(c.finding).find("libinput") == std::string::npos && c.desktop) {
+      const bool mapping = std::string(c.finding).find("libinput") == std::string::npos;
+      if (mapping && c.desktop) {
         EXPECT_EQ(found.findings[0].undo.rfind("quorix-ctl map --screen ", 0), 0u)
             << found.findings[0].undo;
       }
+      // The window's map button puts it right only when it knows which screen is the panel's.
+      EXPECT_EQ(found.findings[0].mapFixes, mapping && c.desktop && !c.panelScreen.empty());
     }
     ASSERT_EQ(found.right.size(), c.right != nullptr ? 1u : 0u);
     if (c.right != nullptr) {
@@ -119,6 +122,7 @@ TEST(MappingFindings, GnomesOutputNamingThePanelsMonitorIsRightAndAnyOtherAFindi
     EXPECT_NE(text.find(c.text), std::string::npos) << text;
     if (c.finding) {
       EXPECT_EQ(found.findings[0].undo, "quorix-ctl map --screen RIGHT-1");
+      EXPECT_TRUE(found.findings[0].mapFixes);
     }
   }
 }

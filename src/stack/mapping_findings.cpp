@@ -67,30 +67,31 @@ void CheckTransformation(const PanelXInputDevice& d, const DesktopContext& conte
     return;
   }
   const MappingCheck check = CheckXMatrix(d.transformation, desktop, *panel);
+  StackFinding f;
   switch (check.verdict) {
     case MappingVerdict::Right:
       out.right.push_back(DeviceLabel(d) + ": mapped to " + panel->connector +
                           ", the panel's screen");
       return;
     case MappingVerdict::SpreadOverDesktop:
-      out.findings.push_back(
-          {DeviceLabel(d) + ": its touches are spread over the whole desktop of " +
+      f = {DeviceLabel(d) + ": its touches are spread over the whole desktop of " +
                std::to_string(desktop.screens.size()) + " screens (" + ScreenList(desktop) +
                "), not only the panel's screen " + panel->connector,
-           "the X session: nothing maps the panel to its screen", fix});
-      return;
+           "the X session: nothing maps the panel to its screen", fix};
+      break;
     case MappingVerdict::OtherScreen:
-      out.findings.push_back({DeviceLabel(d) + ": mapped to " + check.screen +
-                                  ", not the panel's screen " + panel->connector,
-                              X_WHERE, fix});
-      return;
+      f = {DeviceLabel(d) + ": mapped to " + check.screen + ", not the panel's screen " +
+               panel->connector,
+           X_WHERE, fix};
+      break;
     case MappingVerdict::DefaultOutput:
     case MappingVerdict::UnknownScreen:
     case MappingVerdict::Other:
+      f = MatrixFinding(d, X_TRANSFORMATION_MATRIX, d.transformation);
+      f.undo = fix;
       break;
   }
-  StackFinding f = MatrixFinding(d, X_TRANSFORMATION_MATRIX, d.transformation);
-  f.undo = fix;
+  f.mapFixes = true;
   out.findings.push_back(std::move(f));
 }
 
@@ -219,7 +220,7 @@ MappingFindings FindGnomeMappingFindings(std::string_view printedOutput, std::st
                              : "a monitor this desktop does not have";
   out.findings.push_back({"GNOME maps the panel's touches to the monitor " + shown + " (" + to +
                               "), not the panel's screen " + panel->connector,
-                          where, MapCommand(context)});
+                          where, MapCommand(context), true});
   return out;
 }
 

@@ -34,6 +34,9 @@ struct StackFinding {
   std::string what;   // "LIBINPUT_CALIBRATION_MATRIX=... on /dev/input/event3 (name)"
   std::string where;  // the rule files, or udev when none mentions it
   std::string undo;   // what to do to remove it
+  // Putting the touches on the panel's screen (quorix-ctl map, the window's button) puts it
+  // right: the screen it names is known.
+  bool mapFixes = false;
 };
 
 // The X input properties that transform a device's touches (nine numbers, row by row).

@@ -122,5 +122,58 @@ TEST(SystemCheck, RunsOffTheGuiThreadAndSaysWhatItFoundInTheWindowsLanguage) {
   }
 }
 
+// Touches spread over two screens: the box offers to put them on the panel's screen; the map
+// runs off the GUI thread, then the check runs again by itself and the line says both.
+TEST(SystemCheck, PutsTheTouchOnThePanelsScreenAndChecksAgain) {
+  EnsureApplication();
+  FakeLink link;
+  SessionOptions options;
+  options.service = true;
+  Session s(link, options);
+  auto* button = static_cast<QPushButton*>(s.window.Control(SYSTEM_CHECK_ID));
+  auto* line = static_cast<QLabel*>(s.window.Control(SYSTEM_CHECK_LINE_ID));
+  SystemCheck& check = s.window.SystemChecker();
+  StackFinding spread{"X input device 12 (...): its touches are spread over the whole desktop",
+                      "the X session", "quorix-ctl map --screen RIGHT-1", true};
+  bool mapped = false;
+  int scans = 0;
+  std::string mappedTo;
+  std::thread::id mappedOn;
+  check.SetMap([&](const std::string& screen) {
+    mappedTo = screen;
+    mappedOn = std::this_thread::get_id();
+    mapped = true;
+    MapOutcome outcome;
+    outcome.status = MAP_DONE;
+    return outcome;
+  });
+
+  // A finding the map does not put right offers no button.
+  check.SetScan([&] { return PanelWith({kPlanted}); });
+  button->click();
+  ASSERT_TRUE(WaitUntil([&] { return check.Details() != nullptr; }));
+  EXPECT_EQ(check.MapButton(), nullptr);
+  check.Details()->close();
+  ASSERT_TRUE(WaitUntil([&] { return check.Details() == nullptr; }));
+
+  check.SetScan([&] {
+    ++scans;
+    StackScan scan = PanelWith(mapped ? std::vector<StackFinding>{} : std::vector{spread});
+    scan.desktop.panelScreen = "RIGHT-1";
+    return scan;
+  });
+  button->click();
+  ASSERT_TRUE(WaitUntil([&] { return check.MapButton() != nullptr; }));
+  EXPECT_EQ(check.MapButton()->text(), QStringLiteral("Put the touch on this screen"));
+  check.MapButton()->click();
+  ASSERT_TRUE(WaitUntil([&] { return scans == 2 && !check.Running(); }));
+  EXPECT_EQ(mappedTo, "RIGHT-1");
+  EXPECT_NE(mappedOn, std::this_thread::get_id());
+  EXPECT_TRUE(line->text().startsWith(QStringLiteral("The touch was put on the screen RIGHT-1.")))
+      << line->text().toStdString();
+  EXPECT_TRUE(line->text().contains(QStringLiteral("Nothing found"))) << line->text().toStdString();
+  EXPECT_EQ(check.Details(), nullptr) << "nothing left to show";
+}
+
 }  // namespace
 }  // namespace quorix

@@ -1,5 +1,7 @@
 #include "platform/qt/system_check/system_check.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -73,6 +75,50 @@ void SystemCheck::Run() {
   ShowResult();
 }
 
+bool SystemCheck::MapWanted() const {
+  if (!m_last) {
+    return false;
+  }
+  return std::any_of(m_last->findings.begin(), m_last->findings.end(),
+                     [](const StackFinding& f) { return f.mapFixes; });
+}
+
+QPushButton* SystemCheck::MapButton() const {
+  return m_details != nullptr ? m_mapButton.data() : nullptr;
+}
+
+void SystemCheck::MapToPanelScreen() {
+  if (m_thread.joinable() || !MapWanted()) {
+    return;
+  }
+  m_button->setEnabled(false);
+  const std::string screen = m_last->desktop.panelScreen;
+  Map map = m_map;
+  if (!map) {
+    // The entry that maps again at log-in runs quorix-ctl beside this program when it is there.
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/quorix-ctl");
+    const std::string ctl = QFileInfo(beside).isExecutable() ? beside.toStdString() : "quorix-ctl";
+    map = [ctl](const std::string& name) { return MapTouches({name, true, ctl}); };
+  }
+  m_thread = std::thread([this, map, screen] {
+    MapOutcome outcome = map(screen);
+    QMetaObject::invokeMethod(
+        this,
+        [this, screen, outcome = std::move(outcome)] {
+          m_thread.join();
+          MapFinished(screen, outcome);
+        },
+        Qt::QueuedConnection);
+  });
+  ShowResult();
+}
+
+void SystemCheck::MapFinished(const std::string& screen, const MapOutcome& outcome) {
+  m_lastMap = std::make_pair(screen, outcome);
+  // The check runs again by itself: what it finds now is the map's outcome.
+  Run();
+}
+
 void SystemCheck::Finish(const StackScan& scan) {
   m_thread.join();  // it has handed over its result
   m_last = scan;
@@ -87,7 +133,12 @@ void SystemCheck::ShowResult() {
   if (m_thread.joinable()) {
     m_line->setText(SystemCheckTextFor(SystemCheckText::Running, m_language).toHtmlEscaped());
   } else if (m_last) {
-    m_line->setText(SystemCheckResultLine(*m_last, m_language));
+    QString text = SystemCheckResultLine(*m_last, m_language);
+    if (m_lastMap) {
+      text = SystemCheckMapLine(m_lastMap->first, m_lastMap->second, m_language) +
+             QStringLiteral("<br>") + text;
+    }
+    m_line->setText(text);
   } else {
     m_line->setText(SystemCheckTextFor(SystemCheckText::Idle, m_language).toHtmlEscaped());
   }
@@ -107,6 +158,14 @@ void SystemCheck::ShowDetails() {
   }
   m_details->setWindowTitle(SystemCheckTextFor(SystemCheckText::DetailsTitle, m_language));
   m_details->setText(SystemCheckDetails(*m_last, m_language));
+  if (MapWanted() && m_mapButton == nullptr) {
+    m_mapButton = m_details->addButton(SystemCheckTextFor(SystemCheckText::MapButton, m_language),
+                                       QMessageBox::ActionRole);
+    connect(m_mapButton, &QPushButton::clicked, this, [this] { MapToPanelScreen(); });
+  } else if (!MapWanted() && m_mapButton != nullptr) {
+    m_details->removeButton(m_mapButton);
+    m_mapButton->deleteLater();
+  }
   m_details->show();
   m_details->raise();
 }

@@ -8,7 +8,7 @@ namespace {
 
 using Texts = std::array<const char*, 3>;
 
-constexpr std::array<Texts, 4> kFixed = {{
+constexpr std::array<Texts, 5> kFixed = {{
     // Button
     {"System check", "系统检查", "系統檢查"},
     // Idle
@@ -18,7 +18,15 @@ constexpr std::array<Texts, 4> kFixed = {{
     {"Checking...", "正在检查...", "正在檢查..."},
     // DetailsTitle
     {"System check", "系统检查", "系統檢查"},
+    // MapButton
+    {"Put the touch on this screen", "将触摸放到此屏幕", "將觸控放到此螢幕"},
 }};
+
+// %1: the screen; %2: why not.
+constexpr Texts kMapped = {"The touch was put on the screen %1.", "已将触摸放到屏幕 %1。",
+                           "已將觸控放到螢幕 %1。"};
+constexpr Texts kNotMapped = {"The touch could not be put on the screen %1: %2",
+                              "无法将触摸放到屏幕 %1：%2", "無法將觸控放到螢幕 %1：%2"};
 
 constexpr Texts kNothingFound = {
     "Nothing found: no system setting moves the panel's touches.",
@@ -60,6 +68,18 @@ QString SystemCheckResultLine(const StackScan& scan, Language language) {
     return Text(kNothingFound, language);
   }
   return Text(kFound, language).arg(scan.findings.size());
+}
+
+QString SystemCheckMapLine(const std::string& screen, const MapOutcome& outcome,
+                           Language language) {
+  const QString name = QString::fromStdString(screen).toHtmlEscaped();
+  if (outcome.status == MAP_DONE) {
+    return Text(kMapped, language).arg(name);
+  }
+  const std::string why = !outcome.errors.empty()  ? outcome.errors.front()
+                          : !outcome.lines.empty() ? outcome.lines.front()
+                                                   : std::string();
+  return Text(kNotMapped, language).arg(name, QString::fromStdString(why).toHtmlEscaped());
 }
 
 QString SystemCheckDetails(const StackScan& scan, Language language) {
