@@ -379,7 +379,37 @@ class Reader {
         return false;
       }
     }
+    if (const auto it = v.find("desktop_map"); it != v.end()) {
+      return DesktopMap(*it, out.desktopMap.emplace());
+    }
     return true;
+  }
+
+  bool Lines(const Json& object, const char* key, const std::string& path,
+             std::vector<std::string>& out) {
+    const Json* v = Field(object, key, path);
+    if (v == nullptr) {
+      return false;
+    }
+    if (!v->is_array()) {
+      return Fail(path + key, "not a list");
+    }
+    for (const Json& line : *v) {
+      if (!line.is_string()) {
+        return Fail(path + key, "not a list of strings");
+      }
+      out.push_back(line.get<std::string>());
+    }
+    return true;
+  }
+
+  bool DesktopMap(const Json& v, RecordDesktopMap& out) {
+    const std::string at = "verification.desktop_map.";
+    if (!v.is_object()) {
+      return Fail("verification.desktop_map", "not an object");
+    }
+    return String(v, "screen", at, out.screen) && Lines(v, "before", at, out.before) &&
+           Lines(v, "set", at, out.set) && Lines(v, "after", at, out.after);
   }
 
   bool Header(const Json& j, ServiceRecord& r) {

@@ -60,13 +60,20 @@ Json VerificationJson(const RecordVerification& v) {
                        {"error_px", Number(c.errorPx)},
                        {"error_mm", c.errorMm ? Number(*c.errorMm) : Json(nullptr)}});
   }
-  return {{"tolerance_px", Number(v.tolerancePx)},
-          {"pass", v.pass},
-          {"mean_px", Number(v.meanPx)},
-          {"worst_px", Number(v.worstPx)},
-          {"desktop_moves_touch", v.desktopMovesTouch},
-          {"crosses", crosses},
-          {"misclicks", v.misclicks}};
+  Json j = {{"tolerance_px", Number(v.tolerancePx)},
+            {"pass", v.pass},
+            {"mean_px", Number(v.meanPx)},
+            {"worst_px", Number(v.worstPx)},
+            {"desktop_moves_touch", v.desktopMovesTouch},
+            {"crosses", crosses},
+            {"misclicks", v.misclicks}};
+  if (v.desktopMap) {
+    j["desktop_map"] = {{"screen", v.desktopMap->screen},
+                        {"before", v.desktopMap->before},
+                        {"set", v.desktopMap->set},
+                        {"after", v.desktopMap->after}};
+  }
+  return j;
 }
 
 // Puts every list of plain values on one line ("[1.0, 2.0]"): points and coefficient sets read

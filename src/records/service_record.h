@@ -98,6 +98,17 @@ struct RecordCross {
   friend bool operator==(const RecordCross&, const RecordCross&) = default;
 };
 
+// The desktop's mapping of the touches put on the panel's screen after a check that failed
+// because the desktop moved the touch: the screen, what the stack check said before, what was
+// set, and what it said after. The check's own result is the one that followed the map.
+struct RecordDesktopMap {
+  std::string screen;
+  std::vector<std::string> before;
+  std::vector<std::string> set;
+  std::vector<std::string> after;
+  friend bool operator==(const RecordDesktopMap&, const RecordDesktopMap&) = default;
+};
+
 struct RecordVerification {
   double tolerancePx = 12.0;
   bool pass = false;
@@ -106,6 +117,7 @@ struct RecordVerification {
   bool desktopMovesTouch = false;
   std::vector<RecordCross> crosses;
   std::int32_t misclicks = 0;
+  std::optional<RecordDesktopMap> desktopMap;  // absent when the touch was not mapped
   friend bool operator==(const RecordVerification&, const RecordVerification&) = default;
 };
 

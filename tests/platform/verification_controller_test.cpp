@@ -126,6 +126,82 @@ TEST(VerificationControllerTest, WhenTheDesktopMovesTheTouchTheStackCheckAnswers
   const QString noPanel = VerificationTextFor(VerificationText::StackNoPanel, Language::English);
   ASSERT_TRUE(WaitUntil([&] { return display.Picture().lines.back() == noPanel; }))
       << display.Picture().lines.back().toStdString();
+  EXPECT_TRUE(display.MapButton()->isVisible());
+}
+
+// "Put the touch on this screen" after a check that failed because the desktop moved the touch:
+// the map runs off the GUI thread between two stack checks, the run's record is told what it did,
+// and the check runs again by itself; a map that fails says why and leaves the results up.
+TEST(VerificationControllerTest, PuttingTheTouchOnTheScreenChecksAgain) {
+  EnsureApplication();
+  auto panel = std::make_unique<sim::VirtualPanelLink>();
+  Session s(*panel, true, panel.get());
+  VerificationController controller(s.worker, s.window, panel.get(), VerificationOptions{},
+                                    Language::English);
+  panel->StartReading(
+      [&s](const std::uint8_t* data, std::size_t length) { s.worker.PostReport(data, length); });
+  bool mapped = false;
+  controller.SetScan([&mapped](const std::string&) {
+    StackScan scan;
+    scan.panelFound = true;
+    if (mapped) {
+      scan.right = {"X input device 12 (Panel): mapped to RIGHT-1, the panel's screen"};
+    } else {
+      scan.findings = {{"X input device 12 (Panel): spread over the whole desktop", "X",
+                        "quorix-ctl map --screen RIGHT-1", true}};
+    }
+    return scan;
+  });
+  MapOutcome outcome;
+  outcome.status = MAP_NOT_SET;
+  outcome.errors = {"no X display answers"};
+  std::thread::id mappedOn;
+  controller.SetMap([&](const std::string&) {
+    mappedOn = std::this_thread::get_id();
+    mapped = outcome.status == MAP_DONE;
+    return outcome;
+  });
+  std::optional<RecordDesktopMap> heard;
+  controller.SetMapListener([&heard](const RecordDesktopMap& map) { heard = map; });
+  std::array<CoefficientSet, 4> sets = sim::FactoryMappings();
+  const double width = QGuiApplication::primaryScreen()->geometry().width();
+  for (CoefficientSet& set : sets) {
+    set[2] += 60.0 * REFERENCE_MAX_X / width;
+  }
+  controller.NinePointStored(sets);
+  ASSERT_TRUE(WaitUntil([&] { return controller.Display() != nullptr; }));
+  VerificationWindow* display = controller.Display();
+  for (std::size_t k = 0; k < VERIFICATION_CROSSES; ++k) {
+    const ScreenPointD c = display->State().Cross();
+    Touch(*display, s.worker, QPoint(static_cast<int>(c.x), static_cast<int>(c.y)),
+          [] { return true; });
+  }
+  ASSERT_TRUE(display->MapButton()->isVisible());
+
+  // Refused: said under the results, which stay up.
+  display->MapButton()->click();
+  const QString failed = VerificationTextFor(VerificationText::MapFailed, Language::English)
+                             .arg("no X display answers");
+  ASSERT_TRUE(WaitUntil([&] { return display->Picture().lines.back() == failed; }))
+      << display->Picture().lines.back().toStdString();
+  EXPECT_EQ(controller.Display(), display);
+  EXPECT_TRUE(display->MapButton()->isEnabled());
+  EXPECT_FALSE(heard);
+
+  outcome.status = MAP_DONE;
+  outcome.errors.clear();
+  outcome.lines = {"X11: device 12 (Panel) mapped to RIGHT-1: 0.5 0 0.5 0 1 0 0 0 1"};
+  display->MapButton()->click();
+  ASSERT_TRUE(WaitUntil([&] { return controller.Display() != nullptr && heard.has_value(); }));
+  EXPECT_NE(mappedOn, std::this_thread::get_id());
+  EXPECT_EQ(heard->before,
+            std::vector<std::string>{"X input device 12 (Panel): spread over the whole desktop"});
+  EXPECT_EQ(heard->set, outcome.lines);
+  EXPECT_EQ(heard->after, std::vector<std::string>{
+                              "X input device 12 (Panel): mapped to RIGHT-1, the panel's screen"});
+  // A new check, from its first cross.
+  EXPECT_EQ(controller.Display()->State().CrossIndex(), 0u);
+  EXPECT_EQ(controller.Display()->State().State(), VerificationState::ShowingCross);
 }
 
 TEST(VerificationControllerTest, AProcedureStartedMeanwhileEndsTheCheck) {

@@ -1,6 +1,7 @@
 #include "platform/qt/check/verification_controller.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -91,8 +92,28 @@ void VerificationController::SetScreenSource(std::function<QScreen*()> source) {
   m_screen = std::move(source);
 }
 
+void VerificationController::SetScan(std::function<StackScan(const std::string&)> scan) {
+  m_scan = std::move(scan);
+}
+
+void VerificationController::SetMap(std::function<MapOutcome(const std::string&)> map) {
+  m_map = std::move(map);
+}
+
+void VerificationController::SetMapListener(std::function<void(const RecordDesktopMap&)> listener) {
+  m_mapListener = std::move(listener);
+}
+
+std::string VerificationController::DisplayScreenName() const {
+  const VerificationWindow* display = m_display;
+  return display != nullptr && display->screen() != nullptr
+             ? display->screen()->name().toStdString()
+             : std::string();
+}
+
 void VerificationController::Start(std::optional<std::array<CoefficientSet, 4>> sets) {
   delete m_display.data();
+  m_sets = sets;
   QScreen* screen = m_screen ? m_screen() : nullptr;
   if (screen == nullptr) {
     screen = QGuiApplication::primaryScreen();
@@ -128,6 +149,7 @@ void VerificationController::Start(std::optional<std::array<CoefficientSet, 4>> 
   connect(display, &VerificationWindow::CalibrateAgain, this, [this] { End(false, true); });
   connect(display, &VerificationWindow::Cancelled, this, [this] { End(false, false); });
   connect(display, &VerificationWindow::StackCheckWanted, this, [this] { RunStackCheck(); });
+  connect(display, &VerificationWindow::MapWanted, this, [this] { MapToDisplayScreen(); });
   if (screen != nullptr) {
     display->setGeometry(screen->geometry());
   }
@@ -201,18 +223,93 @@ void VerificationController::RunStackCheck() {
   QPointer<VerificationWindow> display = m_display;
   const Language language = m_language;
   // The display is on the panel's screen: the desktop's mapping is checked against it.
-  const std::string screen = display != nullptr && display->screen() != nullptr
-                                 ? display->screen()->name().toStdString()
-                                 : std::string();
+  const std::string screen = DisplayScreenName();
+  std::function<StackScan(const std::string&)> scan = m_scan;
   // The check talks to udev, X11 and gsettings: off the GUI thread, its answer queued back.
-  QThreadPool::globalInstance()->start([display, language, screen] {
-    const QString text = StackCheckLines(ScanStack(screen), language);
+  QThreadPool::globalInstance()->start([display, language, screen, scan] {
+    const QString text = StackCheckLines(scan ? scan(screen) : ScanStack(screen), language);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [display, text] {
           if (display != nullptr) {
             display->ShowStackCheck(text);
           }
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+namespace {
+
+// What a scan says of the desktop's mapping, one line each: its findings, or what is right.
+std::vector<std::string> MappingLines(const StackScan& scan) {
+  std::vector<std::string> lines;
+  for (const StackFinding& f : scan.findings) {
+    lines.push_back(f.what);
+  }
+  if (lines.empty()) {
+    lines = scan.right;
+  }
+  return lines;
+}
+
+// quorix-ctl beside this program when it is there (the entry that maps again at log-in runs it).
+std::string CtlProgram() {
+  const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/quorix-ctl");
+  return QFileInfo(beside).isExecutable() ? beside.toStdString() : std::string("quorix-ctl");
+}
+
+}  // namespace
+
+void VerificationController::MapToDisplayScreen() {
+  QPointer<VerificationWindow> display = m_display;
+  if (display == nullptr) {
+    return;
+  }
+  const Language language = m_language;
+  const std::string screen = DisplayScreenName();
+  std::function<StackScan(const std::string&)> scan = m_scan;
+  if (!scan) {
+    scan = [](const std::string& name) { return ScanStack(name); };
+  }
+  std::function<MapOutcome(const std::string&)> map = m_map;
+  if (!map) {
+    map = [ctl = CtlProgram()](const std::string& name) {
+      return MapTouches(
+          {name.empty() ? std::nullopt : std::optional<std::string>(name), true, ctl});
+    };
+  }
+  display->ShowMapLine(VerificationTextFor(VerificationText::Mapping, language), true);
+  QPointer<VerificationController> self = this;
+  QThreadPool::globalInstance()->start([self, display, language, screen, scan, map] {
+    RecordDesktopMap record;
+    record.screen = screen;
+    record.before = MappingLines(scan(screen));
+    const MapOutcome outcome = map(screen);
+    record.set = outcome.lines;
+    record.after = MappingLines(scan(screen));
+    QString why;
+    if (outcome.status != MAP_DONE) {
+      const std::vector<std::string>& said =
+          outcome.errors.empty() ? outcome.lines : outcome.errors;
+      why = QString::fromStdString(said.empty() ? std::string() : said.front());
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, display, language, record, done = outcome.status == MAP_DONE, why] {
+          if (self == nullptr || display == nullptr || self->m_display != display) {
+            return;  // the check ended meanwhile
+          }
+          if (!done) {
+            display->ShowMapLine(
+                VerificationTextFor(VerificationText::MapFailed, language).arg(why), false);
+            return;
+          }
+          if (self->m_mapListener) {
+            self->m_mapListener(record);
+          }
+          // The check runs again by itself, on the same sets.
+          self->Start(self->m_sets);
         },
         Qt::QueuedConnection);
   });

@@ -14,6 +14,9 @@
 #include "app/worker/dialog_worker.h"
 #include "platform/qt/check/verification_options.h"
 #include "platform/qt/check/verification_window.h"
+#include "platform/stack/stack_scan.h"
+#include "platform/stack/touch_map_run.h"
+#include "records/service_record.h"
 
 class QScreen;
 
@@ -49,12 +52,23 @@ class VerificationController : public QObject {
   // Where the display goes: the screen of the targets (the panel's screen once the application
   // says which). Without a source, or when it gives none, the primary screen.
   void SetScreenSource(std::function<QScreen*()> source);
+  // What the stack check and "Put the touch on this screen" run, given the display's screen
+  // (ScanStack, and MapTouches kept across log-ins, unless replaced, e.g. by a test).
+  void SetScan(std::function<StackScan(const std::string& screen)> scan);
+  void SetMap(std::function<MapOutcome(const std::string& screen)> map);
+  // Called when the touch was put on the check's screen, before the check runs again: the
+  // record of the run takes it with the check that follows.
+  void SetMapListener(std::function<void(const RecordDesktopMap&)> listener);
 
  private:
   void End(bool accepted, bool again);
   // A procedure was started (from quorix-ctl: the window is blocked meanwhile) over the check.
   void GiveWay();
   void RunStackCheck();
+  // "Put the touch on this screen": the map off the GUI thread, the stack check before and
+  // after it, then the check again on the same sets.
+  void MapToDisplayScreen();
+  std::string DisplayScreenName() const;
 
   DialogWorker& m_worker;
   MainWindow& m_window;
@@ -67,6 +81,10 @@ class VerificationController : public QObject {
   std::function<void(const VerificationResult&, bool)> m_listener;
   std::function<void()> m_abandoned;
   std::function<QScreen*()> m_screen;
+  std::function<StackScan(const std::string&)> m_scan;
+  std::function<MapOutcome(const std::string&)> m_map;
+  std::function<void(const RecordDesktopMap&)> m_mapListener;
+  std::optional<std::array<CoefficientSet, 4>> m_sets;  // those the check runs on
 };
 
 }  // namespace quorix

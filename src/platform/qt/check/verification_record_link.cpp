@@ -52,12 +52,19 @@ void LatestNinePointRecord::Rewrite(std::function<bool(std::string&)> write, QWi
   });
 }
 
+void LatestNinePointRecord::NoteMap(const RecordDesktopMap& map) {
+  m_map = map;
+}
+
 void LatestNinePointRecord::AttachVerification(const VerificationResult& result, QWidget* parent) {
   const std::string path = TakePath();
+  std::optional<RecordDesktopMap> map;
+  map.swap(m_map);
   if (path.empty()) {
     return;
   }
-  const RecordVerification verification = ToRecordVerification(result);
+  RecordVerification verification = ToRecordVerification(result);
+  verification.desktopMap = std::move(map);
   const Language language = m_language;
   Rewrite(
       [path, verification, language](std::string& error) {
@@ -67,6 +74,7 @@ void LatestNinePointRecord::AttachVerification(const VerificationResult& result,
 }
 
 void LatestNinePointRecord::MarkAbandoned(QWidget* parent) {
+  m_map.reset();
   const std::string path = TakePath();
   if (path.empty()) {
     return;

@@ -9,7 +9,7 @@ namespace quorix {
 namespace {
 
 // One row a text, in the order of VerificationText.
-constexpr std::array<TextRow<VerificationText>, 16> kTexts = {{
+constexpr std::array<TextRow<VerificationText>, 19> kTexts = {{
     {VerificationText::Cross,
      "Check: touch the middle of the cross and lift \u2014 %1 of %2 \u2014 Esc cancels",
      "检验：触摸十字的中心后抬起 \u2014 第 %1 个，共 %2 个 \u2014 按 Esc 取消",
@@ -48,6 +48,12 @@ constexpr std::array<TextRow<VerificationText>, 16> kTexts = {{
      "触控栈检查发现 %1 项移动触摸的设置：", "觸控堆疊檢查發現 %1 項會移動觸控的設定："},
     {VerificationText::Accept, "Accept", "接受", "接受"},
     {VerificationText::CalibrateAgain, "Calibrate again", "重新校正", "重新校正"},
+    {VerificationText::MapHere, "Put the touch on this screen", "将触摸放到此屏幕",
+     "將觸控放到此螢幕"},
+    {VerificationText::Mapping, "Putting the touch on this screen\u2026",
+     "正在将触摸放到此屏幕\u2026", "正在將觸控放到此螢幕\u2026"},
+    {VerificationText::MapFailed, "The touch could not be put on this screen: %1",
+     "无法将触摸放到此屏幕：%1", "無法將觸控放到此螢幕：%1"},
 }};
 static_assert(RowsFollowIds(kTexts));
 

@@ -31,6 +31,11 @@ enum class VerificationText {
   StackFindings,
   Accept,
   CalibrateAgain,
+  // The button that puts the desktop's touch on the check's screen, and what it says meanwhile.
+  MapHere,
+  Mapping,
+  // %1: why not.
+  MapFailed,
 };
 
 QString VerificationTextFor(VerificationText text, Language language);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTouchEvent>
+#include <algorithm>
 #include <utility>
 
 #include "platform/qt/check/verification_texts.h"
@@ -39,8 +40,11 @@ VerificationWindow::VerificationWindow(const VerificationSetup& setup, Predictor
   m_accept = new QPushButton(VerificationTextFor(VerificationText::Accept, setup.language), this);
   m_again =
       new QPushButton(VerificationTextFor(VerificationText::CalibrateAgain, setup.language), this);
+  m_map = new QPushButton(VerificationTextFor(VerificationText::MapHere, setup.language), this);
   m_accept->hide();
   m_again->hide();
+  m_map->hide();
+  connect(m_map, &QPushButton::clicked, this, [this] { emit MapWanted(); });
   connect(m_accept, &QPushButton::clicked, this, [this] { emit Accepted(); });
   connect(m_again, &QPushButton::clicked, this, [this] { emit CalibrateAgain(); });
   m_sampler.setInterval(SAMPLE_PERIOD_MS);
@@ -49,12 +53,34 @@ VerificationWindow::VerificationWindow(const VerificationSetup& setup, Predictor
   ShowCross();
 }
 
-void VerificationWindow::ShowStackCheck(const QString& text) {
-  if (m_stackLinePending && !m_picture.lines.isEmpty()) {
-    m_picture.lines.pop_back();
+void VerificationWindow::ShowMapLine(const QString& text, bool busy) {
+  // What the map said before (that it was running) gives way to what it says now.
+  const qsizetype running =
+      m_picture.lines.lastIndexOf(VerificationTextFor(VerificationText::Mapping, m_setup.language));
+  if (running >= 0) {
+    m_picture.lines.removeAt(running);
   }
-  // One line each: the findings come as lines of their own.
-  m_picture.lines.append(text.split(QLatin1Char('\n')));
+  m_picture.lines.append(text);
+  m_map->setEnabled(!busy);
+  ++m_picture.revision;
+  update();
+}
+
+void VerificationWindow::ShowStackCheck(const QString& text) {
+  // One line each: the findings come as lines of their own, in place of the line that said the
+  // check was running (lines added meanwhile stay after them).
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  const qsizetype at = m_stackLinePending ? m_picture.lines.lastIndexOf(VerificationTextFor(
+                                                VerificationText::StackChecking, m_setup.language))
+                                          : -1;
+  if (at >= 0) {
+    m_picture.lines.removeAt(at);
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+      m_picture.lines.insert(at + k, lines[k]);
+    }
+  } else {
+    m_picture.lines.append(lines);
+  }
   m_stackLinePending = false;
   ++m_picture.revision;
   update();
@@ -191,6 +217,7 @@ void VerificationWindow::ShowResults() {
     p.lines.push_back(VerificationTextFor(VerificationText::DesktopMovesTouch, language));
     p.lines.push_back(VerificationTextFor(VerificationText::StackChecking, language));
     m_stackLinePending = true;
+    m_map->show();
   }
   ++p.revision;
   m_accept->show();
@@ -211,6 +238,8 @@ void VerificationWindow::PlaceButtons() {
   const int x = static_cast<int>(panel.center().x());
   m_accept->setGeometry(x - gap / 2 - button.width(), y, button.width(), button.height());
   m_again->setGeometry(x + gap / 2, y, button.width(), button.height());
+  const int mapWidth = std::max(m_map->sizeHint().width() + 24, 2 * button.width() + gap);
+  m_map->setGeometry(x - mapWidth / 2, y + button.height() + gap / 2, mapWidth, button.height());
 }
 
 void VerificationWindow::paintEvent(QPaintEvent*) {

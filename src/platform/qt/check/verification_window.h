@@ -43,8 +43,13 @@ class VerificationWindow : public QWidget {
   const VerificationPicture& Picture() const { return m_picture; }
   QPushButton* AcceptButton() const { return m_accept; }
   QPushButton* AgainButton() const { return m_again; }
+  // Shown with the results when the desktop moves the touch.
+  QPushButton* MapButton() const { return m_map; }
   // The stack check's findings (or that it found nothing), shown under the results.
   void ShowStackCheck(const QString& text);
+  // A line under the results (what the map is doing, or why it did not), the map button on
+  // again unless `busy`.
+  void ShowMapLine(const QString& text, bool busy);
 
  signals:
   void Accepted();
@@ -52,6 +57,8 @@ class VerificationWindow : public QWidget {
   void Cancelled();
   // The results are up and the desktop moves the touch: time for the stack check.
   void StackCheckWanted();
+  // "Put the touch on this screen".
+  void MapWanted();
 
  protected:
   bool event(QEvent* event) override;
@@ -76,6 +83,7 @@ class VerificationWindow : public QWidget {
   VerificationPainter m_painter;
   QPushButton* m_accept = nullptr;
   QPushButton* m_again = nullptr;
+  QPushButton* m_map = nullptr;
   QTimer m_sampler;  // while the finger is down: the panel's latest touch
   bool m_down = false;
   std::optional<ScreenPointD> m_predicted;

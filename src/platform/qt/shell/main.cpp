@@ -269,6 +269,8 @@ int main(int argc, char** argv) {
   });
   verification.SetAbandonedListener(
       [&latestNinePoint, &window] { latestNinePoint.MarkAbandoned(&window); });
+  verification.SetMapListener(
+      [&latestNinePoint](const quorix::RecordDesktopMap& map) { latestNinePoint.NoteMap(map); });
   quorix::ControlServer control;
   quorix::ServeRestoreRequests(control, worker);
   const std::string controlProblem =
