@@ -93,30 +93,50 @@ TEST(VerificationControllerTest, ANinePointRunIsCheckedOnTheVirtualPanelAndPasse
   }));
 }
 
+// The virtual panel's output (the desktop) and the sets handed to the check disagree by 60 px
+// across: every cross is touched where it is, and the check finds the desktop moves the touch.
+struct ShiftedCheck {
+  std::unique_ptr<sim::VirtualPanelLink> panel = std::make_unique<sim::VirtualPanelLink>();
+  Session s{*panel, true, panel.get()};
+  VerificationController controller{s.worker, s.window, panel.get(), VerificationOptions{},
+                                    Language::English};
+
+  ShiftedCheck() {
+    panel->StartReading([this](const std::uint8_t* data, std::size_t length) {
+      s.worker.PostReport(data, length);
+    });
+  }
+
+  // Opens the check and touches its crosses; its display, null when it did not open.
+  VerificationWindow* TouchEveryCross() {
+    std::array<CoefficientSet, 4> sets = sim::FactoryMappings();
+    const double width = QGuiApplication::primaryScreen()->geometry().width();
+    for (CoefficientSet& set : sets) {
+      set[2] += 60.0 * REFERENCE_MAX_X / width;  // c: 60 px to the right
+    }
+    controller.NinePointStored(sets);
+    if (!WaitUntil([&] { return controller.Display() != nullptr; })) {
+      return nullptr;
+    }
+    VerificationWindow* display = controller.Display();
+    for (std::size_t k = 0; k < VERIFICATION_CROSSES; ++k) {
+      const ScreenPointD c = display->State().Cross();
+      Touch(*display, s.worker, QPoint(static_cast<int>(c.x), static_cast<int>(c.y)),
+            [] { return true; });
+    }
+    return display;
+  }
+};
+
 // The desktop (the panel's output, with the mapping it holds) and the sets handed to the check
 // disagree by 60 px across: the check fails, says the desktop moves the touch and shows the stack
 // check's answer (no real panel is attached here).
 TEST(VerificationControllerTest, WhenTheDesktopMovesTheTouchTheStackCheckAnswers) {
   EnsureApplication();
-  auto panel = std::make_unique<sim::VirtualPanelLink>();
-  Session s(*panel, true, panel.get());
-  VerificationController controller(s.worker, s.window, panel.get(), VerificationOptions{},
-                                    Language::English);
-  panel->StartReading(
-      [&s](const std::uint8_t* data, std::size_t length) { s.worker.PostReport(data, length); });
-  std::array<CoefficientSet, 4> sets = sim::FactoryMappings();
-  const double width = QGuiApplication::primaryScreen()->geometry().width();
-  for (CoefficientSet& set : sets) {
-    set[2] += 60.0 * REFERENCE_MAX_X / width;  // c: 60 px to the right
-  }
-  controller.NinePointStored(sets);
-  ASSERT_TRUE(WaitUntil([&] { return controller.Display() != nullptr; }));
-  VerificationWindow& display = *controller.Display();
-  for (std::size_t k = 0; k < VERIFICATION_CROSSES; ++k) {
-    const ScreenPointD c = display.State().Cross();
-    Touch(display, s.worker, QPoint(static_cast<int>(c.x), static_cast<int>(c.y)),
-          [] { return true; });
-  }
+  ShiftedCheck check;
+  VerificationWindow* shown = check.TouchEveryCross();
+  ASSERT_NE(shown, nullptr);
+  VerificationWindow& display = *shown;
   ASSERT_EQ(display.State().State(), VerificationState::Finished);
   EXPECT_FALSE(display.State().Result().pass);
   EXPECT_TRUE(display.State().Result().desktopMovesTouch);
@@ -134,12 +154,8 @@ TEST(VerificationControllerTest, WhenTheDesktopMovesTheTouchTheStackCheckAnswers
 // and the check runs again by itself; a map that fails says why and leaves the results up.
 TEST(VerificationControllerTest, PuttingTheTouchOnTheScreenChecksAgain) {
   EnsureApplication();
-  auto panel = std::make_unique<sim::VirtualPanelLink>();
-  Session s(*panel, true, panel.get());
-  VerificationController controller(s.worker, s.window, panel.get(), VerificationOptions{},
-                                    Language::English);
-  panel->StartReading(
-      [&s](const std::uint8_t* data, std::size_t length) { s.worker.PostReport(data, length); });
+  ShiftedCheck check;
+  VerificationController& controller = check.controller;
   bool mapped = false;
   controller.SetScan([&mapped](const std::string&) {
     StackScan scan;
@@ -163,19 +179,8 @@ TEST(VerificationControllerTest, PuttingTheTouchOnTheScreenChecksAgain) {
   });
   std::optional<RecordDesktopMap> heard;
   controller.SetMapListener([&heard](const RecordDesktopMap& map) { heard = map; });
-  std::array<CoefficientSet, 4> sets = sim::FactoryMappings();
-  const double width = QGuiApplication::primaryScreen()->geometry().width();
-  for (CoefficientSet& set : sets) {
-    set[2] += 60.0 * REFERENCE_MAX_X / width;
-  }
-  controller.NinePointStored(sets);
-  ASSERT_TRUE(WaitUntil([&] { return controller.Display() != nullptr; }));
-  VerificationWindow* display = controller.Display();
-  for (std::size_t k = 0; k < VERIFICATION_CROSSES; ++k) {
-    const ScreenPointD c = display->State().Cross();
-    Touch(*display, s.worker, QPoint(static_cast<int>(c.x), static_cast<int>(c.y)),
-          [] { return true; });
-  }
+  VerificationWindow* display = check.TouchEveryCross();
+  ASSERT_NE(display, nullptr);
   ASSERT_TRUE(display->MapButton()->isVisible());
 
   // Refused: said under the results, which stay up.
