@@ -6,6 +6,11 @@
 namespace quorix {
 
 void Dialog::OnInputReport(const std::uint8_t* data, std::size_t length) {
+  // Every report of the stream comes this way: without a trace, nothing is marked.
+  if (m_procedureTrace == nullptr) {
+    ReadInputReport(data, length);
+    return;
+  }
   const ProcedureMarks before = MarkProcedures();
   ReadInputReport(data, length);
   TraceTransitions(before, DialogEvent::InputReport);
