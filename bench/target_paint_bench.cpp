@@ -54,6 +54,7 @@ PaintState View(std::size_t view) {
   s.fineTuneIndex = v.fineTuneIndex;
   s.ledStep = v.ledStep;
   s.ledCornerSeen = true;
+  s.shownTargets = ShownTargets(s);
   return s;
 }
 

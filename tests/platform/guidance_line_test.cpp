@@ -50,6 +50,7 @@ std::vector<Shown> Displays(QSize screen) {
       s.pointIndex = k;
       s.pointTaken = taken;
       const int current = taken && k < 8 ? k + 1 : k;
+      s.shownTargets = ShownTargets(s);
       shown.push_back({s, QString("%1 ").arg(current + 1), nine});
     }
   }
@@ -57,6 +58,7 @@ std::vector<Shown> Displays(QSize screen) {
     PaintState s = base;
     s.fineTuneActive = true;
     s.fineTuneIndex = j;
+    s.shownTargets = ShownTargets(s);
     shown.push_back({s, QString("%1 ").arg(j + 1), twelve});
   }
   const int w = screen.width();

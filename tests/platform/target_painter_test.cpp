@@ -23,11 +23,14 @@ constexpr QRgb kPen = 0xFFDCDCDC;   // RGB(220, 220, 220)
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kBlack = 0xFF000000;
 
+// Paints the state with the targets it shows, as the dialog publishes it.
 QImage Render(const PaintState& state, int w = 1920, int h = 1080) {
+  PaintState published = state;
+  published.shownTargets = ShownTargets(published);
   QImage image(w, h, QImage::Format_RGB32);
   image.fill(Qt::magenta);  // every pixel must be painted over
   QPainter painter(&image);
-  PaintTargetDisplay(painter, image.size(), state);
+  PaintTargetDisplay(painter, image.size(), published);
   return image;
 }
 
@@ -214,11 +217,11 @@ TEST(TargetPainterTest, FineTuneTargetsShowAsPlainlyAsTheNinePointTargets) {
   EXPECT_EQ(first, QPoint(40, 40));
   EXPECT_EQ(fine.copy(0, 0, 80, 80), nine.copy(0, 0, 80, 80));  // the same first target
   const PaintState done = FineTune(11, false);
-  TargetView view;
-  ASSERT_TRUE(ChooseView(done, view));
+  const std::optional<TargetView> view = ShownTargets(done);
+  ASSERT_TRUE(view);
   const QRect inside = QRect(0, 0, 1920, 1080).adjusted(20, 20, -20, -20);
-  for (int i = 0; i <= view.last; ++i) {
-    EXPECT_TRUE(inside.contains(TargetRect(done, view, i))) << "target " << i;
+  for (int i = 0; i <= view->last; ++i) {
+    EXPECT_TRUE(inside.contains(TargetRect(done, *view, i))) << "target " << i;
   }
   EXPECT_EQ(FineTuneMarks(done), "DDDDDDDDDDDC");
 }

@@ -193,6 +193,7 @@ PaintState Dialog::SnapshotForPaint() const {
   s.procedureRunning = ProcedureRunning();
   s.calibrationTargets = g_calibrationTargets;
   s.fineTuneTargets = g_fineTuneTargets;
+  s.shownTargets = ShownTargets(s);
   return s;
 }
 

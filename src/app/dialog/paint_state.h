@@ -3,11 +3,21 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "app/dialog/procedure_states.h"
 #include "screen/target_layout.h"
 
 namespace quorix {
+
+// One procedure's targets as the display shows them: done markers 0 .. current - 1, the current
+// target, and the pending rings current + 1 .. last.
+struct TargetView {
+  bool ninePoint = true;
+  int current = -1;
+  int last = -1;
+  friend bool operator==(const TargetView&, const TargetView&) = default;
+};
 
 // What the target display paints, read in one piece by the painter.
 struct PaintState {
@@ -32,9 +42,16 @@ struct PaintState {
   bool procedureRunning = false;
   CalibrationTargets calibrationTargets{};
   FineTuneTargets fineTuneTargets{};
+  // The targets shown (ShownTargets of the fields above); none while no target shows.
+  std::optional<TargetView> shownTargets;
 
   // Equal states paint the same picture: every input of the paint takes part.
   friend bool operator==(const PaintState&, const PaintState&) = default;
 };
+
+// The targets a state shows: the nine-point run's while it collects, the fine tune's while it
+// is active; with the current target recorded and the finger still down, the next one already
+// (but at the last). None otherwise.
+std::optional<TargetView> ShownTargets(const PaintState& state);
 
 }  // namespace quorix

@@ -229,8 +229,8 @@ TEST_F(PanelScreenTest, TargetsArePaintedWhereTheDialogLaidThemOut) {
   EXPECT_EQ(picture.pixelColor(first.x * 2, first.y * 2), background);
   // The guidance line lies on the picture, clear of every target, in the same pixels.
   const PaintState state = s.session.worker.Snapshot();
-  TargetView view;
-  ASSERT_TRUE(ChooseView(state, view));
+  ASSERT_TRUE(state.shownTargets);
+  const TargetView view = *state.shownTargets;
   ASSERT_TRUE(WaitUntil([&] { return !s.session.window.GuidanceShown().Place().isEmpty(); }));
   const QRect place = s.session.window.GuidanceShown().Place();
   EXPECT_TRUE(QRect(QPoint(0, 0), picture.size()).contains(place));

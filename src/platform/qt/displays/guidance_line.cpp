@@ -17,10 +17,9 @@ constexpr int PADDING = 8;
 constexpr int SEARCH_STEP = 4;
 
 bool ClearOfTargets(const PaintState& state, QSize client, const QRect& place) {
-  TargetView view;
-  if (ChooseView(state, view)) {
-    for (int i = 0; i <= view.last; ++i) {
-      if (TargetRect(state, view, i).intersects(place)) {
+  if (const std::optional<TargetView>& view = state.shownTargets) {
+    for (int i = 0; i <= view->last; ++i) {
+      if (TargetRect(state, *view, i).intersects(place)) {
         return false;
       }
     }
@@ -40,9 +39,9 @@ bool ClearOfTargets(const PaintState& state, QSize client, const QRect& place) {
 }  // namespace
 
 Guidance GuidanceFor(const PaintState& state) {
-  TargetView view;
-  if (ChooseView(state, view) && view.current >= 0 && view.current <= view.last) {
-    return {Guidance::Kind::Target, view.current, view.last + 1};
+  if (const std::optional<TargetView>& view = state.shownTargets;
+      view && view->current >= 0 && view->current <= view->last) {
+    return {Guidance::Kind::Target, view->current, view->last + 1};
   }
   if (state.ledStep != LedStep::Off) {
     return {Guidance::Kind::LedCorner, static_cast<int>(state.ledStep), LED_CORNERS};

@@ -17,32 +17,12 @@
 namespace quorix {
 namespace {
 
-constexpr int LAST_NINE_POINT_TARGET = 8;
-constexpr int LAST_FINE_TUNE_TARGET = 11;
 constexpr int MARKER_RADIUS = 15;
 constexpr int CROSSHAIR_HALF_LENGTH = 10;
 constexpr int INNER_RING_RADIUS = 7;
 constexpr int OUTER_RING_RADIUS = 15;
 
 }  // namespace
-
-bool ChooseView(const PaintState& s, TargetView& view) {
-  const int k = s.pointIndex;
-  const int j = s.fineTuneIndex;
-  if (s.ninePointCollecting != 0 && s.pointTaken != 0 && k != LAST_NINE_POINT_TARGET) {
-    // The point of k is recorded and the finger still down: the next target shows already.
-    view = {true, k + 1, LAST_NINE_POINT_TARGET};
-  } else if (s.ninePointCollecting != 0) {
-    view = {true, k, LAST_NINE_POINT_TARGET};
-  } else if (s.fineTuneActive != 0 && s.pointTaken == 0) {
-    view = {false, j, LAST_FINE_TUNE_TARGET};
-  } else if (s.fineTuneActive != 0 && j != LAST_FINE_TUNE_TARGET) {
-    view = {false, j + 1, LAST_FINE_TUNE_TARGET};
-  } else {
-    return false;
-  }
-  return true;
-}
 
 namespace {
 
@@ -186,9 +166,8 @@ void PaintTargetDisplay(QPainter& painter, QSize client, const PaintState& state
                                  ? COLLECTING_BACKGROUND
                                  : NORMAL_BACKGROUND;
   painter.fillRect(QRect(QPoint(0, 0), client), background);
-  TargetView view;
-  if (ChooseView(state, view)) {
-    DrawTargets(painter, state, view, background);
+  if (state.shownTargets) {
+    DrawTargets(painter, state, *state.shownTargets, background);
   }
   DrawCornerArrow(painter, client, state);
   painter.restore();

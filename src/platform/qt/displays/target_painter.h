@@ -18,17 +18,6 @@ inline const QColor NINE_POINT_DONE_COLOUR{255, 255, 255};
 // White as the nine-point run's: the fine tune's targets stand out on a panel as well as those.
 inline const QColor FINE_TUNE_DONE_COLOUR{255, 255, 255};
 
-// One procedure's targets: done markers 0 .. current - 1, the current target, and the pending
-// rings current + 1 .. last.
-struct TargetView {
-  bool ninePoint = true;
-  int current = -1;
-  int last = -1;
-};
-
-// The targets that state shows; false when it shows none.
-bool ChooseView(const PaintState& state, TargetView& view);
-
 // The pixels that target `index` of the view may cover, whatever it shows (done marker, cross
 // and rings, pending ring).
 QRect TargetRect(const PaintState& state, const TargetView& view, int index);
