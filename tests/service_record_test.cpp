@@ -55,13 +55,12 @@ ServiceRecord FullRecord() {
   r.verification = RecordVerification{
       12.0, false, 3.1,
       14.5, true,  {{{1, 2}, {3, 4}, {5, 6}, 2.8, 0.75}, {{7, 8}, {9, 10}, {11, 12}, 14.5, {}}},
-      2,
-      {}};
-  r.verification->desktopMap = RecordDesktopMap{
-      "RIGHT-1",
-      {"X input device 12 (...): its touches are spread over the whole desktop"},
-      {"X11: device 12 (Panel) mapped to RIGHT-1: 0.5 0 0.5 0 1 0 0 0 1"},
-      {"X input device 12 (...): mapped to RIGHT-1, the panel's screen"}};
+      2,    {}};
+  r.verification->desktopMap =
+      RecordDesktopMap{"RIGHT-1",
+                       {"X input device 12 (...): its touches are spread over the whole desktop"},
+                       {"X11: device 12 (Panel) mapped to RIGHT-1: 0.5 0 0.5 0 1 0 0 0 1"},
+                       {"X input device 12 (...): mapped to RIGHT-1, the panel's screen"}};
   return r;
 }
 
