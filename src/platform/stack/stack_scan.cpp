@@ -4,6 +4,7 @@
 
 #include "device/panel_identity.h"
 #include "platform/hidapi_link.h"
+#include "platform/stack/desktop_session.h"
 #include "platform/stack/stack_probe.h"
 #include "platform/stack/x_desktop_probe.h"
 #include "platform/stack/x_input_probe.h"
@@ -28,6 +29,9 @@ StackScan ScanStack(const std::string& panelScreen) {
     scan.findings.insert(scan.findings.end(), more.findings.begin(), more.findings.end());
     scan.right.insert(scan.right.end(), more.right.begin(), more.right.end());
   };
+  const DesktopSession session = CurrentDesktopSession();
+  scan.looked.push_back("Desktop: " + DesktopKindName(session.kind) +
+                        (session.onX11 && session.kind != DesktopKind::X11 ? " on X11" : ""));
   scan.desktop.desktop = XDesktopScreens();
   if (scan.desktop.desktop) {
     std::string names;
