@@ -94,6 +94,7 @@ TEST(RecordPdf, InTheWindowsLanguageWithItsFontsEmbedded) {
   ScratchDirectory dir;
   ServiceRecord r = NinePointRecord();
   r.verification = Verification(true);
+  r.verification->desktopMap = RecordDesktopMap{"RIGHT-1", {}, {}, {}};
   r.site = "台北市 Harbour Clinic";
   r.technician = "林美";
   const struct {
@@ -117,6 +118,7 @@ TEST(RecordPdf, InTheWindowsLanguageWithItsFontsEmbedded) {
       EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << "\n" << text.toStdString();
     }
     EXPECT_TRUE(text.contains(QString::fromUtf8("台北市 Harbour Clinic")));
+    EXPECT_TRUE(text.contains(QStringLiteral("RIGHT-1"))) << "the touch put on its screen";
     EXPECT_TRUE(text.contains(QString::fromUtf8("林美")));
     // Every font is embedded ("emb" yes): the lines after the two of the header.
     const QStringList fonts =
@@ -193,6 +195,9 @@ TEST(RecordPdf, TheCheckAfterTheRunGoesIntoItsRecord) {
   }
   result.meanPx = result.worstPx = 3;
   result.pass = true;
+  // The touch was put on the check's screen before this check: the record keeps the map with it.
+  const RecordDesktopMap map{"RIGHT-1", {"spread over both screens"}, {"X11: mapped"}, {"right"}};
+  latest.NoteMap(map);
   latest.AttachVerification(result, nullptr);
   QThreadPool::globalInstance()->waitForDone();
   ServiceRecord back;
@@ -204,6 +209,7 @@ TEST(RecordPdf, TheCheckAfterTheRunGoesIntoItsRecord) {
   // A cross the panel itself never reported keeps the desktop's point.
   EXPECT_EQ(back.verification->crosses[2].predicted, back.verification->crosses[2].desktop);
   EXPECT_FALSE(back.verification->crosses[0].errorMm.has_value());
+  EXPECT_EQ(back.verification->desktopMap, map);
 
   result.pass = false;
   latest.AttachVerification(result, nullptr);

@@ -299,6 +299,12 @@ QByteArray DrawRecordPdf(const ServiceRecord& r, Language language) {
       p.setPen(Qt::black);
       y += 55;
     }
+    if (v.desktopMap) {
+      p.drawText(
+          QPointF(0, y),
+          words(RecordPdfText::TouchPutOnScreen).arg(QString::fromStdString(v.desktopMap->screen)));
+      y += 55;
+    }
   }
 
   y += 30;

@@ -9,7 +9,7 @@ namespace quorix {
 namespace {
 
 // One row a text, in the order of RecordPdfText.
-constexpr std::array<TextRow<RecordPdfText>, 25> kTexts = {{
+constexpr std::array<TextRow<RecordPdfText>, 26> kTexts = {{
     {RecordPdfText::DocumentTitle, "Quorix calibration record %1", "Quorix 校准记录 %1",
      "Quorix 校準紀錄 %1"},
     {RecordPdfText::Heading, "Touch panel calibration", "触摸屏校准", "觸控面板校準"},
@@ -32,6 +32,9 @@ constexpr std::array<TextRow<RecordPdfText>, 25> kTexts = {{
      "mapped to another screen).",
      "桌面系统在触摸屏之后移动了触摸位置（它自己的变换，或触摸屏被映射到另一个屏幕）。",
      "桌面系統在觸控面板之後移動了觸控位置（它自己的轉換，或觸控面板被對應到另一個螢幕）。"},
+    {RecordPdfText::TouchPutOnScreen,
+     "Before this check the touch was put on the screen %1, where the desktop had moved it from.",
+     "本次检验前，已将桌面移走的触摸放回屏幕 %1。", "本次檢驗前，已將桌面移走的觸控放回螢幕 %1。"},
     {RecordPdfText::ScaleBar, "10 px of error (vectors drawn %1 times as long)",
      "10 像素误差（向量放大 %1 倍绘制）", "10 像素誤差（向量放大 %1 倍繪製）"},
     {RecordPdfText::LegendDesktop, "where the desktop put the touch", "桌面系统给出的触摸位置",

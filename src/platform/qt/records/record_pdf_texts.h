@@ -22,7 +22,8 @@ enum class RecordPdfText {
   Summary,    // %1 mean, %2 worst, %3 tolerance (px)
   Misclicks,  // %1: how many
   DesktopMovesTouch,
-  ScaleBar,  // %1: how many times as long
+  TouchPutOnScreen,  // %1: the screen
+  ScaleBar,          // %1: how many times as long
   LegendDesktop,
   LegendPredicted,
   CrossColumn,
