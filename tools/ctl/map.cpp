@@ -14,6 +14,7 @@
 #include "platform/stack/touch_map_run.h"
 #include "platform/stack/touch_mapping.h"
 #include "platform/stack/x_desktop_probe.h"
+#include "platform/stack/x_input_probe.h"
 #include "stack/desktop_session.h"
 #include "stack/stack_check.h"
 #include "stack/touch_map.h"

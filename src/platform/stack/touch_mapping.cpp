@@ -1,8 +1,5 @@
 #include "platform/stack/touch_mapping.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XInput2.h>
-#include <X11/extensions/Xrandr.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -345,65 +342,6 @@ bool WriteTextFile(const fs::path& path, const std::string& text) {
   }
   fs::rename(temporary, path, error);
   return !error;
-}
-
-bool WatchXDevicesAndScreens(const std::function<void()>& changed,
-                             const std::function<bool()>& keepOn) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    return false;
-  }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    return false;
-  }
-  int opcode = 0;
-  int event = 0;
-  int error = 0;
-  int major = 2;
-  int minor = 0;
-  if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error) ||
-      XIQueryVersion(display, &major, &minor) != Success) {
-    XCloseDisplay(display);
-    return false;
-  }
-  const Window root = DefaultRootWindow(display);
-  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-  XISetMask(bits, XI_HierarchyChanged);
-  XIEventMask mask{XIAllDevices, static_cast<int>(sizeof bits), bits};
-  XISelectEvents(display, root, &mask, 1);
-  int randrEvent = 0;
-  const bool randr = XRRQueryExtension(display, &randrEvent, &error) != 0;
-  if (randr) {
-    XRRSelectInput(display, root, RRScreenChangeNotifyMask);
-  }
-  XSync(display, False);
-  changed();
-  // Xlib ends the process when the display goes away (the session's end).
-  while (true) {
-    XEvent e;
-    XNextEvent(display, &e);
-    bool relevant = false;
-    if (e.xcookie.type == GenericEvent && e.xcookie.extension == opcode &&
-        XGetEventData(display, &e.xcookie)) {
-      if (e.xcookie.evtype == XI_HierarchyChanged) {
-        const auto* hierarchy = static_cast<const XIHierarchyEvent*>(e.xcookie.data);
-        relevant = (hierarchy->flags & (XISlaveAdded | XIDeviceEnabled)) != 0;
-      }
-      XFreeEventData(display, &e.xcookie);
-    } else if (randr && e.type == randrEvent + RRScreenChangeNotify) {
-      XRRUpdateConfiguration(&e);
-      relevant = true;
-    }
-    if (!relevant) {
-      continue;
-    }
-    if (!keepOn()) {
-      break;
-    }
-    changed();
-  }
-  XCloseDisplay(display);
-  return true;
 }
 
 }  // namespace quorix

@@ -77,12 +77,4 @@ std::optional<TouchMapState> LoadTouchMapState(const std::filesystem::path& path
 bool SaveTouchMapState(const std::filesystem::path& path, const TouchMapState& state);
 bool WriteTextFile(const std::filesystem::path& path, const std::string& text);
 
-// Waits on the X display for input devices being added or enabled (XInput's hierarchy events)
-// and for changes of the screens (RandR), calling `changed` once when it waits (so that nothing
-// added before goes unseen) and after each such event. False when no display can be opened; else
-// it ends when `keepOn` says no after an event (true), or with the process when the display goes
-// away (Xlib's end at the session's end).
-bool WatchXDevicesAndScreens(const std::function<void()>& changed,
-                             const std::function<bool()>& keepOn);
-
 }  // namespace quorix

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -71,22 +72,28 @@ std::string MatrixProperty(Display* display, int device, const char* name) {
 
 // Calls `visit(display, device, node)` for each X input device whose device node is one of
 // `eventNodes`; false when no X display can be opened.
-template <typename Visit>
-bool ForEachPanelDevice(const std::vector<std::string>& eventNodes, Visit visit) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    return false;
-  }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    return false;
-  }
-  int opcode = 0;
+// The X display named by DISPLAY; null when it is unset or no X server answers.
+Display* OpenXDisplay() {
+  return std::getenv("DISPLAY") != nullptr ? XOpenDisplay(nullptr) : nullptr;
+}
+
+// Whether the display has XInput 2, with the extension's opcode in `opcode`.
+bool HasXInput2(Display* display, int& opcode) {
   int event = 0;
   int error = 0;
   int major = 2;
   int minor = 0;
-  if (XQueryExtension(display, "XInputExtension", &opcode, &event, &error) &&
-      XIQueryVersion(display, &major, &minor) == Success) {
+  return XQueryExtension(display, "XInputExtension", &opcode, &event, &error) &&
+         XIQueryVersion(display, &major, &minor) == Success;
+}
+
+template <typename Visit>
+bool ForEachPanelDevice(const std::vector<std::string>& eventNodes, Visit visit) {
+  Display* display = OpenXDisplay();
+  if (display == nullptr) {
+    return false;
+  }
+  if (int opcode = 0; HasXInput2(display, opcode)) {
     int count = 0;
     XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
     for (int k = 0; k < count; ++k) {
@@ -146,6 +153,58 @@ std::optional<int> SetPanelXTransformation(const std::vector<std::string>& event
     return std::nullopt;
   }
   return set;
+}
+
+bool WatchXDevicesAndScreens(const std::function<void()>& changed,
+                             const std::function<bool()>& keepOn) {
+  Display* display = OpenXDisplay();
+  if (display == nullptr) {
+    return false;
+  }
+  int opcode = 0;
+  if (!HasXInput2(display, opcode)) {
+    XCloseDisplay(display);
+    return false;
+  }
+  int error = 0;
+  const Window root = DefaultRootWindow(display);
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  XISetMask(bits, XI_HierarchyChanged);
+  XIEventMask mask{XIAllDevices, static_cast<int>(sizeof bits), bits};
+  XISelectEvents(display, root, &mask, 1);
+  int randrEvent = 0;
+  const bool randr = XRRQueryExtension(display, &randrEvent, &error) != 0;
+  if (randr) {
+    XRRSelectInput(display, root, RRScreenChangeNotifyMask);
+  }
+  XSync(display, False);
+  changed();
+  // Xlib ends the process when the display goes away (the session's end).
+  while (true) {
+    XEvent e;
+    XNextEvent(display, &e);
+    bool relevant = false;
+    if (e.xcookie.type == GenericEvent && e.xcookie.extension == opcode &&
+        XGetEventData(display, &e.xcookie)) {
+      if (e.xcookie.evtype == XI_HierarchyChanged) {
+        const auto* hierarchy = static_cast<const XIHierarchyEvent*>(e.xcookie.data);
+        relevant = (hierarchy->flags & (XISlaveAdded | XIDeviceEnabled)) != 0;
+      }
+      XFreeEventData(display, &e.xcookie);
+    } else if (randr && e.type == randrEvent + RRScreenChangeNotify) {
+      XRRUpdateConfiguration(&e);
+      relevant = true;
+    }
+    if (!relevant) {
+      continue;
+    }
+    if (!keepOn()) {
+      break;
+    }
+    changed();
+  }
+  XCloseDisplay(display);
+  return true;
 }
 
 }  // namespace quorix
