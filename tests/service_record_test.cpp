@@ -53,9 +53,17 @@ ServiceRecord FullRecord() {
   r.restoreBeforeReports = std::vector<OutputBytes>{Report(0xF0, 0x06, 3)};
   r.restoredFrom = "2026-12-16T14-30-05Z-nine-point.json";
   r.verification = RecordVerification{
-      12.0, false, 3.1,
-      14.5, true,  {{{1, 2}, {3, 4}, {5, 6}, 2.8, 0.75}, {{7, 8}, {9, 10}, {11, 12}, 14.5, {}}},
-      2,    {}};
+      12.0,
+      false,
+      3.1,
+      14.5,
+      true,
+      // The last cross's touch never reached the check's screen: no desktop point, no error.
+      {{{1, 2}, {3, 4}, {5, 6}, 2.8, 0.75},
+       {{7, 8}, {9, 10}, {11, 12}, 14.5, {}},
+       {{13, 14}, {}, {15, 16}, 0, {}, false}},
+      2,
+      {}};
   r.verification->desktopMap =
       RecordDesktopMap{"RIGHT-1",
                        {"X input device 12 (...): its touches are spread over the whole desktop"},

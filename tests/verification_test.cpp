@@ -131,6 +131,49 @@ TEST(VerificationTest, AMisclickIsIgnoredAndCounted) {
   }
 }
 
+// X's default for a touch screen on two screens side by side: the panel's touches spread over
+// the whole desktop of 2 x 1920 px. With the check on the right-hand screen a touch at x lands at
+// 2x on the desktop: the left-hand crosses' touches never reach the check's window, the others
+// land 960 or 480 px to the right of where they belong.
+TEST(VerificationTest, TouchesSpreadOverTwoScreensFailAndSayTheDesktopMovesThem) {
+  Verification v(1920, 1080);
+  while (v.State() == VerificationState::ShowingCross) {
+    const ScreenPointD c = v.Cross();
+    const ScreenPointD onThePanel{c.x + 1, c.y - 1};
+    if (2 * c.x < 1920) {
+      EXPECT_EQ(v.Unreached(onThePanel), TouchVerdict::Taken);
+    } else {
+      EXPECT_EQ(v.Touch({{2 * c.x - 1920, c.y}, true, onThePanel}), TouchVerdict::Taken);
+    }
+  }
+  const VerificationResult& r = v.Result();
+  EXPECT_EQ(r.unreached, 2);
+  EXPECT_EQ(r.reached, (std::array<bool, VERIFICATION_CROSSES>{false, true, true, true, false}));
+  EXPECT_DOUBLE_EQ(r.meanPx, (960.0 + 480.0 + 480.0) / 3);
+  EXPECT_DOUBLE_EQ(r.worstPx, 960.0);
+  EXPECT_FALSE(r.pass);
+  EXPECT_TRUE(r.desktopMovesTouch);
+  EXPECT_EQ(r.misclicks, 0);
+}
+
+TEST(VerificationTest, AnUnreachedTouchFailsEvenWhenTheOthersAreExactAndFarOnesAreMisclicks) {
+  Verification v(1920, 1080);
+  const ScreenPointD first = v.Cross();
+  EXPECT_EQ(v.Unreached({first.x + 300, first.y}), TouchVerdict::Misclick);
+  EXPECT_EQ(v.CrossIndex(), 0u);
+  EXPECT_EQ(v.Unreached(first), TouchVerdict::Taken);
+  while (v.State() == VerificationState::ShowingCross) {
+    v.Touch({v.Cross(), true, v.Cross()});
+  }
+  const VerificationResult& r = v.Result();
+  EXPECT_EQ(r.misclicks, 1);
+  EXPECT_EQ(r.unreached, 1);
+  EXPECT_DOUBLE_EQ(r.worstPx, 0.0);
+  EXPECT_FALSE(r.pass);
+  EXPECT_TRUE(r.desktopMovesTouch);
+  EXPECT_EQ(v.Unreached(first), TouchVerdict::Ignored);
+}
+
 TEST(VerificationTest, CancelEndsItAndLaterTouchesAreIgnored) {
   Verification v(1920, 1080);
   v.Touch({v.Cross(), false, {}});

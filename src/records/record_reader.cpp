@@ -341,6 +341,19 @@ class Reader {
     const Json* desktop = Field(v, "desktop", at + ".");
     const Json* predicted = Field(v, "predicted", at + ".");
     const Json* mm = Field(v, "error_mm", at + ".");
+    c = RecordCross{};
+    if (const auto it = v.find("reached"); it != v.end()) {
+      if (!it->is_boolean()) {
+        return Fail(at + ".reached", "not true or false");
+      }
+      c.reached = it->get<bool>();
+    }
+    if (!c.reached) {
+      // The desktop put the touch off the screen: no desktop point, no error.
+      return target != nullptr && predicted != nullptr &&
+             Point(*target, at + ".target", c.target) &&
+             Point(*predicted, at + ".predicted", c.predicted);
+    }
     if (target == nullptr || desktop == nullptr || predicted == nullptr || mm == nullptr ||
         !Point(*target, at + ".target", c.target) || !Point(*desktop, at + ".desktop", c.desktop) ||
         !Point(*predicted, at + ".predicted", c.predicted) ||

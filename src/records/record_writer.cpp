@@ -54,6 +54,15 @@ Json HexList(const std::vector<OutputBytes>& reports) {
 Json VerificationJson(const RecordVerification& v) {
   Json crosses = Json::array();
   for (const RecordCross& c : v.crosses) {
+    if (!c.reached) {
+      crosses.push_back({{"target", PointJson(c.target)},
+                         {"desktop", nullptr},
+                         {"predicted", PointJson(c.predicted)},
+                         {"error_px", nullptr},
+                         {"error_mm", nullptr},
+                         {"reached", false}});
+      continue;
+    }
     crosses.push_back({{"target", PointJson(c.target)},
                        {"desktop", PointJson(c.desktop)},
                        {"predicted", PointJson(c.predicted)},

@@ -95,6 +95,9 @@ struct RecordCross {
   RecordPoint predicted;
   double errorPx = 0;
   std::optional<double> errorMm;
+  // false: the desktop put the touch somewhere off the check's screen (no desktop point, no
+  // error; "reached": false in the file, which older files never hold).
+  bool reached = true;
   friend bool operator==(const RecordCross&, const RecordCross&) = default;
 };
 

@@ -72,6 +72,24 @@ TouchVerdict Verification::Touch(const VerificationTouch& touch) {
   return TouchVerdict::Taken;
 }
 
+TouchVerdict Verification::Unreached(ScreenPointD predicted) {
+  if (m_state != VerificationState::ShowingCross) {
+    return TouchVerdict::Ignored;
+  }
+  if (Distance(predicted, m_result.crosses[m_cross]) > m_misclickPx) {
+    ++m_result.misclicks;
+    return TouchVerdict::Misclick;
+  }
+  m_result.predicted[m_cross] = predicted;
+  m_result.hasPredicted[m_cross] = true;
+  m_result.reached[m_cross] = false;
+  ++m_result.unreached;
+  if (++m_cross == VERIFICATION_CROSSES) {
+    Finish();
+  }
+  return TouchVerdict::Taken;
+}
+
 void Verification::Cancel() {
   if (m_state == VerificationState::ShowingCross) {
     m_state = VerificationState::Cancelled;
@@ -82,7 +100,12 @@ void Verification::Finish() {
   VerificationResult& r = m_result;
   double sumPx = 0.0;
   double sumMm = 0.0;
+  int reached = 0;
   for (std::size_t k = 0; k < VERIFICATION_CROSSES; ++k) {
+    if (!r.reached[k]) {
+      continue;
+    }
+    ++reached;
     sumPx += r.errorPx[k];
     sumMm += r.errorMm[k];
     r.worstPx = std::max(r.worstPx, r.errorPx[k]);
@@ -91,9 +114,16 @@ void Verification::Finish() {
       r.desktopMovesTouch = true;
     }
   }
-  r.meanPx = sumPx / VERIFICATION_CROSSES;
-  r.meanMm = sumMm / VERIFICATION_CROSSES;
-  r.pass = r.worstPx <= r.tolerancePx;
+  if (reached > 0) {
+    r.meanPx = sumPx / reached;
+    r.meanMm = sumMm / reached;
+  }
+  // A touch that never reached the check's screen is the desktop moving it, farther than any
+  // tolerance.
+  if (r.unreached > 0) {
+    r.desktopMovesTouch = true;
+  }
+  r.pass = r.unreached == 0 && r.worstPx <= r.tolerancePx;
   m_state = VerificationState::Finished;
 }
 

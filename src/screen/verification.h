@@ -53,9 +53,13 @@ struct VerificationResult {
   std::array<ScreenPointD, VERIFICATION_CROSSES> predicted{};
   std::array<bool, VERIFICATION_CROSSES> hasPredicted{};
   std::array<double, VERIFICATION_CROSSES> errorPx{};  // desktop point to cross
-  bool hasMm = false;                                  // the screen reported its physical size
+  // Whether the desktop delivered the cross's touch to the check's window at all; a cross it did
+  // not has no desktop point and no error, and counts in no mean.
+  std::array<bool, VERIFICATION_CROSSES> reached{true, true, true, true, true};
+  static_assert(VERIFICATION_CROSSES == 5, "reached starts true for every cross");
+  bool hasMm = false;  // the screen reported its physical size
   std::array<double, VERIFICATION_CROSSES> errorMm{};
-  double meanPx = 0.0;
+  double meanPx = 0.0;  // over the crosses reached (0 when none was)
   double worstPx = 0.0;
   double meanMm = 0.0;
   double worstMm = 0.0;
@@ -65,6 +69,7 @@ struct VerificationResult {
   // the desktop moves the touch after the panel.
   bool desktopMovesTouch = false;
   int misclicks = 0;  // touches ignored as too far from their cross
+  int unreached = 0;  // crosses whose touch the desktop put somewhere off the check's window
 };
 
 enum class VerificationState { ShowingCross, Finished, Cancelled };
@@ -92,6 +97,11 @@ class Verification {
   // mapped to another screen) while the finger is on the cross, and the run must still finish
   // and say so. Without a prediction the desktop point judges.
   TouchVerdict Touch(const VerificationTouch& touch);
+  // The panel itself saw a touch land at `predicted`, but the desktop delivered no touch to the
+  // check's window (it put the touch on another screen, or spread it over several): near the
+  // cross, the cross is done without a desktop point, and the check can no longer pass; far from
+  // it, a misclick.
+  TouchVerdict Unreached(ScreenPointD predicted);
   void Cancel();
 
  private:

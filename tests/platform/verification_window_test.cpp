@@ -116,6 +116,52 @@ TEST_F(VerificationWindowTest, AMisclickIsIgnoredAndSaidSo) {
   EXPECT_TRUE(window->Picture().misclick.isEmpty());
 }
 
+// The panel saw the finger on a cross, but the desktop delivered no touch to the window (it put
+// it on another screen): after a short wait the cross counts as not reached. A desktop event
+// that comes a little after the panel's lift is still the touch's own.
+TEST_F(VerificationWindowTest, ATouchThatNeverReachesTheWindowCountsAsNotReached) {
+  auto waitForCross = [this](std::size_t k) {
+    for (int n = 0; n < 200 && window->State().CrossIndex() != k; ++n) {
+      QTest::qWait(10);
+    }
+    return window->State().CrossIndex();
+  };
+  const ScreenPointD first = window->State().Cross();
+  panelTouch = first;
+  QTest::qWait(80);
+  panelTouch.reset();
+  QTest::qWait(100);
+  EXPECT_EQ(window->State().CrossIndex(), 0u) << "the desktop's event may still come";
+  EXPECT_EQ(waitForCross(1), 1u);
+
+  const ScreenPointD second = window->State().Cross();
+  panelTouch = second;
+  QTest::qWait(80);
+  panelTouch.reset();
+  QTest::qWait(200);
+  Tap(QPointF(second.x, second.y), std::nullopt);
+  QTest::qWait(800);
+  EXPECT_EQ(window->State().CrossIndex(), 2u) << "the late event was the touch's own";
+
+  for (std::size_t k = 2; k < VERIFICATION_CROSSES; ++k) {
+    const ScreenPointD c = window->State().Cross();
+    Tap(QPointF(c.x, c.y), c);
+  }
+  ASSERT_EQ(window->State().State(), VerificationState::Finished);
+  const VerificationResult& r = window->State().Result();
+  EXPECT_EQ(r.unreached, 1);
+  EXPECT_FALSE(r.reached[0]);
+  EXPECT_LT(r.worstPx, 1.0);
+  EXPECT_FALSE(r.pass);
+  EXPECT_TRUE(r.desktopMovesTouch);
+  const QStringList& lines = window->Picture().lines;
+  EXPECT_EQ(lines.front(),
+            VerificationTextFor(VerificationText::CrossNotReached, Language::English).arg(1));
+  EXPECT_TRUE(
+      lines.contains(VerificationTextFor(VerificationText::NotReached, Language::English).arg(1)));
+  EXPECT_TRUE(window->MapButton()->isVisible());
+}
+
 TEST_F(VerificationWindowTest, EscCancels) {
   QSignalSpy cancelled(window.get(), &VerificationWindow::Cancelled);
   QTest::keyClick(window.get(), Qt::Key_Escape);

@@ -112,16 +112,7 @@ void ScriptedHost::TouchFrameHandled(const ShadowList& left, const ShadowList& r
 }
 
 void ScriptedHost::ProcedureChanged(const ProcedureTransition& t) {
-  m_out << "trace: " << NameOf(t.procedure) << ' ' << t.stateBefore << " -> " << t.stateAfter;
-  const bool corners =
-      t.procedure == TracedProcedure::Shortcut || t.procedure == TracedProcedure::LedSetup;
-  m_out << " (" << (corners ? "corner " : "target ") << t.stepBefore << " -> " << t.stepAfter
-        << ')';
-  m_out << " on " << NameOf(t.event);
-  if (t.event == DialogEvent::Command) {
-    m_out << ' ' << t.command;
-  }
-  m_out << '\n';
+  m_out << "trace: " << Describe(t) << '\n';
 }
 
 }  // namespace quorix::replay

@@ -36,6 +36,9 @@ inline constexpr int IDC_SERVICE_MODE = 1052;
 // Cancels the running procedure (Esc on a procedure's display, quorix-ctl cancel): nothing more
 // is stored, the touch output is back as it was before the start, the normal window is back.
 inline constexpr int IDC_CANCEL_PROCEDURE = 1053;
+// Identify by touch (the screen chooser's button, quorix-ctl identify), handled by the window
+// alone.
+inline constexpr int IDC_IDENTIFY_SCREEN = 1054;
 // Shows the About box (the system menu's About entry, F1, quorix-ctl about).
 inline constexpr int IDM_ABOUT = 10010;
 

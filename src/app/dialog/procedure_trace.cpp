@@ -114,6 +114,19 @@ Dialog::ProcedureMarks Dialog::MarkProcedures() const {
           m_led.View().state,       m_led.View().step};
 }
 
+std::string Describe(const ProcedureTransition& t) {
+  const bool corners =
+      t.procedure == TracedProcedure::Shortcut || t.procedure == TracedProcedure::LedSetup;
+  std::string line = std::string(NameOf(t.procedure)) + ' ' + t.stateBefore + " -> " +
+                     t.stateAfter + (corners ? " (corner " : " (target ") +
+                     std::to_string(t.stepBefore) + " -> " + std::to_string(t.stepAfter) + ") on " +
+                     NameOf(t.event);
+  if (t.event == DialogEvent::Command) {
+    line += ' ' + std::to_string(t.command);
+  }
+  return line;
+}
+
 void Dialog::TraceTransitions(const ProcedureMarks& before, DialogEvent event, int command) {
   if (m_procedureTrace == nullptr) {
     return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/dialog/procedure_states.h"
 
@@ -41,6 +42,10 @@ struct ProcedureTransition {
 // "restore".
 const char* NameOf(TracedProcedure procedure);
 const char* NameOf(DialogEvent event);
+
+// One transition as a line (no newline): "nine-point Idle -> Collecting (target -1 -> 0) on
+// command 1035".
+std::string Describe(const ProcedureTransition& transition);
 
 class IProcedureTrace {
  public:

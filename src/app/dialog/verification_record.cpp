@@ -18,7 +18,8 @@ RecordVerification ToRecordVerification(const VerificationResult& result) {
         result.hasPredicted[k] ? result.predicted[k] : result.desktop[k];
     cross.predicted = {predicted.x, predicted.y};
     cross.errorPx = result.errorPx[k];
-    if (result.hasMm) {
+    cross.reached = result.reached[k];
+    if (result.hasMm && cross.reached) {
       cross.errorMm = result.errorMm[k];
     }
     out.crosses.push_back(cross);

@@ -54,6 +54,9 @@ class DialogWorker {
   // The geometry file the LED setup reads (para1.txt of the current directory unless set). Set
   // before Start.
   void SetGeometryFile(std::string path) { m_dlg.SetGeometryFile(std::move(path)); }
+  // The observer of the procedures' changes (null: none), called on the worker thread. Set before
+  // Start.
+  void SetProcedureTrace(IProcedureTrace* trace) { m_dlg.SetProcedureTrace(trace); }
   // Starts the worker, which first runs the dialog's initialisation.
   void Start();
   void PostCommand(int id);

@@ -21,6 +21,9 @@ constexpr ControlCommand kCommands[] = {
     {"open-usb", IDC_OPEN_USB, "open the panel"},
     {"close-usb", IDC_CLOSE_USB, "close the panel"},
     {"sensor-view", IDC_SENSOR_VIEW, "open the sensor view (what each sensor sees, the touches)"},
+    {"identify", IDC_IDENTIFY_SCREEN,
+     "find the panel's screen by touch: each screen asks for a touch in turn (as the screen "
+     "chooser's button does)"},
     {"about", IDM_ABOUT, "show the About box"},
     {"show", IDC_SHOW_WINDOW, "show the window and bring it to the front (also after quit)"},
     {"service", IDC_SERVICE_MODE, "show the maintenance buttons, as --service does"},

@@ -9,7 +9,7 @@ namespace quorix {
 namespace {
 
 // One row a text, in the order of VerificationText.
-constexpr std::array<TextRow<VerificationText>, 19> kTexts = {{
+constexpr std::array<TextRow<VerificationText>, 21> kTexts = {{
     {VerificationText::Cross,
      "Check: touch the middle of the cross and lift \u2014 %1 of %2 \u2014 Esc cancels",
      "检验：触摸十字的中心后抬起 \u2014 第 %1 个，共 %2 个 \u2014 按 Esc 取消",
@@ -27,6 +27,13 @@ constexpr std::array<TextRow<VerificationText>, 19> kTexts = {{
     {VerificationText::Fail, "Fail", "未通过", "未通過"},
     {VerificationText::Misclicks, "%1 touch(es) far from the cross ignored",
      "已忽略 %1 次远离十字的触摸", "已忽略 %1 次遠離十字的觸控"},
+    {VerificationText::CrossNotReached, "Cross %1: the touch did not reach this screen",
+     "十字 %1：触摸没有到达这个屏幕", "十字 %1：觸控沒有到達這個螢幕"},
+    {VerificationText::NotReached,
+     "%1 touch(es) did not reach this screen: the desktop put them on another screen or spread "
+     "them over several",
+     "%1 次触摸没有到达这个屏幕：桌面系统把它们放到了另一个屏幕上，或分散到了多个屏幕上",
+     "%1 次觸控沒有到達這個螢幕：桌面系統把它們放到了另一個螢幕上，或分散到了多個螢幕上"},
     {VerificationText::DesktopMovesTouch,
      "The desktop moves the touch after the panel (a transformation of its own, or the panel "
      "mapped to another screen): the panel itself puts the touches where they belong.",

@@ -23,6 +23,10 @@ enum class VerificationText {
   Fail,
   // %1: how many touches were ignored.
   Misclicks,
+  // %1: the cross whose touch the desktop put somewhere off this screen.
+  CrossNotReached,
+  // %1: how many touches the desktop put off this screen.
+  NotReached,
   DesktopMovesTouch,
   StackChecking,
   StackNothingFound,

@@ -9,11 +9,17 @@
 #include <utility>
 
 #include "platform/qt/check/verification_texts.h"
+#include "platform/qt/common/log_categories.h"
 
 namespace quorix {
 namespace {
 
 constexpr int SAMPLE_PERIOD_MS = 5;
+constexpr int WATCH_PERIOD_MS = 20;
+// How long the desktop's event for a touch may come before the panel's report of it, and after
+// the panel's lift, before the touch counts as not reached: far more than any desktop's delay.
+constexpr qint64 DESKTOP_EARLY_MS = 500;
+constexpr int DESKTOP_LATE_MS = 600;
 
 QString Number(double v) {
   return QString::number(v, 'f', 1);
@@ -21,6 +27,18 @@ QString Number(double v) {
 
 QPointF ToQt(ScreenPointD p) {
   return {p.x, p.y};
+}
+
+void LogTouch(const QTouchEvent& touch) {
+  if (!lcTouch().isDebugEnabled() || touch.points().isEmpty()) {
+    return;
+  }
+  const char* kind = touch.type() == QEvent::TouchBegin    ? "begin"
+                     : touch.type() == QEvent::TouchUpdate ? "update"
+                                                           : "end";
+  const QPointF at = touch.points().front().position();
+  qCDebug(lcTouch, "%s %.1f %.1f t=%lld", kind, at.x(), at.y(),
+          static_cast<long long>(MonotonicNs()));
 }
 
 }  // namespace
@@ -49,6 +67,15 @@ VerificationWindow::VerificationWindow(const VerificationSetup& setup, Predictor
   connect(m_again, &QPushButton::clicked, this, [this] { emit CalibrateAgain(); });
   m_sampler.setInterval(SAMPLE_PERIOD_MS);
   connect(&m_sampler, &QTimer::timeout, this, [this] { Sample(); });
+  m_clock.start();
+  m_watch.setInterval(WATCH_PERIOD_MS);
+  connect(&m_watch, &QTimer::timeout, this, [this] { Watch(); });
+  m_desktopWait.setSingleShot(true);
+  m_desktopWait.setInterval(DESKTOP_LATE_MS);
+  connect(&m_desktopWait, &QTimer::timeout, this, [this] { NotReached(); });
+  if (m_predictor) {
+    m_watch.start();
+  }
   resize(setup.screen);
   ShowCross();
 }
@@ -92,6 +119,7 @@ bool VerificationWindow::event(QEvent* event) {
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd: {
       const auto* touch = static_cast<QTouchEvent*>(event);
+      LogTouch(*touch);
       if (m_verification.State() != VerificationState::ShowingCross && !m_down) {
         // The results: a touch left alone comes back as a mouse click, on the buttons too.
         event->ignore();
@@ -134,6 +162,8 @@ void VerificationWindow::Down() {
     return;
   }
   m_down = true;
+  m_desktopDownAt = m_clock.elapsed();
+  m_desktopWait.stop();
   m_predicted.reset();
   Sample();
   m_sampler.start();
@@ -167,7 +197,43 @@ void VerificationWindow::Up(QPointF at) {
   touch.desktop = *desktop;
   touch.hasPredicted = m_predicted.has_value();
   touch.predicted = m_predicted.value_or(ScreenPointD{});
-  const TouchVerdict verdict = m_verification.Touch(touch);
+  Judged(m_verification.Touch(touch));
+}
+
+void VerificationWindow::Watch() {
+  if (m_verification.State() != VerificationState::ShowingCross) {
+    m_watch.stop();
+    return;
+  }
+  const std::optional<ScreenPointD> panel = m_predictor();
+  if (panel) {
+    if (!m_panelDown) {
+      m_panelDown = true;
+      m_panelDownAt = m_clock.elapsed();
+      m_desktopWait.stop();
+    }
+    m_panelAt = *panel;
+  } else if (m_panelDown) {
+    m_panelDown = false;
+    if (!m_down && !DesktopTouchedSince(m_panelDownAt - DESKTOP_EARLY_MS)) {
+      m_desktopWait.start();
+    }
+  }
+}
+
+bool VerificationWindow::DesktopTouchedSince(qint64 ms) const {
+  return m_desktopDownAt >= 0 && m_desktopDownAt >= ms;
+}
+
+void VerificationWindow::NotReached() {
+  if (m_verification.State() != VerificationState::ShowingCross || m_down || m_panelDown ||
+      DesktopTouchedSince(m_panelDownAt - DESKTOP_EARLY_MS)) {
+    return;
+  }
+  Judged(m_verification.Unreached(m_panelAt));
+}
+
+void VerificationWindow::Judged(TouchVerdict verdict) {
   m_picture.misclick = verdict == TouchVerdict::Misclick
                            ? VerificationTextFor(VerificationText::Misclick, m_setup.language)
                            : QString();
@@ -190,6 +256,9 @@ void VerificationWindow::ShowCross() {
 
 void VerificationWindow::ShowResults() {
   const VerificationResult& r = m_verification.Result();
+  qCDebug(lcCheck, "verification pass=%d mean=%.2f worst=%.2f reached=%d/%zu moves-touch=%d",
+          r.pass ? 1 : 0, r.meanPx, r.worstPx, static_cast<int>(VERIFICATION_CROSSES) - r.unreached,
+          VERIFICATION_CROSSES, r.desktopMovesTouch ? 1 : 0);
   const Language language = m_setup.language;
   VerificationPicture& p = m_picture;
   p.results = true;
@@ -200,7 +269,12 @@ void VerificationWindow::ShowResults() {
   p.lines.clear();
   for (std::size_t k = 0; k < VERIFICATION_CROSSES; ++k) {
     p.crosses[k] = ToQt(r.crosses[k]);
-    p.desktop[k] = ToQt(r.desktop[k]);
+    p.desktop[k] = ToQt(r.reached[k] ? r.desktop[k] : r.crosses[k]);
+    if (!r.reached[k]) {
+      p.lines.push_back(
+          VerificationTextFor(VerificationText::CrossNotReached, language).arg(k + 1));
+      continue;
+    }
     p.lines.push_back(r.hasMm ? VerificationTextFor(VerificationText::CrossErrorMm, language)
                                     .arg(k + 1)
                                     .arg(Number(r.errorPx[k]), Number(r.errorMm[k]))
@@ -212,6 +286,9 @@ void VerificationWindow::ShowResults() {
                         .arg(Number(r.meanPx), Number(r.worstPx), Number(r.tolerancePx)));
   if (r.misclicks > 0) {
     p.lines.push_back(VerificationTextFor(VerificationText::Misclicks, language).arg(r.misclicks));
+  }
+  if (r.unreached > 0) {
+    p.lines.push_back(VerificationTextFor(VerificationText::NotReached, language).arg(r.unreached));
   }
   if (!r.pass && r.desktopMovesTouch) {
     p.lines.push_back(VerificationTextFor(VerificationText::DesktopMovesTouch, language));

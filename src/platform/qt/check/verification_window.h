@@ -2,10 +2,12 @@
 // verification, then the results with "Accept" and "Calibrate again". Esc cancels. Where the
 // desktop put a touch is the position of the touch or mouse event the window receives (on the
 // virtual panel, mapped through its calibrated output); where the panel itself puts it comes from
-// the predictor, sampled while the finger is down. Runs on the GUI thread and never waits on the
-// device.
+// the predictor, sampled while the finger is down. The predictor is also watched while a cross is
+// shown: a touch that the panel saw but the desktop never delivered to this window (put on
+// another screen) counts as not reached. Runs on the GUI thread and never waits on the device.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -71,6 +73,11 @@ class VerificationWindow : public QWidget {
   void Move();
   void Up(QPointF at);
   void Sample();
+  // The panel's touch while a cross is shown, and the end of the wait for the desktop's.
+  void Watch();
+  void NotReached();
+  bool DesktopTouchedSince(qint64 ms) const;
+  void Judged(TouchVerdict verdict);
   void ShowCross();
   void ShowResults();
   void PlaceButtons();
@@ -87,6 +94,13 @@ class VerificationWindow : public QWidget {
   QTimer m_sampler;  // while the finger is down: the panel's latest touch
   bool m_down = false;
   std::optional<ScreenPointD> m_predicted;
+  QElapsedTimer m_clock;
+  qint64 m_desktopDownAt = -1;  // the last touch the desktop delivered here (m_clock ms)
+  QTimer m_watch;               // while a cross is shown: the panel's touch
+  bool m_panelDown = false;
+  qint64 m_panelDownAt = 0;
+  ScreenPointD m_panelAt;
+  QTimer m_desktopWait;  // after the panel's touch lifted with none from the desktop
   bool m_stackLinePending = false;
 };
 

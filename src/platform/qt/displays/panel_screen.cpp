@@ -89,6 +89,18 @@ void PanelScreen::Ask(QWidget* parent, DialogWorker& worker, sim::VirtualPanelLi
   chooser->open();
 }
 
+void PanelScreen::IdentifyByTouch(DialogWorker& worker, sim::VirtualPanelLink* virtualPanel,
+                                  Language language) {
+  if (m_identifier != nullptr) {
+    return;
+  }
+  if (ScreenChooser* chooser = m_chooser.data()) {
+    chooser->IdentifyByTouch();  // as its button: it closes and asks for the identify
+    return;
+  }
+  Identify(worker, virtualPanel, language);
+}
+
 void PanelScreen::Identify(DialogWorker& worker, sim::VirtualPanelLink* virtualPanel,
                            Language language) {
   auto* identifier = new TouchIdentifier(worker, virtualPanel, language);

@@ -56,6 +56,10 @@ class PanelScreen : public QObject {
   void Ask(QWidget* parent, DialogWorker& worker, sim::VirtualPanelLink* virtualPanel,
            Language language, std::function<void()> then);
   bool Asking() const { return m_chooser != nullptr || m_identifier != nullptr; }
+  // Identify by touch now: in place of the open chooser (what it was asked for runs once a screen
+  // is picked), or by itself; nothing while it already runs.
+  void IdentifyByTouch(DialogWorker& worker, sim::VirtualPanelLink* virtualPanel,
+                       Language language);
   // The prompt of identify by touch, while it runs (for tests).
   TouchIdentifier* Identifier() const { return m_identifier.data(); }
   ScreenChooser* Chooser() const { return m_chooser.data(); }

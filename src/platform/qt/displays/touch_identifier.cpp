@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/worker/dialog_worker.h"
+#include "platform/qt/common/log_categories.h"
 #include "platform/qt/common/virtual_touch.h"
 #include "platform/qt/displays/screen_texts.h"
 
@@ -126,6 +127,11 @@ void TouchIdentifier::ScreensChanged() {
   Follow(m_identify.ScreensChanged(static_cast<int>(m_screens.size()), m_clock.elapsed()));
 }
 
+QString TouchIdentifier::ScreenName(int k) const {
+  const QScreen* screen = m_screens.value(k).data();
+  return screen != nullptr ? screen->name() : QStringLiteral("?");
+}
+
 void TouchIdentifier::Follow(IdentifyAction action) {
   switch (action) {
     case IdentifyAction::None:
@@ -149,6 +155,7 @@ void TouchIdentifier::Follow(IdentifyAction action) {
           m_prompts[other]->hide();
         }
       }
+      qCDebug(lcScreens).noquote() << "identify shows the prompt on" << ScreenName(k);
       return;
     }
     case IdentifyAction::Pick:
@@ -162,6 +169,7 @@ void TouchIdentifier::Follow(IdentifyAction action) {
     }
   }
   if (action == IdentifyAction::Pick) {
+    qCDebug(lcScreens).noquote() << "identify picked" << ScreenName(m_identify.Picked());
     emit Picked(m_screens.value(m_identify.Picked()).data());
   } else {
     emit GaveUp();

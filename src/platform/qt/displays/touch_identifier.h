@@ -49,6 +49,7 @@ class TouchIdentifier : public QObject {
   void GaveUp();
 
  private:
+  QString ScreenName(int k) const;
   void Follow(IdentifyAction action);
   void Poll();
   void ScreensChanged();

@@ -128,7 +128,9 @@ void DrawScreen(QPainter& p, const ServiceRecord& r, const QRectF& area, const W
       return at +
              QPointF((to.x - c.target.x) * scale * MAGNIFY, (to.y - c.target.y) * scale * MAGNIFY);
     };
-    DrawDesktopMark(p, at, end(c.desktop));
+    if (c.reached) {
+      DrawDesktopMark(p, at, end(c.desktop));
+    }
     DrawPredictedMark(p, at, end(c.predicted));
     DrawCrossNumber(p, at, number++, screen);
   }
@@ -175,6 +177,11 @@ std::vector<QStringList> CrossRows(const RecordVerification& v, const Words& wor
        words(RecordPdfText::ErrorPxColumn), words(RecordPdfText::ErrorMmColumn)}};
   int k = 1;
   for (const RecordCross& c : v.crosses) {
+    if (!c.reached) {
+      rows.push_back({QString::number(k++), PointText(c.target), QString("-"),
+                      PointText(c.predicted), QString("-"), QString("-")});
+      continue;
+    }
     rows.push_back({QString::number(k++), PointText(c.target), PointText(c.desktop),
                     PointText(c.predicted), Number(c.errorPx),
                     c.errorMm ? Number(*c.errorMm) : QString("-")});
@@ -290,6 +297,11 @@ QByteArray DrawRecordPdf(const ServiceRecord& r, Language language) {
                           .arg(Number(v.meanPx), Number(v.worstPx), Number(v.tolerancePx));
     if (v.misclicks > 0) {
       summary += words(RecordPdfText::Misclicks).arg(v.misclicks);
+    }
+    const auto unreached = std::count_if(v.crosses.begin(), v.crosses.end(),
+                                         [](const RecordCross& c) { return !c.reached; });
+    if (unreached > 0) {
+      summary += words(RecordPdfText::NotReached).arg(unreached);
     }
     p.drawText(QPointF(0, y), summary);
     y += 55;

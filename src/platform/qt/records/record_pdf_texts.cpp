@@ -9,7 +9,7 @@ namespace quorix {
 namespace {
 
 // One row a text, in the order of RecordPdfText.
-constexpr std::array<TextRow<RecordPdfText>, 26> kTexts = {{
+constexpr std::array<TextRow<RecordPdfText>, 27> kTexts = {{
     {RecordPdfText::DocumentTitle, "Quorix calibration record %1", "Quorix 校准记录 %1",
      "Quorix 校準紀錄 %1"},
     {RecordPdfText::Heading, "Touch panel calibration", "触摸屏校准", "觸控面板校準"},
@@ -27,6 +27,8 @@ constexpr std::array<TextRow<RecordPdfText>, 26> kTexts = {{
      "平均 %1 像素，最大 %2 像素，容差 %3 像素", "平均 %1 像素，最大 %2 像素，容差 %3 像素"},
     {RecordPdfText::Misclicks, ", %1 misclick(s) ignored", "，已忽略 %1 次误触",
      "，已忽略 %1 次誤觸"},
+    {RecordPdfText::NotReached, ", %1 touch(es) did not reach the screen",
+     "，%1 次触摸没有到达屏幕", "，%1 次觸控沒有到達螢幕"},
     {RecordPdfText::DesktopMovesTouch,
      "The desktop moves the touch after the panel (a transformation of its own, or the panel "
      "mapped to another screen).",

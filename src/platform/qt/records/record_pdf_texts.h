@@ -19,8 +19,9 @@ enum class RecordPdfText {
   Pass,
   Fail,
   NotVerified,
-  Summary,    // %1 mean, %2 worst, %3 tolerance (px)
-  Misclicks,  // %1: how many
+  Summary,     // %1 mean, %2 worst, %3 tolerance (px)
+  Misclicks,   // %1: how many
+  NotReached,  // %1: how many touches did not reach the screen
   DesktopMovesTouch,
   TouchPutOnScreen,  // %1: the screen
   ScaleBar,          // %1: how many times as long

@@ -37,6 +37,7 @@
 #include "platform/qt/shell/launch_options.h"
 #include "platform/qt/shell/restore_start.h"
 #include "platform/qt/shell/single_instance.h"
+#include "platform/qt/shell/trace_log.h"
 #include "platform/qt/window/display_text.h"
 #include "platform/qt/window/main_window.h"
 #include "platform/qt/window/qt_dialog_host.h"
@@ -242,8 +243,12 @@ int main(int argc, char** argv) {
   const auto records =
       quorix::MakeApplicationRecordSink(recordScreen, recordVisit, host.Language());
   quorix::LatestNinePointRecord latestNinePoint(*records, host.Language());
+  quorix::TraceLog traceLog;  // outlives the worker, which calls it
   quorix::DialogWorker worker(panel.Link(), host);
   worker.SetRecordSink(records.get());
+  if (quorix::TraceLog::Wanted()) {
+    worker.SetProcedureTrace(&traceLog);
+  }
   std::optional<QTemporaryDir> virtualGeometry;
   if (panel.VirtualPanel() != nullptr) {
     UseVirtualPanelGeometry(worker, virtualGeometry.emplace());

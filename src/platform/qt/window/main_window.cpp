@@ -535,6 +535,12 @@ void MainWindow::RunCommand(int id, std::shared_ptr<WorkerJob> job) {
     EnableServiceMode();
     return;
   }
+  if (id == IDC_IDENTIFY_SCREEN) {
+    if (m_panelScreen != nullptr) {
+      m_panelScreen->IdentifyByTouch(m_worker, m_virtualPanel, m_language);
+    }
+    return;
+  }
   // A command from the window: the user looks at it again, and its boxes go over it.
   m_boxesOnPanelScreen = m_fullScreen;
   if (m_status->text() == WindowTextFor(WindowText::CalibrateOpenedPanel, m_language)) {
