@@ -1,5 +1,6 @@
 #include "platform/qt/window/main_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 
 #include "app/dialog/control_ids.h"
 #include "platform/qt/common/app_icon.h"
+#include "platform/qt/common/log_categories.h"
 #include "platform/qt/common/virtual_touch.h"
 #include "platform/qt/displays/guidance_line.h"
 #include "platform/qt/displays/guidance_texts.h"
@@ -55,6 +57,25 @@ QRect PrimaryScreenArea() {
 void SetSensorViewButton(QPushButton& button, Language language) {
   button.setText(ViewTextFor(ViewText::Button, language));
   PlaceSensorViewButton(button, NORMAL_WINDOW_WIDTH);
+}
+
+// Where a box's buttons are on the desktop: what a finger must touch to answer it.
+void LogBoxButtons(const QWidget& box) {
+  if (!lcScreens().isDebugEnabled()) {
+    return;
+  }
+  const QScreen* on = QGuiApplication::screenAt(box.geometry().center());
+  const QString screen = on != nullptr ? on->name() : QStringLiteral("?");
+  for (const QAbstractButton* button : box.findChildren<QAbstractButton*>()) {
+    if (!button->isVisible()) {
+      continue;
+    }
+    const QPoint centre = button->mapToGlobal(button->rect().center());
+    qCDebug(lcScreens).noquote() << QStringLiteral("box on %1: button \"%2\" at %3,%4")
+                                        .arg(screen, button->text())
+                                        .arg(centre.x())
+                                        .arg(centre.y());
+  }
 }
 
 }  // namespace
@@ -466,8 +487,14 @@ QScreen* MainWindow::BoxScreen(bool onPanelScreen) const {
 }
 
 void MainWindow::PlaceBox(QWidget& box, bool onPanelScreen) const {
+  QPointer<QWidget> shown = &box;
   QScreen* target = BoxScreen(onPanelScreen);
   if (target == nullptr) {
+    QTimer::singleShot(0, &box, [shown] {
+      if (shown != nullptr) {
+        LogBoxButtons(*shown);
+      }
+    });
     return;
   }
   // Placed now as well as it can be (so that Qt does not put it over the window first), then
@@ -479,10 +506,10 @@ void MainWindow::PlaceBox(QWidget& box, bool onPanelScreen) const {
   };
   box.adjustSize();
   centre(box);
-  QPointer<QWidget> shown = &box;
   QTimer::singleShot(0, &box, [shown, centre] {
     if (shown != nullptr) {
       centre(*shown);
+      LogBoxButtons(*shown);
     }
   });
 }
