@@ -236,6 +236,8 @@ TEST(DialogNinePoint, NinthTargetFinishesWhileTheFingerIsDown) {
   EXPECT_EQ(Picture(h).ninePointCollecting, 0);
 }
 
+// Whatever the end, the touch output is on before the box that says it: on a station with no
+// mouse the panel's touch is the only way to answer the box.
 TEST(DialogNinePoint, EndOfTheRunSendsOrFailsAsTheMeasurementsAllow) {
   std::array<Point, 9> swapped = kNineTargets;
   swapped[3] = {kNineTargets[4].x - 400, kNineTargets[3].y};  // middle-right left of the centre
@@ -253,24 +255,24 @@ TEST(DialogNinePoint, EndOfTheRunSendsOrFailsAsTheMeasurementsAllow) {
        0,
        false,
        {"pause 100", "send f0 00 ok", "pause 100", "send f0 01 ok", "pause 100", "send f0 10 ok",
-        "pause 100", "message information Calibration complete", "send 01 01 ok", "send 01 01 ok",
+        "pause 100", "send 01 01 ok", "message information Calibration complete", "send 01 01 ok",
         "normal", "stored"}},
       {"coefficient report refused",
        kNineTargets,
        0,
        true,
        {"pause 100", "send f0 00 ok", "pause 100", "send f0 01 refused",
-        "message error TP communication fail!", "send 01 01 ok", "send 01 01 ok", "normal"}},
+        "send 01 01 ok", "message error TP communication fail!", "send 01 01 ok", "normal"}},
       {"quadrant corners out of order",
        swapped,
        0,
        false,
-       {"message error Calibration failed", "send 01 01 ok", "normal"}},
+       {"send 01 01 ok", "message error Calibration failed", "send 01 01 ok", "normal"}},
       {"singular quadrant system",
        kNineTargets,
        80,
        false,
-       {"message error Calibration failed", "send 01 01 ok", "normal"}},
+       {"send 01 01 ok", "message error Calibration failed", "send 01 01 ok", "normal"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

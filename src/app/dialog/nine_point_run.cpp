@@ -103,13 +103,15 @@ void Dialog::ApplyNinePointEffect(const NinePointEffect& effect) {
       break;
     }
     case NinePointAction::Ended:
+      // The touch output comes back before the box: on a station with no mouse, the panel's
+      // touch is the only way to answer it.
+      RestoreTouchOutput();
       if (effect.result == NinePointResult::Unsolved) {
         m_host.Message(MessageIcon::Error, Text(effect.text, m_language));
       } else {
         m_host.Message(effect.result == NinePointResult::Stored ? MessageIcon::Information
                                                                 : MessageIcon::Error,
                        Text(effect.text, m_language));
-        RestoreTouchOutput();
         KeepRecord(RecordProcedure::NinePoint);
       }
       LeaveFullScreen();
