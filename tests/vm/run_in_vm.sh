@@ -87,13 +87,10 @@ trap 'exit 130' INT TERM
 
 stage=$tmp/stage
 mkdir -p "$stage/quorixvm"
-# Copies a file into the stage at dest, and for a dynamically linked one its libraries too.
-stage_file() { # src dest
-  mkdir -p "$stage$(dirname "$2")"
-  cp -L "$1" "$stage$2" || return 1
-  [ "$(head -c 4 "$1")" = $'\x7fELF' ] || return 0
+# Copies the libraries that ldd lists for an ELF file into the stage (none for other files).
+stage_libraries() { # file
   local libs
-  libs=$(ldd "$1" 2>/dev/null) || return 0 # static
+  libs=$(ldd "$1" 2>/dev/null) || return 0 # static, or no ELF program or library
   if grep -q 'not found' <<<"$libs"; then
     say "$1 needs libraries that are missing here: $(grep 'not found' <<<"$libs" | tr -s ' \t\n' ' ')"
     return 1
@@ -105,16 +102,22 @@ stage_file() { # src dest
     cp -L "$lib" "$stage$lib"
   done
 }
-# Copies a folder into the stage at dest, each file as stage_file does; links are followed.
+# Copies a file into the stage at dest, and for a dynamically linked one its libraries too.
+stage_file() { # src dest
+  mkdir -p "$stage$(dirname "$2")"
+  cp -L "$1" "$stage$2" || return 1
+  [ "$(head -c 4 "$1" | tr -d '\0')" = $'\x7fELF' ] || return 0
+  stage_libraries "$1"
+}
+# Copies a folder into the stage at dest, links followed (a dangling one is left out), and the
+# libraries of the ELF files in it.
 stage_folder() { # src dest
-  local path
-  while IFS= read -r -d '' path; do
-    if [ -d "$path" ]; then
-      mkdir -p "$stage$2${path#"$1"}"
-    elif [ -e "$path" ]; then
-      stage_file "$path" "$2${path#"$1"}" || return 1
-    fi
-  done < <(find -L "$1" -mindepth 1 \( -type d -o -type f -o -xtype l \) -print0 2>/dev/null)
+  mkdir -p "$stage$2"
+  cp -rL "$1/." "$stage$2/" 2>/dev/null || say "$1: links that lead nowhere were left out"
+  local file
+  while IFS= read -r -d '' file; do
+    stage_libraries "${1}${file#"$stage$2"}" || return 1
+  done < <(LC_ALL=C grep -rlZP '^\x7fELF' "$stage$2")
 }
 stage_file "$program" "$program" || exit 2
 for entry in ${files[@]+"${files[@]}"}; do
