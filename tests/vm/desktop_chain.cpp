@@ -261,7 +261,8 @@ class Chain {
 bool Chain::Identify(Quorix& q, const std::string& screen) {
   const std::size_t from = q.Process().LineCount();
   std::string out;
-  if (!Expect(q.Ctl({"identify"}, out) == 0, "quorix-ctl identify: " + out)) {
+  const int status = q.Ctl({"identify"}, out);
+  if (!Expect(status == 0, "quorix-ctl identify (status " + std::to_string(status) + "): " + out)) {
     return false;
   }
   const auto prompt =
@@ -281,7 +282,9 @@ bool Chain::NinePointRun(Quorix& q, const std::string& identify) {
   AppProcess& p = q.Process();
   const std::size_t from = p.LineCount();
   std::string out;
-  if (!Expect(q.Ctl({"calibrate-step"}, out) == 0, "quorix-ctl calibrate-step: " + out)) {
+  const int status = q.Ctl({"calibrate-step"}, out);
+  if (!Expect(status == 0,
+              "quorix-ctl calibrate-step (status " + std::to_string(status) + "): " + out)) {
     return false;
   }
   if (!identify.empty() && !Identify(q, identify)) {

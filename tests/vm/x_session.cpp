@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -71,6 +72,10 @@ class XSession : public DesktopSession {
     mkdir("/var/lib/xkb", 0755);  // where Xorg keeps the keyboard maps xkbcomp compiles
     m_server = fork();
     if (m_server == 0) {
+      // What Xorg says goes to its log.
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
       const char* layout = screens == 2 ? "two" : "one";
       execl(XORG, XORG, DISPLAY_NAME, "-config", CONFIG, "-layout", layout, "-noreset", "-nolisten",
             "tcp", "-s", "0", "-logfile", LOG, "-novtswitch", static_cast<char*>(nullptr));
