@@ -281,8 +281,14 @@ bool Chain::Identify(Quorix& q, const std::string& screen) {
 bool Chain::NinePointRun(Quorix& q, const std::string& identify) {
   AppProcess& p = q.Process();
   const std::size_t from = p.LineCount();
+  // Quorix answers quorix-ctl a moment before it has opened the panel.
   std::string out;
-  const int status = q.Ctl({"calibrate-step"}, out);
+  int status = q.Ctl({"calibrate-step"}, out);
+  for (int k = 0; k < 100 && status == 1 && out.find("the panel is closed") != std::string::npos;
+       ++k) {
+    std::this_thread::sleep_for(200ms);
+    status = q.Ctl({"calibrate-step"}, out);
+  }
   if (!Expect(status == 0,
               "quorix-ctl calibrate-step (status " + std::to_string(status) + "): " + out)) {
     return false;
