@@ -131,7 +131,7 @@ for list in ${lists[@]+"${lists[@]}"}; do
   [ -f "$list" ] || { say "--files-from: no such list: $list"; exit 2; }
   list_dir=$(cd "$(dirname "$list")" && pwd)
   while IFS= read -r entry || [ -n "$entry" ]; do
-    entry=${entry%%[[:space:]]}
+    entry=${entry%"${entry##*[![:space:]]}"} # trailing blanks
     case $entry in '' | '#'*) continue ;; esac
     src=${entry%%=*}
     dest=${entry#*=}
