@@ -180,16 +180,16 @@ class Quorix {
       std::filesystem::create_directories(root + "/" + dir);
     }
     std::filesystem::permissions(root + "/runtime", std::filesystem::perms::owner_all);
+    // The session's own settings (a Wayland session's runtime folder) go before these.
     m_settings = session.ClientEnvironment();
     for (const std::string& s :
          {"HOME=" + root + "/home", "XDG_RUNTIME_DIR=" + root + "/runtime",
           "XDG_DATA_HOME=" + root + "/data", "XDG_STATE_HOME=" + root + "/state",
           "XDG_CONFIG_HOME=" + root + "/config", std::string("QT_LOGGING_RULES=quorix.*=true"),
           std::string("LANG=C.UTF-8")}) {
-      // The session's own runtime folder (a Wayland socket's) comes first.
-      if (s.rfind("XDG_RUNTIME_DIR=", 0) != 0 ||
-          std::none_of(m_settings.begin(), m_settings.end(),
-                       [](const std::string& e) { return e.rfind("XDG_RUNTIME_DIR=", 0) == 0; })) {
+      const std::string name = s.substr(0, s.find('=') + 1);
+      if (std::none_of(m_settings.begin(), m_settings.end(),
+                       [&](const std::string& e) { return e.rfind(name, 0) == 0; })) {
         m_settings.push_back(s);
       }
     }
