@@ -165,6 +165,27 @@ std::optional<NinePointLine> ParseNinePointLine(const std::string& line) {
   return n;
 }
 
+// "quorix.screens: box on RIGHT-1: button "OK" at 2927,558": a message box's button, where it is
+// on the desktop.
+struct BoxButton {
+  std::string label;
+  int x = 0;
+  int y = 0;
+};
+
+std::optional<BoxButton> ParseBoxLine(const std::string& line) {
+  const std::size_t at = line.find("quorix.screens: box on ");
+  const std::size_t open = line.find(": button \"", at);
+  const std::size_t close = open == std::string::npos ? open : line.find("\" at ", open + 10);
+  BoxButton b;
+  if (at == std::string::npos || close == std::string::npos ||
+      std::sscanf(line.c_str() + close, "\" at %d,%d", &b.x, &b.y) != 2) {
+    return std::nullopt;
+  }
+  b.label = line.substr(open + 10, close - open - 10);
+  return b;
+}
+
 // The quorix stderr lines worth showing as they come: all but the stream of touch events.
 bool Shown(const std::string& line) {
   return line.find("quorix.touch: ") == std::string::npos;
@@ -249,6 +270,9 @@ class Chain {
   std::optional<CheckLine> Check(Quorix& q, std::size_t from);
   void Latency(Quorix& q, int touches, int runs);
 
+  // Touches the button of the message box that `line` announces, where the desktop puts it.
+  bool AnswerBox(const std::string& line);
+
   std::string Label(const std::string& screens) const {
     return "desktop-chain " + m_session.Name() + " " + screens;
   }
@@ -256,7 +280,30 @@ class Chain {
   GadgetPanel& m_gadget;
   DesktopSession& m_session;
   std::string m_evdevNode;
+  // How the desktop places the panel's touches now: the screens side by side, the panel's the
+  // right-hand one; spread over all of them, or mapped to the panel's.
+  int m_screens = 1;
+  bool m_spread = false;
 };
+
+bool Chain::AnswerBox(const std::string& line) {
+  const auto button = ParseBoxLine(line);
+  if (!Expect(button.has_value(), "unreadable: " + line)) {
+    return false;
+  }
+  // The panel's calibrated touch at (x, y) of its screen is at (x * screens, y) of a desktop
+  // that spreads it, at (x + the screens to its left, y) of one that maps it.
+  const int x = m_spread ? button->x / m_screens : button->x - SCREEN_WIDTH * (m_screens - 1);
+  if (!Expect(m_gadget.TouchOutputOn(), "a message box (" + line +
+                                            ") is up while the panel's touch output is off: no "
+                                            "touch reaches the desktop to answer it")) {
+    return false;
+  }
+  m_gadget.Touch(PanelPointOfScreen({x, button->y}));
+  std::this_thread::sleep_for(150ms);
+  m_gadget.Lift();
+  return true;
+}
 
 bool Chain::Identify(Quorix& q, const std::string& screen) {
   const std::size_t from = q.Process().LineCount();
@@ -317,11 +364,23 @@ bool Chain::NinePointRun(Quorix& q, const std::string& identify) {
       const auto n = ParseNinePointLine(line);
       return n && (n->after != "Collecting" || n->targetAfter != k);
     };
+    // The last target's recording stores the run and says so in a message box, which holds the
+    // run's end until it is answered.
+    const auto ended = [&moved](const std::string& line) {
+      return moved(line) || line.find("quorix.screens: box on ") != std::string::npos;
+    };
     std::optional<std::size_t> next;
     for (int attempt = 0; attempt < 10 && !next; ++attempt) {
       m_gadget.Touch(PanelPointOfScreen(targets[static_cast<std::size_t>(k)]));
-      next = p.WaitForLine(seen, moved, k == 8 ? 10s : 500ms);
+      next = k == 8 ? p.WaitForLine(seen, ended, 10s) : p.WaitForLine(seen, moved, 500ms);
       m_gadget.Lift();
+      if (next && ParseBoxLine(p.Line(*next))) {
+        if (!AnswerBox(p.Line(*next))) {
+          return false;
+        }
+        next = p.WaitForLine(*next + 1, moved, 10s);
+        break;
+      }
       if (!next) {
         next = p.WaitForLine(seen, moved, 3s);
       }
@@ -379,6 +438,8 @@ void Chain::TwoScreens(int latencyTouches, int latencyRuns) {
     return;
   }
   const std::string right = names.back();
+  m_screens = 2;
+  m_spread = true;
   Say(m_session.Name() + " started: screens " + names.front() + " " + right);
   {
     Quorix q(m_session, m_session.Name() + "-2");
@@ -398,6 +459,7 @@ void Chain::TwoScreens(int latencyTouches, int latencyRuns) {
         const int mapStatus = q.Ctl({"map", "--screen", right}, out);
         Expect(mapStatus == 0, "quorix-ctl map --screen " + right + " (status " +
                                    std::to_string(mapStatus) + "):\n" + out);
+        m_spread = mapStatus != 0;
         from = q.Process().LineCount();
         if (NinePointRun(q, "")) {
           if (const auto after = Check(q, from)) {
@@ -425,6 +487,8 @@ void Chain::OneScreen() {
   if (!Expect(m_session.Start(1), m_session.Name() + " with one screen: " + m_session.Error())) {
     return;
   }
+  m_screens = 1;
+  m_spread = false;
   {
     Quorix q(m_session, m_session.Name() + "-1");
     if (Expect(q.WaitUntilAnswering(90s), "Quorix did not answer quorix-ctl")) {
