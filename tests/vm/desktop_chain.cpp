@@ -272,6 +272,9 @@ class Chain {
 
   // Touches the button of the message box that `line` announces, where the desktop puts it.
   bool AnswerBox(const std::string& line);
+  // Answers the box of line `boxLine` until a line for which `answered` holds comes.
+  bool AnswerBoxUntil(AppProcess& p, std::size_t boxLine,
+                      const std::function<bool(const std::string&)>& answered);
 
   std::string Label(const std::string& screens) const {
     return "desktop-chain " + m_session.Name() + " " + screens;
@@ -303,6 +306,21 @@ bool Chain::AnswerBox(const std::string& line) {
   std::this_thread::sleep_for(150ms);
   m_gadget.Lift();
   return true;
+}
+
+bool Chain::AnswerBoxUntil(AppProcess& p, std::size_t boxLine,
+                           const std::function<bool(const std::string&)>& answered) {
+  // The box takes touches a moment after it says where it is.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    std::this_thread::sleep_for(attempt == 0 ? 500ms : 1500ms);
+    if (!AnswerBox(p.Line(boxLine))) {
+      return false;
+    }
+    if (p.WaitForLine(boxLine + 1, answered, 2s)) {
+      return true;
+    }
+  }
+  return Expect(false, "the touch on the box's button did not answer it: " + p.Line(boxLine));
 }
 
 bool Chain::Identify(Quorix& q, const std::string& screen) {
@@ -375,10 +393,10 @@ bool Chain::NinePointRun(Quorix& q, const std::string& identify) {
       next = k == 8 ? p.WaitForLine(seen, ended, 10s) : p.WaitForLine(seen, moved, 500ms);
       m_gadget.Lift();
       if (next && ParseBoxLine(p.Line(*next))) {
-        if (!AnswerBox(p.Line(*next))) {
+        if (!AnswerBoxUntil(p, *next, moved)) {
           return false;
         }
-        next = p.WaitForLine(*next + 1, moved, 10s);
+        next = p.WaitForLine(*next + 1, moved, 1s);
         break;
       }
       if (!next) {
@@ -562,8 +580,9 @@ void Chain::Latency(Quorix& q, int touches, int runs) {
       }
       toEvdev.push_back(std::chrono::duration<double, std::milli>(*atEvdev - writtenAt).count());
       toQuorix.push_back(std::chrono::duration<double, std::milli>(t->handled - writtenAt).count());
-      p.WaitForLine(*begin, "quorix.touch: end ", 2s);
-      std::this_thread::sleep_for(20ms);
+      // The results ignore a touch (Qt makes it a mouse click, which lands on no button), so
+      // its end is not logged: the next touch follows once this one has surely ended.
+      std::this_thread::sleep_for(50ms);
     }
     PrintLatency("run " + std::to_string(run), toEvdev, toQuorix);
     allEvdev.insert(allEvdev.end(), toEvdev.begin(), toEvdev.end());
