@@ -421,15 +421,20 @@ bool Chain::NinePointRun(Quorix& q, const std::string& identify) {
 }
 
 std::optional<CheckLine> Chain::Check(Quorix& q, std::size_t from) {
-  // The check's window comes up after the run's end.
+  // The check's window comes up a moment after the run's end. A touch that came before it, or
+  // that it did not take, leaves a cross waiting; a touch on another cross than the one shown is
+  // a misclick, which the check ignores, so the crosses are touched again in order.
   std::this_thread::sleep_for(1500ms);
-  for (const ScreenPointD& cross : VerificationCrosses(SCREEN_WIDTH, SCREEN_HEIGHT)) {
-    m_gadget.Touch(PanelPointOfScreen(Rounded(cross)));
-    std::this_thread::sleep_for(150ms);
-    m_gadget.Lift();
-    std::this_thread::sleep_for(700ms);
+  std::optional<std::size_t> line;
+  for (int round = 0; round < 3 && !line; ++round) {
+    for (const ScreenPointD& cross : VerificationCrosses(SCREEN_WIDTH, SCREEN_HEIGHT)) {
+      m_gadget.Touch(PanelPointOfScreen(Rounded(cross)));
+      std::this_thread::sleep_for(150ms);
+      m_gadget.Lift();
+      std::this_thread::sleep_for(700ms);
+    }
+    line = q.Process().WaitForLine(from, "quorix.check: verification ", 5s);
   }
-  const auto line = q.Process().WaitForLine(from, "quorix.check: verification ", 30s);
   if (!Expect(line.has_value(), "the check gave no result")) {
     return std::nullopt;
   }
