@@ -20,13 +20,16 @@ set -euo pipefail
 # writes the service records; poppler-utils renders a record's PDF for the pictures in docs/ and
 # lets the tests read its text and fonts. gsettings-desktop-schemas and libglib2.0-bin: the real
 # gsettings and GNOME's touchscreen schema, which quorix-ctl map's test sets and reads back.
+# xserver-xorg-core with the dummy video and libinput input drivers, and xinput: a real X server
+# in the test VM that takes the gadget panel's touches through udev and libinput.
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
           clang-format clang libclang-rt-14-dev qt6-base-dev libgl-dev libhidapi-dev libudev-dev
           libwayland-dev xvfb xauth fonts-wqy-microhei qt6-translations-l10n desktop-file-utils
           appstream x11-utils x11-xserver-utils xdotool openbox qt6-wayland weston lintian dpkg-dev
           help2man man-db qemu-system-x86 xz-utils libkmod2 libssl3 libevdev-dev libxi-dev
           libxrandr-dev nlohmann-json3-dev libinput-dev poppler-utils python3
-          gsettings-desktop-schemas libglib2.0-bin)
+          gsettings-desktop-schemas libglib2.0-bin
+          xserver-xorg-core xserver-xorg-video-dummy xserver-xorg-input-libinput xinput)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

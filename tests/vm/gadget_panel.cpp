@@ -134,12 +134,24 @@ void GadgetPanel::SetStreaming(bool on) {
 
 void GadgetPanel::Touch(Point point) {
   std::lock_guard<std::mutex> held(m_lock);
+  m_touchBeginning = m_touchBeginning || !m_touch.has_value();
   m_touch = point;
 }
 
 void GadgetPanel::Lift() {
   std::lock_guard<std::mutex> held(m_lock);
   m_touch.reset();
+  m_touchBeginning = false;
+}
+
+std::uint64_t GadgetPanel::TouchesBegun() const {
+  std::lock_guard<std::mutex> held(m_lock);
+  return m_touchesBegun;
+}
+
+Clock::time_point GadgetPanel::LastTouchBegunAt() const {
+  std::lock_guard<std::mutex> held(m_lock);
+  return m_lastTouchBegunAt;
 }
 
 bool GadgetPanel::Send(const GadgetReport& report, std::chrono::milliseconds timeout,
@@ -318,6 +330,7 @@ void GadgetPanel::NextTouchReport() {
   // A newer report replaces one the host has not taken.
   if (next.length > 0) {
     m_touchReport = next;
+    m_touchReportBegins = m_touchBeginning && m_memory.touchOutputOn && touches > 0;
   }
   m_touchDue = std::max(m_touchDue + TOUCH_PERIOD, Clock::now());
 }
@@ -325,9 +338,15 @@ void GadgetPanel::NextTouchReport() {
 void GadgetPanel::WriteTouchReport(int touchFd) {
   // A report refused (the host has not configured the device yet) is dropped, not retried: the
   // next one follows within a period.
-  [[maybe_unused]] const ssize_t written =
-      write(touchFd, m_touchReport.bytes.data(), m_touchReport.length);
+  const Clock::time_point handedOver = Clock::now();
+  const ssize_t written = write(touchFd, m_touchReport.bytes.data(), m_touchReport.length);
+  if (written == static_cast<ssize_t>(m_touchReport.length) && m_touchReportBegins) {
+    m_lastTouchBegunAt = handedOver;
+    ++m_touchesBegun;
+    m_touchBeginning = false;
+  }
   m_touchReport.length = 0;
+  m_touchReportBegins = false;
 }
 
 void GadgetPanel::TakeOutputReport(const GadgetReport& report) {

@@ -52,6 +52,12 @@ class GadgetPanel {
   // Where the panel sees a finger (panel coordinates), or no finger.
   void Touch(Point point);
   void Lift();
+  // How many touches the touch interface has begun: a touch counts once the first report that
+  // carries it after Touch put a finger down (none was down before) has been written.
+  std::uint64_t TouchesBegun() const;
+  // When the report that began the last of them was handed to the touch interface's node (just
+  // before its write).
+  Clock::time_point LastTouchBegunAt() const;
   // Writes one input report ahead of the stream. Returns false when the host side did not take
   // it within the timeout (unplugged, or nobody reading). *writtenAt receives the time of the
   // write.
@@ -106,6 +112,12 @@ class GadgetPanel {
   sim::TouchReporter m_touchReporter;
   sim::TouchReport m_touchReport;
   Clock::time_point m_touchDue;
+  // A finger was put down and no report carrying it has been written yet; the waiting report
+  // carries it.
+  bool m_touchBeginning = false;
+  bool m_touchReportBegins = false;
+  std::uint64_t m_touchesBegun = 0;
+  Clock::time_point m_lastTouchBegunAt;
   std::thread m_thread;
 };
 

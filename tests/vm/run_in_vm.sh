@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one program as root inside a throw-away VM and exits with its exit status.
 #
-#   tests/vm/run_in_vm.sh [--file SRC[=DEST]]... [--timeout SECONDS] [--] PROGRAM [ARGS...]
+#   tests/vm/run_in_vm.sh [--file SRC[=DEST]]... [--files-from LIST]... [--timeout SECONDS]
+#                         [--memory MIB] [--] PROGRAM [ARGS...]
 #
 # The VM is Debian's own kernel under qemu-system-x86_64 with software emulation (TCG), booted
 # from the image of make_image.sh (built on first use, then cached). Before the program starts,
@@ -12,7 +13,12 @@
 #
 # PROGRAM, the shared libraries ldd lists for it and every --file go into the VM at their paths
 # on this machine (a --file with =DEST goes to DEST instead, e.g. a udev rule to
-# /etc/udev/rules.d/). The program starts in this machine's current folder, stdin /dev/null.
+# /etc/udev/rules.d/). --files-from LIST names more of them, one a line (blank lines and lines
+# starting with # are skipped): SRC or SRC=DEST, where SRC is a file or a folder on this machine,
+# an absolute path or one relative to LIST's folder. A folder comes with everything below it; a
+# symbolic link is staged as the file it points to (a dangling one is left out), and every ELF
+# file brings its shared libraries as a --file does. The program starts in this machine's current
+# folder, stdin /dev/null.
 # Its output is printed as it comes, together with kernel messages of warning level.
 #
 # Exit status: the program's; 124 when the VM ran past the time limit (default 240 s, of which
@@ -20,7 +26,8 @@
 # (a kernel panic, a bad image); 77 when qemu-system-x86_64 is missing or the image cannot be
 # built -- except when CI=true, where those are failures (status 1), not skips.
 #
-# Environment: QUORIX_VM_TIMEOUT (seconds, as --timeout), QUORIX_VM_MEMORY (MiB, 512),
+# Environment: QUORIX_VM_TIMEOUT (seconds, as --timeout), QUORIX_VM_MEMORY (MiB, as --memory;
+# 512 by default, a desktop session in the VM wants 1024),
 # QUORIX_VM_ACCEL (tcg; kvm where /dev/kvm works), QUORIX_VM_QEMU (the emulator to run),
 # QUORIX_VM_LOG (file to keep the whole console in), QUORIX_VM_VERBOSE=1 (print the boot too),
 # and those of make_image.sh.
@@ -38,21 +45,27 @@ unavailable() {
 }
 
 files=()
+lists=()
 limit=${QUORIX_VM_TIMEOUT:-240}
+memory=${QUORIX_VM_MEMORY:-512}
 while [ $# -gt 0 ]; do
   case $1 in
     --file) files+=("$2"); shift 2 ;;
+    --files-from) lists+=("$2"); shift 2 ;;
     --timeout) limit=$2; shift 2 ;;
+    --memory) memory=$2; shift 2 ;;
     --) shift; break ;;
     -*) say "unknown option $1"; exit 2 ;;
     *) break ;;
   esac
 done
 if [ $# -lt 1 ]; then
-  echo "usage: $0 [--file SRC[=DEST]]... [--timeout SECONDS] [--] PROGRAM [ARGS...]" >&2
+  echo "usage: $0 [--file SRC[=DEST]]... [--files-from LIST]... [--timeout SECONDS]" \
+    "[--memory MIB] [--] PROGRAM [ARGS...]" >&2
   exit 2
 fi
 [[ $limit =~ ^[0-9]+$ ]] || { say "the time limit must be whole seconds: $limit"; exit 2; }
+[[ $memory =~ ^[0-9]+$ ]] || { say "the memory must be whole MiB: $memory"; exit 2; }
 program=$(realpath -e "$1" 2>/dev/null) || { say "no such program: $1"; exit 2; }
 shift
 
@@ -74,13 +87,10 @@ trap 'exit 130' INT TERM
 
 stage=$tmp/stage
 mkdir -p "$stage/quorixvm"
-# Copies a file into the stage at dest, and for a dynamically linked one its libraries too.
-stage_file() { # src dest
-  mkdir -p "$stage$(dirname "$2")"
-  cp -L "$1" "$stage$2" || return 1
-  [ "$(head -c 4 "$1")" = $'\x7fELF' ] || return 0
+# Copies the libraries that ldd lists for an ELF file into the stage (none for other files).
+stage_libraries() { # file
   local libs
-  libs=$(ldd "$1" 2>/dev/null) || return 0 # static
+  libs=$(ldd "$1" 2>/dev/null) || return 0 # static, or no ELF program or library
   if grep -q 'not found' <<<"$libs"; then
     say "$1 needs libraries that are missing here: $(grep 'not found' <<<"$libs" | tr -s ' \t\n' ' ')"
     return 1
@@ -92,6 +102,23 @@ stage_file() { # src dest
     cp -L "$lib" "$stage$lib"
   done
 }
+# Copies a file into the stage at dest, and for a dynamically linked one its libraries too.
+stage_file() { # src dest
+  mkdir -p "$stage$(dirname "$2")"
+  cp -L "$1" "$stage$2" || return 1
+  [ "$(head -c 4 "$1" | tr -d '\0')" = $'\x7fELF' ] || return 0
+  stage_libraries "$1"
+}
+# Copies a folder into the stage at dest, links followed (a dangling one is left out), and the
+# libraries of the ELF files in it.
+stage_folder() { # src dest
+  mkdir -p "$stage$2"
+  cp -rL "$1/." "$stage$2/" 2>/dev/null || say "$1: links that lead nowhere were left out"
+  local file
+  while IFS= read -r -d '' file; do
+    stage_libraries "${1}${file#"$stage$2"}" || return 1
+  done < <(LC_ALL=C grep -rlZP '^\x7fELF' "$stage$2")
+}
 stage_file "$program" "$program" || exit 2
 for entry in ${files[@]+"${files[@]}"}; do
   src=${entry%%=*}
@@ -99,6 +126,26 @@ for entry in ${files[@]+"${files[@]}"}; do
   [ "$entry" = "$src" ] && dest=$(realpath -m "$src")
   [ -f "$src" ] || { say "--file: no such file: $src"; exit 2; }
   stage_file "$src" "$dest" || exit 2
+done
+for list in ${lists[@]+"${lists[@]}"}; do
+  [ -f "$list" ] || { say "--files-from: no such list: $list"; exit 2; }
+  list_dir=$(cd "$(dirname "$list")" && pwd)
+  while IFS= read -r entry || [ -n "$entry" ]; do
+    entry=${entry%"${entry##*[![:space:]]}"} # trailing blanks
+    case $entry in '' | '#'*) continue ;; esac
+    src=${entry%%=*}
+    dest=${entry#*=}
+    [ "${src#/}" = "$src" ] && src=$list_dir/$src
+    [ "$entry" = "${entry%%=*}" ] && dest=$(realpath -ms "$src")
+    if [ -d "$src" ]; then
+      stage_folder "$src" "$dest" || exit 2
+    elif [ -f "$src" ]; then
+      stage_file "$src" "$dest" || exit 2
+    else
+      say "$list: no such file or folder: $src"
+      exit 2
+    fi
+  done <"$list"
 done
 
 # Shell quoting for the VM's busybox sh: 'text' with each ' written as '\''.
@@ -131,7 +178,7 @@ base_size=$(stat -c %s "$image/base.cpio")
 accel=${QUORIX_VM_ACCEL:-tcg}
 mkfifo "$tmp/console"
 vm_start=$EPOCHREALTIME
-timeout -k 5 "$limit" "$qemu" -accel "$accel" -m "${QUORIX_VM_MEMORY:-512}" -smp 1 \
+timeout -k 5 "$limit" "$qemu" -accel "$accel" -m "$memory" -smp 1 \
   -nographic -no-reboot -nic none -vga none \
   -kernel "$kernel" -initrd "$tmp/initrd" -append "console=ttyS0 quiet panic=-1" \
   </dev/null >"$tmp/console" 2>&1 &
