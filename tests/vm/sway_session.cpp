@@ -4,17 +4,21 @@
 // - sway refuses to run as root (it checks that it cannot get root back), so it runs as user
 //   1000, with its own XDG_RUNTIME_DIR; the clients (the VM's program: root) get the Wayland
 //   socket and sway's IPC socket by absolute path and a runtime directory of their own.
-// - The libinput backend needs a session. libseat's "noop" backend never enables the seat
-//   (0.7.0: its first dispatch does nothing) and names it "noop", which is no udev seat; the
-//   "builtin" one runs seatd inside sway: LIBSEAT_BACKEND=builtin with SEATD_VTBOUND=0, as the
-//   VM has no virtual terminal to follow. Its seatd opens the input devices as user 1000, so the
-//   session opens /dev/input/event* to every user.
+// - The libinput backend needs a session. libseat's "noop" backend (0.7.0) never enables the
+//   seat (wlroots gives up after waiting 10 s for it) and names it "noop", which is no udev
+//   seat; the "builtin" one runs seatd inside sway: LIBSEAT_BACKEND=builtin with SEATD_VTBOUND=0,
+//   as the VM has no virtual terminal to follow. Its seatd opens the input devices as user 1000, so
+//   the session opens /dev/input/event* to every user.
 // - WLR_RENDERER=pixman (no GPU), WLR_HEADLESS_OUTPUTS=N for the screens, sway's config sets
 //   their mode and position.
 // - Not WLR_LIBINPUT_NO_DEVICES=1: with it wlroots leaves the devices libinput found at start
 //   unread until some input event wakes it (sway listed no input at all); without it sway needs
 //   an input device at start, and the gadget's touch interface is one.
 // - wlroots makes its keymap files with shm_open: /dev/shm must be a tmpfs.
+// What sway then does with the panel, as seen in the VM: the touch interface is two input devices
+// of type "touch" with the same identifier (vendor:product:name); without map_to_output an
+// absolute touch spreads over the whole layout (both outputs), with it over that output only;
+// sway's IPC (get_inputs, get_config) does not tell whether a device is mapped.
 #include "desktop_session.h"
 
 #include <fcntl.h>
@@ -34,7 +38,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <thread>
 
 namespace quorix::vm {
