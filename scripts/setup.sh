@@ -22,6 +22,8 @@ set -euo pipefail
 # gsettings and GNOME's touchscreen schema, which quorix-ctl map's test sets and reads back.
 # xserver-xorg-core with the dummy video and libinput input drivers, and xinput: a real X server
 # in the test VM that takes the gadget panel's touches through udev and libinput.
+# sway: a real Wayland compositor in the test VM that reads the gadget panel's touches through
+# libinput.
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
           clang-format clang libclang-rt-14-dev qt6-base-dev libgl-dev libhidapi-dev libudev-dev
           libwayland-dev xvfb xauth fonts-wqy-microhei qt6-translations-l10n desktop-file-utils
@@ -29,7 +31,8 @@ packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest 
           help2man man-db qemu-system-x86 xz-utils libkmod2 libssl3 libevdev-dev libxi-dev
           libxrandr-dev nlohmann-json3-dev libinput-dev poppler-utils python3
           gsettings-desktop-schemas libglib2.0-bin
-          xserver-xorg-core xserver-xorg-video-dummy xserver-xorg-input-libinput xinput)
+          xserver-xorg-core xserver-xorg-video-dummy xserver-xorg-input-libinput xinput
+          sway)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

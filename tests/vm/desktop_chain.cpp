@@ -44,9 +44,10 @@ using std::chrono::milliseconds;
 constexpr int SCREEN_WIDTH = 1920;
 constexpr int SCREEN_HEIGHT = 1080;
 
-// The desktop sessions this program knows; sway_session.cpp adds "sway".
+// The desktop sessions this program knows.
 const std::map<std::string, std::function<std::unique_ptr<DesktopSession>()>> SESSIONS = {
     {"x11", MakeXSession},
+    {"sway", MakeSwaySession},
 };
 
 int g_failures = 0;
