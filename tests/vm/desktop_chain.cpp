@@ -34,6 +34,7 @@
 #include "screen/verification.h"
 #include "touch_evdev.h"
 #include "touch_times.h"
+#include "x_screenshot.h"
 
 namespace quorix::vm {
 namespace {
@@ -259,6 +260,8 @@ class Chain {
 
   void TwoScreens(int latencyTouches, int latencyRuns);
   void OneScreen();
+  // Pictures of the X screen at the check's results go into `dir` (none when empty).
+  void TakeScreenshots(std::string dir) { m_shots = std::move(dir); }
 
  private:
   // Identify by touch: the finger on the panel while the prompt is on `screen`.
@@ -276,6 +279,10 @@ class Chain {
   bool AnswerBoxUntil(AppProcess& p, std::size_t boxLine,
                       const std::function<bool(const std::string&)>& answered);
 
+  // The whole X screen as NAME.ppm, a moment after the check's results came up (the stack check's
+  // lines follow them).
+  void Shot(const std::string& name);
+
   std::string Label(const std::string& screens) const {
     return "desktop-chain " + m_session.Name() + " " + screens;
   }
@@ -287,7 +294,23 @@ class Chain {
   // right-hand one; spread over all of them, or mapped to the panel's.
   int m_screens = 1;
   bool m_spread = false;
+  std::string m_shots;
 };
+
+void Chain::Shot(const std::string& name) {
+  if (m_shots.empty() || m_session.Name() != "x11") {
+    return;
+  }
+  std::string display;
+  for (const std::string& setting : m_session.ClientEnvironment()) {
+    if (setting.rfind("DISPLAY=", 0) == 0) {
+      display = setting.substr(8);
+    }
+  }
+  std::this_thread::sleep_for(2s);
+  const std::string path = m_shots + "/" + name + ".ppm";
+  Expect(SaveXScreen(display, path), "no picture of the X screen " + display);
+}
 
 bool Chain::AnswerBox(const std::string& line) {
   const auto button = ParseBoxLine(line);
@@ -471,6 +494,7 @@ void Chain::TwoScreens(int latencyTouches, int latencyRuns) {
       if (NinePointRun(q, right)) {
         if (const auto before = Check(q, from)) {
           PrintCheck(Label("2-screens before-map"), *before);
+          Shot("x11-check-before-map");
           Expect(!before->pass, "the check passed though the desktop spreads the touches");
           Expect(before->movesTouch, "the check did not say that the desktop moves the touch");
         }
@@ -487,6 +511,7 @@ void Chain::TwoScreens(int latencyTouches, int latencyRuns) {
         if (NinePointRun(q, "")) {
           if (const auto after = Check(q, from)) {
             PrintCheck(Label("2-screens after-map"), *after);
+            Shot("x11-check-after-map");
             Expect(after->pass, "the check after the map did not pass");
             Expect(after->mean < 3.0, "mean " + std::to_string(after->mean) + " px, not < 3");
             Expect(after->worst <= 12.0, "worst " + std::to_string(after->worst) + " px, > 12");
@@ -619,6 +644,7 @@ int Main(int argc, char** argv) {
   std::vector<std::string> sessions;
   int latencyTouches = 500;
   int latencyRuns = 5;
+  std::string shots;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     if (arg == "--session" && k + 1 < argc) {
@@ -627,10 +653,14 @@ int Main(int argc, char** argv) {
       latencyTouches = std::atoi(argv[++k]);
     } else if (arg == "--latency-runs" && k + 1 < argc) {
       latencyRuns = std::max(1, std::atoi(argv[++k]));
+    } else if (arg == "--screenshots") {
+      // run_in_vm.sh --out brings them back.
+      const char* out = std::getenv("QUORIX_VM_OUT");
+      shots = out != nullptr ? out : ".";
     } else {
       std::fprintf(stderr,
                    "usage: %s --session x11 [--session NAME]... [--latency-touches N] "
-                   "[--latency-runs N]\n",
+                   "[--latency-runs N] [--screenshots]\n",
                    argv[0]);
       return 2;
     }
@@ -674,6 +704,7 @@ int Main(int argc, char** argv) {
   for (const std::string& name : sessions) {
     const std::unique_ptr<DesktopSession> session = SESSIONS.at(name)();
     Chain chain(gadget, *session, node);
+    chain.TakeScreenshots(shots);
     chain.TwoScreens(name == "x11" ? latencyTouches : 0, latencyRuns);
     chain.OneScreen();
   }

@@ -176,8 +176,11 @@ exec </dev/null >/dev/console 2>&1
 mount -t proc proc /proc
 mount -t sysfs sys /sys
 chmod 1777 /tmp
-TOKEN=none LIMIT=60 MODULES=
+TOKEN=none LIMIT=60 MODULES= OUT=
 . /quorixvm/settings
+# What the program leaves here goes back to the host through OUT (a serial port), at the end.
+export QUORIX_VM_OUT=/quorixvm/out
+mkdir -p "$QUORIX_VM_OUT"
 mark() { echo "QUORIXVM-$TOKEN $*"; }
 finish() {
   mark "STATUS $1"
@@ -201,6 +204,10 @@ timeout -s KILL "$LIMIT" /bin/sh /quorixvm/command
 status=$?
 [ $status = 137 ] && mark "the program was killed after $LIMIT s"
 mark "END $(cut -d' ' -f1 /proc/uptime)"
+if [ -n "$OUT" ]; then
+  stty -F "$OUT" raw -echo 2>/dev/null
+  tar -c -C "$QUORIX_VM_OUT" . | gzip -1 >"$OUT"
+fi
 finish $status
 INIT
 chmod 755 "$root/init"

@@ -2,7 +2,7 @@
 # Runs one program as root inside a throw-away VM and exits with its exit status.
 #
 #   tests/vm/run_in_vm.sh [--file SRC[=DEST]]... [--files-from LIST]... [--timeout SECONDS]
-#                         [--memory MIB] [--] PROGRAM [ARGS...]
+#                         [--memory MIB] [--out DIR] [--] PROGRAM [ARGS...]
 #
 # The VM is Debian's own kernel under qemu-system-x86_64 with software emulation (TCG), booted
 # from the image of make_image.sh (built on first use, then cached). Before the program starts,
@@ -19,7 +19,9 @@
 # symbolic link is staged as the file it points to (a dangling one is left out), and every ELF
 # file brings its shared libraries as a --file does. The program starts in this machine's current
 # folder, stdin /dev/null.
-# Its output is printed as it comes, together with kernel messages of warning level.
+# Its output is printed as it comes, together with kernel messages of warning level. With --out
+# DIR, what the program leaves in the folder $QUORIX_VM_OUT comes back into DIR once it ends
+# (through a second serial port, as a compressed tar).
 #
 # Exit status: the program's; 124 when the VM ran past the time limit (default 240 s, of which
 # the program may use all but 40); 125 when the VM ended without telling the program's status
@@ -48,12 +50,14 @@ files=()
 lists=()
 limit=${QUORIX_VM_TIMEOUT:-240}
 memory=${QUORIX_VM_MEMORY:-512}
+out_dir=
 while [ $# -gt 0 ]; do
   case $1 in
     --file) files+=("$2"); shift 2 ;;
     --files-from) lists+=("$2"); shift 2 ;;
     --timeout) limit=$2; shift 2 ;;
     --memory) memory=$2; shift 2 ;;
+    --out) out_dir=$2; shift 2 ;;
     --) shift; break ;;
     -*) say "unknown option $1"; exit 2 ;;
     *) break ;;
@@ -61,7 +65,7 @@ while [ $# -gt 0 ]; do
 done
 if [ $# -lt 1 ]; then
   echo "usage: $0 [--file SRC[=DEST]]... [--files-from LIST]... [--timeout SECONDS]" \
-    "[--memory MIB] [--] PROGRAM [ARGS...]" >&2
+    "[--memory MIB] [--out DIR] [--] PROGRAM [ARGS...]" >&2
   exit 2
 fi
 [[ $limit =~ ^[0-9]+$ ]] || { say "the time limit must be whole seconds: $limit"; exit 2; }
@@ -156,6 +160,7 @@ program_limit=$((limit > 50 ? limit - 40 : 10))
   echo "TOKEN=$token"
   echo "LIMIT=$program_limit"
   echo "MODULES='hid hid-generic hid-multitouch usbhid evdev dummy_hcd libcomposite usb_f_hid configfs'"
+  [ -z "$out_dir" ] || echo "OUT=/dev/ttyS1"
 } >"$stage/quorixvm/settings"
 {
   echo "mkdir -p $(quote "$PWD"); cd $(quote "$PWD") || exit 125"
@@ -176,10 +181,17 @@ base_size=$(stat -c %s "$image/base.cpio")
 } >"$tmp/initrd"
 
 accel=${QUORIX_VM_ACCEL:-tcg}
+out_port=()
+if [ -n "$out_dir" ]; then
+  mkdir -p "$out_dir" || { say "--out: cannot make $out_dir"; exit 2; }
+  : >"$tmp/out"
+  # Named, the console stays the first port (on stdio) and this one the second (ttyS1).
+  out_port=(-serial mon:stdio -serial "file:$tmp/out")
+fi
 mkfifo "$tmp/console"
 vm_start=$EPOCHREALTIME
 timeout -k 5 "$limit" "$qemu" -accel "$accel" -m "$memory" -smp 1 \
-  -nographic -no-reboot -nic none -vga none \
+  -nographic -no-reboot -nic none -vga none ${out_port[@]+"${out_port[@]}"} \
   -kernel "$kernel" -initrd "$tmp/initrd" -append "console=ttyS0 quiet panic=-1" \
   </dev/null >"$tmp/console" 2>&1 &
 vm_pid=$!
@@ -218,6 +230,9 @@ seconds() { # from to
     echo "?"
   fi
 }
+if [ -n "$out_dir" ] && [ -s "$tmp/out" ]; then
+  gzip -dc <"$tmp/out" | tar -x -C "$out_dir" || say "--out: what the VM sent back is damaged"
+fi
 say "accel $accel: qemu to /init $(seconds "$vm_start" "$booted"), to the program $(seconds "$vm_start" "$started") (guest uptime ${guest_start:-?} s), program $(seconds "$started" "$ended"), wall $(seconds "$wall_start" "$wall_end")"
 if [[ $status =~ ^[0-9]+$ ]]; then
   exit "$status"

@@ -37,6 +37,14 @@ QStaticText Laid(const QString& text, const QFont& font, double width = -1) {
   return laid;
 }
 
+// The smallest line height the results' lines shrink to.
+constexpr int MIN_RESULT_LINE = 9;
+
+// From one of the results' lines to the next.
+double LineAdvance(const QStaticText& text, int line) {
+  return std::max(text.size().height(), 1.0 * line) + 0.3 * line;
+}
+
 // Centred across `width`, its top at y.
 QPointF Centred(const QStaticText& text, double width, double y) {
   return {(width - text.size().width()) / 2, y};
@@ -68,9 +76,20 @@ void VerificationPainter::Prepare(const QPainter& painter, QSize client,
   m_verdict = Laid(picture.verdict, m_verdictFont);
   const QRectF panel = ResultsPanelRect(client);
   const double width = panel.width() - panel.height() / 12;
-  m_lines.clear();
-  for (const QString& text : picture.lines) {
-    m_lines.push_back(Laid(text, m_lineFont, width));
+  // The lines take a smaller font until they fit in the panel (the stack check may add many).
+  const double room = panel.height() * (1.0 - 1.0 / 12) - 1.9 * line - m_verdict.size().height();
+  for (m_resultLine = line;; m_resultLine = m_resultLine * 9 / 10) {
+    const QFont font = SizedFont(painter.font(), m_resultLine, false);
+    m_lines.clear();
+    double height = 0;
+    for (const QString& text : picture.lines) {
+      m_lines.push_back(Laid(text, font, width));
+      height += LineAdvance(m_lines.back(), m_resultLine);
+    }
+    if (height <= room || m_resultLine <= MIN_RESULT_LINE) {
+      m_resultFont = font;
+      break;
+    }
   }
 }
 
@@ -93,8 +112,8 @@ void VerificationPainter::PaintCross(QPainter& painter, QSize client,
 void VerificationPainter::PaintResults(QPainter& painter, QSize client,
                                        const VerificationPicture& picture) {
   const QRectF panel = ResultsPanelRect(client);
-  painter.fillRect(panel, PANEL_COLOUR);
-  // Where each touch landed, its error drawn magnified from the cross.
+  // Where each touch landed, its error drawn magnified from the cross (under the panel: a long
+  // one must not cross its text).
   const QColor verdictColour = picture.pass ? VERIFICATION_PASS_COLOUR : VERIFICATION_FAIL_COLOUR;
   for (std::size_t k = 0; k < VERIFICATION_CROSSES; ++k) {
     const QPointF c = picture.crosses[k];
@@ -103,6 +122,7 @@ void VerificationPainter::PaintResults(QPainter& painter, QSize client,
     painter.setPen(QPen(verdictColour, 2));
     painter.drawLine(c, end);
   }
+  painter.fillRect(panel, PANEL_COLOUR);
   const double pad = panel.height() / 24;
   const int line = LineHeight(client);
   double y = panel.top() + pad;
@@ -118,10 +138,10 @@ void VerificationPainter::PaintResults(QPainter& painter, QSize client,
   y += m_verdict.size().height() + 0.3 * line;
 
   painter.setPen(CROSS_COLOUR);
-  painter.setFont(m_lineFont);
+  painter.setFont(m_resultFont);
   for (const QStaticText& text : m_lines) {
     painter.drawStaticText(QPointF(panel.left() + pad, y), text);
-    y += std::max(text.size().height(), 1.0 * line) + 0.3 * line;
+    y += LineAdvance(text, m_resultLine);
   }
 }
 

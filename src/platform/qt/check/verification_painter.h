@@ -64,6 +64,8 @@ class VerificationPainter {
   QStaticText m_title;
   QStaticText m_verdict;
   std::vector<QStaticText> m_lines;
+  QFont m_resultFont;  // the lines' font, smaller than m_lineFont when they would not fit
+  int m_resultLine = 12;
 };
 
 }  // namespace quorix
