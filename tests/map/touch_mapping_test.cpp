@@ -114,7 +114,9 @@ TEST(TouchMapping, SwayMapsEachInputDeviceOfThePanel) {
     bool set;
     std::vector<std::string> lines;
     std::string error;
+    std::optional<SwaySetMap> recorded;  // for the check: sway cannot report it back
   };
+  const std::string socket = "/run/user/1000/sway-ipc.1000.812.sock";
   const Case cases[] = {
       {0,
        true,
@@ -123,15 +125,21 @@ TEST(TouchMapping, SwayMapsEachInputDeviceOfThePanel) {
         "sway: to keep it, add to sway's config (~/.config/sway/config):",
         "  input \"1267:12345:Optical_Touch_Panel\" map_to_output RIGHT-1",
         "  input \"1267:12345:Optical_Touch_Panel_Pen\" map_to_output RIGHT-1"},
-       ""},
-      {1, false, {}, "sway: swaymsg failed: Error: no output RIGHT-1"},
+       "",
+       SwaySetMap{socket,
+                  {{"1267:12345:Optical_Touch_Panel", "RIGHT-1"},
+                   {"1267:12345:Optical_Touch_Panel_Pen", "RIGHT-1"}}}},
+      {1, false, {}, "sway: swaymsg failed: Error: no output RIGHT-1", std::nullopt},
   };
   for (const Case& c : cases) {
     RecordingRunner runner{{}, c.status};
-    const MapStep step = ApplySwayMapping(runner.Runner(), Panel(), Screen("RIGHT-1"));
+    TouchMapState state;
+    const MapStep step =
+        ApplySwayMapping(runner.Runner(), Panel(), Screen("RIGHT-1"), socket, state);
     EXPECT_EQ(step.set, c.set);
     EXPECT_EQ(step.lines, c.lines);
     EXPECT_EQ(step.error, c.error);
+    EXPECT_EQ(state.sway, c.recorded);
     EXPECT_EQ(
         runner.runs,
         (std::vector<std::vector<std::string>>{
@@ -213,7 +221,8 @@ TEST(TouchMapping, TheStateFileGoesWithItsLastEntry) {
   const fs::path dir = ScratchDirectory("state");
   const fs::path path = dir / "quorix" / "touch-map.json";
   EXPECT_EQ(LoadTouchMapState(path), TouchMapState{});
-  const TouchMapState kept{{{"Optical Touch Panel", "1 0 0 0 1 0 0 0 1"}}, std::nullopt};
+  const TouchMapState kept{
+      {{"Optical Touch Panel", "1 0 0 0 1 0 0 0 1"}}, std::nullopt, std::nullopt};
   ASSERT_TRUE(SaveTouchMapState(path, kept));
   EXPECT_EQ(LoadTouchMapState(path), kept);
   ASSERT_TRUE(SaveTouchMapState(path, {}));

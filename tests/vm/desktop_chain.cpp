@@ -165,12 +165,14 @@ std::optional<NinePointLine> ParseNinePointLine(const std::string& line) {
   return n;
 }
 
-// "quorix.screens: box on RIGHT-1: button "OK" at 2927,558": a message box's button, where it is
-// on the desktop.
+// "quorix.screens: box on RIGHT-1: button "OK" at 2927,558, 180,97 in the box": a message box's
+// button, where Qt puts it on the desktop and where it is inside the box.
 struct BoxButton {
   std::string label;
   int x = 0;
   int y = 0;
+  int inBoxX = 0;
+  int inBoxY = 0;
 };
 
 std::optional<BoxButton> ParseBoxLine(const std::string& line) {
@@ -179,7 +181,8 @@ std::optional<BoxButton> ParseBoxLine(const std::string& line) {
   const std::size_t close = open == std::string::npos ? open : line.find("\" at ", open + 10);
   BoxButton b;
   if (at == std::string::npos || close == std::string::npos ||
-      std::sscanf(line.c_str() + close, "\" at %d,%d", &b.x, &b.y) != 2) {
+      std::sscanf(line.c_str() + close, "\" at %d,%d, %d,%d in the box", &b.x, &b.y, &b.inBoxX,
+                  &b.inBoxY) != 4) {
     return std::nullopt;
   }
   b.label = line.substr(open + 10, close - open - 10);
@@ -294,15 +297,31 @@ bool Chain::AnswerBox(const std::string& line) {
   if (!Expect(button.has_value(), "unreadable: " + line)) {
     return false;
   }
+  // Under Wayland the desktop places the box, not Qt: where the desktop says it is.
+  int atX = button->x;
+  int atY = button->y;
+  if (const auto box = m_session.NewestDialogPlace()) {
+    atX = box->x + button->inBoxX;
+    atY = box->y + button->inBoxY;
+    if (atX != button->x || atY != button->y) {
+      Say(m_session.Name() + " put the box's button \"" + button->label + "\" at " +
+          std::to_string(atX) + "," + std::to_string(atY));
+    }
+  }
   // The panel's calibrated touch at (x, y) of its screen is at (x * screens, y) of a desktop
   // that spreads it, at (x + the screens to its left, y) of one that maps it.
-  const int x = m_spread ? button->x / m_screens : button->x - SCREEN_WIDTH * (m_screens - 1);
+  const int panelLeft = SCREEN_WIDTH * (m_screens - 1);
+  if (!Expect(m_spread || atX >= panelLeft,
+              "the box (" + line + ") is on another screen than the panel's, out of its reach")) {
+    return false;
+  }
+  const int x = m_spread ? atX / m_screens : atX - panelLeft;
   if (!Expect(m_gadget.TouchOutputOn(), "a message box (" + line +
                                             ") is up while the panel's touch output is off: no "
                                             "touch reaches the desktop to answer it")) {
     return false;
   }
-  m_gadget.Touch(PanelPointOfScreen({x, button->y}));
+  m_gadget.Touch(PanelPointOfScreen({x, atY}));
   std::this_thread::sleep_for(150ms);
   m_gadget.Lift();
   return true;
@@ -483,6 +502,13 @@ void Chain::TwoScreens(int latencyTouches, int latencyRuns) {
         Expect(mapStatus == 0, "quorix-ctl map --screen " + right + " (status " +
                                    std::to_string(mapStatus) + "):\n" + out);
         m_spread = mapStatus != 0;
+        // The check's touches that the spread put on the other screen made it the one the
+        // desktop works on (sway opens the next box there); the technician touches the panel's
+        // screen once, at a corner of the results where nothing answers, as one does to see
+        // that the map took.
+        m_gadget.Touch(PanelPointOfScreen({150, 150}));
+        std::this_thread::sleep_for(150ms);
+        m_gadget.Lift();
         from = q.Process().LineCount();
         if (NinePointRun(q, "")) {
           if (const auto after = Check(q, from)) {

@@ -151,6 +151,40 @@ class SwaySession final : public DesktopSession {
             "SWAYSOCK=" + m_socket,         "QT_QPA_PLATFORM=wayland"};
   }
 
+  // The floating window of the highest id (sway numbers its containers as they come): its
+  // content's place, the container's rectangle less its border and title.
+  std::optional<Place> NewestDialogPlace() const override {
+    int status = 0;
+    const nlohmann::json tree =
+        nlohmann::json::parse(Swaymsg("-r -t get_tree", &status), nullptr, false);
+    if (status != 0 || !tree.is_object()) {
+      return std::nullopt;
+    }
+    std::optional<Place> place;
+    long newest = -1;
+    std::vector<const nlohmann::json*> nodes = {&tree};
+    while (!nodes.empty()) {
+      const nlohmann::json& node = *nodes.back();
+      nodes.pop_back();
+      if (node.value("type", "") == "floating_con" && node.value("id", -1L) > newest &&
+          node.contains("rect") && node.contains("window_rect")) {
+        newest = node.value("id", -1L);
+        const nlohmann::json& rect = node["rect"];
+        const nlohmann::json& window = node["window_rect"];
+        place = Place{rect.value("x", 0) + window.value("x", 0),
+                      rect.value("y", 0) + window.value("y", 0)};
+      }
+      for (const char* children : {"nodes", "floating_nodes"}) {
+        if (node.contains(children) && node[children].is_array()) {
+          for (const nlohmann::json& child : node[children]) {
+            nodes.push_back(&child);
+          }
+        }
+      }
+    }
+    return place;
+  }
+
   void Stop() override {
     if (m_pid > 0) {
       kill(m_pid, SIGTERM);
