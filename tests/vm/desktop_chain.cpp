@@ -303,10 +303,9 @@ bool Chain::AnswerBox(const std::string& line) {
   if (const auto box = m_session.NewestDialogPlace()) {
     atX = box->x + button->inBoxX;
     atY = box->y + button->inBoxY;
-    if (atX != button->x || atY != button->y) {
-      Say(m_session.Name() + " put the box's button \"" + button->label + "\" at " +
-          std::to_string(atX) + "," + std::to_string(atY));
-    }
+    Say(m_session.Name() + " puts the box's button \"" + button->label + "\" at " +
+        std::to_string(atX) + "," + std::to_string(atY) + " (Qt: " + std::to_string(button->x) +
+        "," + std::to_string(button->y) + ")");
   }
   // The panel's calibrated touch at (x, y) of its screen is at (x * screens, y) of a desktop
   // that spreads it, at (x + the screens to its left, y) of one that maps it.
@@ -469,6 +468,22 @@ void PrintCheck(const std::string& label, const CheckLine& c) {
   std::fflush(stdout);
 }
 
+// quorix-ctl check's exit status and its lines on where the desktop puts the touches.
+void PrintCtlCheck(const std::string& label, int status, const std::string& out) {
+  std::printf("%s: exit %d\n", label.c_str(), status);
+  std::size_t at = 0;
+  while (at < out.size()) {
+    const std::size_t end = std::min(out.find('\n', at), out.size());
+    const std::string line = out.substr(at, end - at);
+    if (line.find("mapped to ") != std::string::npos ||
+        line.find("spread over") != std::string::npos) {
+      std::printf("%s:   %s\n", label.c_str(), line.c_str());
+    }
+    at = end + 1;
+  }
+  std::fflush(stdout);
+}
+
 void Chain::TwoScreens(int latencyTouches, int latencyRuns) {
   const auto began = std::chrono::steady_clock::now();
   if (!Expect(m_session.Start(2), m_session.Name() + " with two screens: " + m_session.Error())) {
@@ -495,6 +510,7 @@ void Chain::TwoScreens(int latencyTouches, int latencyRuns) {
         }
         std::string out;
         const int checkStatus = q.Ctl({"check", "--screen", right}, out);
+        PrintCtlCheck(Label("check before-map"), checkStatus, out);
         Expect(checkStatus == 1 && out.find("spread over the whole desktop") != std::string::npos,
                "quorix-ctl check --screen " + right + " (status " + std::to_string(checkStatus) +
                    ") did not name the spread touches:\n" + out);
@@ -517,6 +533,7 @@ void Chain::TwoScreens(int latencyTouches, int latencyRuns) {
             Expect(after->mean < 3.0, "mean " + std::to_string(after->mean) + " px, not < 3");
             Expect(after->worst <= 12.0, "worst " + std::to_string(after->worst) + " px, > 12");
             const int again = q.Ctl({"check", "--screen", right}, out);
+            PrintCtlCheck(Label("check after-map"), again, out);
             Expect(again == 0, "quorix-ctl check --screen " + right + " after the map (status " +
                                    std::to_string(again) + "):\n" + out);
             if (latencyTouches > 0) {
