@@ -518,13 +518,6 @@ void Chain::TwoScreens(int latencyTouches, int latencyRuns) {
         Expect(mapStatus == 0, "quorix-ctl map --screen " + right + " (status " +
                                    std::to_string(mapStatus) + "):\n" + out);
         m_spread = mapStatus != 0;
-        // The check's touches that the spread put on the other screen made it the one the
-        // desktop works on (sway opens the next box there); the technician touches the panel's
-        // screen once, at a corner of the results where nothing answers, as one does to see
-        // that the map took.
-        m_gadget.Touch(PanelPointOfScreen({150, 150}));
-        std::this_thread::sleep_for(150ms);
-        m_gadget.Lift();
         from = q.Process().LineCount();
         if (NinePointRun(q, "")) {
           if (const auto after = Check(q, from)) {

@@ -20,9 +20,8 @@
 // absolute touch spreads over the whole layout (both outputs), with it over that output only;
 // sway's IPC (get_inputs, get_config) does not tell whether a device is mapped.
 #include "desktop_session.h"
+#include "support/sway_exec.h"
 
-#include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -254,30 +253,11 @@ class SwaySession final : public DesktopSession {
 
   // In the child: sway as the desktop user, its errors into the folder's log.
   [[noreturn]] void RunSway() {
-    const int log = open((m_directory + "/log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (log >= 0) {
-      dup2(log, STDOUT_FILENO);
-      dup2(log, STDERR_FILENO);
-    }
-    if (setgroups(0, nullptr) != 0 || setgid(DESKTOP_USER) != 0 || setuid(DESKTOP_USER) != 0) {
-      _exit(126);
-    }
-    const std::string outputs = "WLR_HEADLESS_OUTPUTS=" + std::to_string(m_screens);
-    const std::string runtime = std::string("XDG_RUNTIME_DIR=") + DESKTOP_RUNTIME_DIR;
-    const std::string home = "HOME=" + m_directory;
-    const std::string config = m_directory + "/config";
-    const char* const env[] = {"PATH=/usr/bin:/bin",
-                               home.c_str(),
-                               runtime.c_str(),
-                               "WLR_BACKENDS=headless,libinput",
-                               "WLR_RENDERER=pixman",
-                               outputs.c_str(),
-                               "LIBSEAT_BACKEND=builtin",
-                               "SEATD_VTBOUND=0",
-                               nullptr};
-    const char* const argv[] = {"sway", "-c", config.c_str(), nullptr};
-    execve("/usr/bin/sway", const_cast<char* const*>(argv), const_cast<char* const*>(env));
-    _exit(127);
+    test::ExecSwayAs(DESKTOP_USER, m_directory + "/log", m_directory + "/config",
+                     {"HOME=" + m_directory, std::string("XDG_RUNTIME_DIR=") + DESKTOP_RUNTIME_DIR,
+                      "WLR_BACKENDS=headless,libinput", "WLR_RENDERER=pixman",
+                      "WLR_HEADLESS_OUTPUTS=" + std::to_string(m_screens),
+                      "LIBSEAT_BACKEND=builtin", "SEATD_VTBOUND=0"});
   }
 
   std::string Swaymsg(const std::string& arguments, int* status = nullptr) const {

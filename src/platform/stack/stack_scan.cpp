@@ -20,9 +20,12 @@ std::string FirstLine(const ProgramRun& run) {
   return run.status < 0 ? "swaymsg could not be run" : text.substr(0, text.find('\n'));
 }
 
-// sway's outputs (the screens, when X gave none), its config and what quorix-ctl map set in it.
-void ScanSway(const HidInterfaceInfo& panel, StackScan& scan, MappingFindings& found) {
-  const ProgramRun outputs = RunProgram({"swaymsg", "-t", "get_outputs", "-r"});
+}  // namespace
+
+void ScanSway(const ProgramRunner& run, const std::vector<std::string>& identifiers,
+              const std::string& socket, const std::optional<TouchMapState>& state,
+              StackScan& scan) {
+  const ProgramRun outputs = run({"swaymsg", "-t", "get_outputs", "-r"});
   const std::optional<Desktop> desktop =
       outputs.status == 0 ? ParseSwayOutputs(outputs.out) : std::nullopt;
   if (!desktop) {
@@ -41,16 +44,12 @@ void ScanSway(const HidInterfaceInfo& panel, StackScan& scan, MappingFindings& f
                                : "; the panel's: " + scan.desktop.panelScreen));
   }
   SwayMappingView view;
-  for (const PanelInputDevice& d : scan.devices) {
-    view.identifiers.push_back(SwayInputIdentifier(panel.vendorId, panel.productId, d.name));
-  }
-  const ProgramRun config = RunProgram({"swaymsg", "-t", "get_config", "-r"});
+  view.identifiers = identifiers;
+  const ProgramRun config = run({"swaymsg", "-t", "get_config", "-r"});
   view.config = config.status == 0 ? SwayConfigText(config.out) : std::nullopt;
   scan.looked.push_back(view.config ? "sway: its config's map_to_output lines (not those of the "
                                       "files it includes)"
                                     : "sway: config not read (" + FirstLine(config) + ")");
-  const std::string socket = CurrentSessionEnvironment().swaySocket.value_or("");
-  const std::optional<TouchMapState> state = LoadTouchMapState(TouchMapStatePath());
   if (!state) {
     scan.looked.push_back("sway: " + TouchMapStatePath().string() + " not readable");
   } else if (state->sway && state->sway->socket == socket) {
@@ -58,10 +57,10 @@ void ScanSway(const HidInterfaceInfo& panel, StackScan& scan, MappingFindings& f
   }
   scan.looked.push_back("sway: a map set while it runs is known only when quorix-ctl map set it (" +
                         std::string(view.runTime.empty() ? "none" : "set") + ")");
-  found = FindSwayMappingFindings(view, scan.desktop);
+  const MappingFindings found = FindSwayMappingFindings(view, scan.desktop);
+  scan.findings.insert(scan.findings.end(), found.findings.begin(), found.findings.end());
+  scan.right.insert(scan.right.end(), found.right.begin(), found.right.end());
 }
-
-}  // namespace
 
 StackScan ScanStack(const std::string& panelScreen) {
   StackScan scan;
@@ -106,9 +105,12 @@ StackScan ScanStack(const std::string& panelScreen) {
     scan.looked.push_back("X11: no display, not checked");
   }
   if (session.kind == DesktopKind::Sway && !session.onX11) {
-    MappingFindings sway;
-    ScanSway(panel, scan, sway);
-    add(sway);
+    std::vector<std::string> identifiers;
+    for (const PanelInputDevice& d : scan.devices) {
+      identifiers.push_back(SwayInputIdentifier(panel.vendorId, panel.productId, d.name));
+    }
+    ScanSway(RunProgram, identifiers, CurrentSessionEnvironment().swaySocket.value_or(""),
+             LoadTouchMapState(TouchMapStatePath()), scan);
   }
   const std::string gnomePath = GnomeTouchscreenPath(panel.vendorId, panel.productId);
   if (const auto output = GnomeTouchscreenOutput(gnomePath)) {
