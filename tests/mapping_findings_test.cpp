@@ -127,6 +127,135 @@ TEST(MappingFindings, GnomesOutputNamingThePanelsMonitorIsRightAndAnyOtherAFindi
   }
 }
 
+TEST(MappingFindings, SwaysMapToOutputIsJudgedAgainstThePanelsScreen) {
+  const std::string id = "5943:4393:Optical_Touch_Panel";
+  struct Case {
+    const char* name;
+    std::optional<std::string> config;
+    std::map<std::string, std::string> runTime;
+    std::optional<Desktop> desktop;
+    std::string panelScreen;
+    const char* finding;  // a part of the one finding's text; nullptr for none
+    const char* right;    // a part of the one right line; nullptr for none
+  };
+  const Case cases[] = {
+      {"nothing maps it",
+       "xwayland disable\n",
+       {},
+       SideBySide(),
+       "RIGHT-1",
+       "spread over the whole desktop of 2 screens (LEFT-1, RIGHT-1), not only the panel's screen "
+       "RIGHT-1",
+       nullptr},
+      {"quorix-ctl map set it",
+       "",
+       {{id, "RIGHT-1"}},
+       SideBySide(),
+       "RIGHT-1",
+       nullptr,
+       "sway input 5943:4393:Optical_Touch_Panel: mapped to RIGHT-1, the panel's screen"},
+      {"set at run time, config not read",
+       std::nullopt,
+       {{id, "LEFT-1"}},
+       SideBySide(),
+       "RIGHT-1",
+       "mapped to LEFT-1, not the panel's screen RIGHT-1",
+       nullptr},
+      {"the config maps it by its identifier",
+       "input \"" + id + "\" map_to_output RIGHT-1\n",
+       {},
+       SideBySide(),
+       "RIGHT-1",
+       nullptr,
+       "mapped to RIGHT-1, the panel's screen"},
+      {"a block maps every touchscreen elsewhere",
+       "input type:touch {\n  map_to_output LEFT-1\n}\n",
+       {},
+       SideBySide(),
+       "RIGHT-1",
+       "mapped to LEFT-1, not the panel's screen RIGHT-1",
+       nullptr},
+      {"its identifier goes before type:touch",
+       "input " + id + " map_to_output RIGHT-1\ninput type:touch map_to_output LEFT-1\n",
+       {},
+       SideBySide(),
+       "RIGHT-1",
+       nullptr,
+       "mapped to RIGHT-1, the panel's screen"},
+      {"a run-time map goes before the config",
+       "input * map_to_output LEFT-1\n",
+       {{id, "RIGHT-1"}},
+       SideBySide(),
+       "RIGHT-1",
+       nullptr,
+       "mapped to RIGHT-1, the panel's screen"},
+      {"mapped to the whole desktop",
+       "input type:touch map_to_output *\n",
+       {},
+       SideBySide(),
+       "RIGHT-1",
+       "spread over the whole desktop of 2 screens",
+       nullptr},
+      {"an output sway does not have",
+       "# input type:touch map_to_output LEFT-1\ninput " + id + " map_to_output DP-9\n",
+       {},
+       SideBySide(),
+       "RIGHT-1",
+       "mapped to DP-9 (an output sway does not have), not the panel's screen RIGHT-1",
+       nullptr},
+      {"one output, mapped nowhere", "", {}, OneScreen(), "LEFT-1", nullptr, nullptr},
+      {"panel's screen not named, spread",
+       "",
+       {},
+       SideBySide(),
+       "",
+       "spread over the whole desktop of 2 screens (LEFT-1, RIGHT-1)",
+       nullptr},
+      {"panel's screen not named, mapped",
+       "",
+       {{id, "LEFT-1"}},
+       SideBySide(),
+       "",
+       nullptr,
+       "mapped to LEFT-1"},
+      {"nothing read of sway", std::nullopt, {}, SideBySide(), "RIGHT-1", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The panel's touch interface is two input devices of one name, as sway lists it.
+    const SwayMappingView sway{{id, id}, c.config, c.runTime};
+    const MappingFindings found = FindSwayMappingFindings(sway, {c.desktop, c.panelScreen});
+    ASSERT_EQ(found.findings.size(), c.finding != nullptr ? 1u : 0u);
+    if (c.finding != nullptr) {
+      EXPECT_NE(found.findings[0].what.find(c.finding), std::string::npos)
+          << found.findings[0].what;
+      EXPECT_EQ(found.findings[0].undo.rfind("quorix-ctl map --screen ", 0), 0u);
+    }
+    ASSERT_EQ(found.right.size(), c.right != nullptr ? 1u : 0u);
+    if (c.right != nullptr) {
+      EXPECT_NE(found.right[0].find(c.right), std::string::npos) << found.right[0];
+    }
+  }
+}
+
+TEST(MappingFindings, SwaysAnswersAreRead) {
+  // As sway 1.7 answers get_outputs -r (shortened): a disabled output is no screen.
+  const auto desktop = ParseSwayOutputs(
+      R"([{"name": "HEADLESS-1", "active": true, "scale": 1.0,
+           "rect": {"x": 0, "y": 0, "width": 1920, "height": 1080}},
+          {"name": "HEADLESS-2", "active": true, "scale": 1.0,
+           "rect": {"x": 1920, "y": 0, "width": 1920, "height": 1080}},
+          {"name": "HDMI-A-1", "active": false, "rect": {"x": 0, "y": 0, "width": 0,
+           "height": 0}}])");
+  ASSERT_TRUE(desktop.has_value());
+  ASSERT_EQ(desktop->screens.size(), 2u);
+  EXPECT_EQ(desktop->screens[1].connector, "HEADLESS-2");
+  EXPECT_EQ(desktop->screens[1].x, 1920);
+  EXPECT_EQ(ParseSwayOutputs("Error: no sway"), std::nullopt);
+  EXPECT_EQ(SwayConfigText(R"({"config": "xwayland disable\n"})"), "xwayland disable\n");
+  EXPECT_EQ(SwayConfigText("[]"), std::nullopt);
+}
+
 TEST(MappingFindings, GsettingsStringArraysAreRead) {
   using Strings = std::vector<std::string>;
   EXPECT_EQ(ParseGVariantStrings("['', '', '']"), (Strings{"", "", ""}));

@@ -110,9 +110,15 @@ TEST(TouchMap, KeepsWhatWasThereInItsStateFile) {
       {},
       {{{"Optical Touch Panel", "1 0 0 0 1 0 0 0 1"},
         {"Optical Touch Panel Pen", "0.5 0 0 0 1 0 0 0 1"}},
+       std::nullopt,
        std::nullopt},
       {{},
-       GnomeSavedOutput{"/org/gnome/desktop/peripherals/touchscreens/04f3:3039/", "['', '', '']"}},
+       GnomeSavedOutput{"/org/gnome/desktop/peripherals/touchscreens/04f3:3039/", "['', '', '']"},
+       std::nullopt},
+      {{},
+       std::nullopt,
+       SwaySetMap{"/run/user/1000/sway-ipc.1000.812.sock",
+                  {{"1267:12345:Optical_Touch_Panel", "DP-1"}}}},
   };
   for (const TouchMapState& state : cases) {
     EXPECT_EQ(ParseTouchMapState(TouchMapStateJson(state)), state);

@@ -1,5 +1,8 @@
 #include "stack/mapping_findings.h"
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include "stack/expected_mapping.h"
 
 namespace quorix {
@@ -95,7 +98,182 @@ void CheckTransformation(const PanelXInputDevice& d, const DesktopContext& conte
   out.findings.push_back(std::move(f));
 }
 
+constexpr std::string_view SPACES = " \t\r";
+
+std::string_view Trim(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(SPACES);
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  return text.substr(first, text.find_last_not_of(SPACES) - first + 1);
+}
+
+// The words of a config line; a word in double quotes may hold spaces.
+std::vector<std::string> ConfigWords(std::string_view line) {
+  std::vector<std::string> words;
+  std::size_t k = 0;
+  while (k < line.size()) {
+    k = line.find_first_not_of(SPACES, k);
+    if (k == std::string_view::npos) {
+      break;
+    }
+    std::string word;
+    if (line[k] == '"' || line[k] == '\'') {
+      const char quote = line[k++];
+      while (k < line.size() && line[k] != quote) {
+        word += line[k++];
+      }
+      ++k;
+    } else {
+      while (k < line.size() && SPACES.find(line[k]) == std::string_view::npos) {
+        word += line[k++];
+      }
+    }
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+// How closely an input line's identifier names the device: 3 by its identifier, 2 by
+// "type:touch", 1 by "*", 0 not at all.
+int Closeness(std::string_view named, std::string_view identifier) {
+  if (named == identifier) {
+    return 3;
+  }
+  return named == "type:touch" ? 2 : named == "*" ? 1 : 0;
+}
+
 }  // namespace
+
+std::optional<SwayConfigMap> SwayConfigMapping(std::string_view config,
+                                               std::string_view identifier) {
+  std::optional<SwayConfigMap> found;
+  int foundCloseness = 0;
+  std::string block;  // the identifier of the input block the line is in
+  std::size_t at = 0;
+  while (at < config.size()) {
+    std::size_t end = config.find('\n', at);
+    end = end == std::string_view::npos ? config.size() : end;
+    const std::string_view line = Trim(config.substr(at, end - at));
+    at = end + 1;
+    if (line.empty() || line.front() == '#') {
+      continue;
+    }
+    std::vector<std::string> words = ConfigWords(line);
+    if (!block.empty() && words.size() == 1 && words[0] == "}") {
+      block.clear();
+      continue;
+    }
+    std::string named = block;
+    if (block.empty()) {
+      if (words.size() == 3 && words[0] == "input" && words[2] == "{") {
+        block = words[1];
+        continue;
+      }
+      if (words.size() < 4 || words[0] != "input") {
+        continue;
+      }
+      named = words[1];
+      words.erase(words.begin(), words.begin() + 2);
+    }
+    const int closeness = Closeness(named, identifier);
+    if (words.size() == 2 && words[0] == "map_to_output" && closeness > 0 &&
+        closeness >= foundCloseness) {
+      found = SwayConfigMap{words[1], std::string(line)};
+      foundCloseness = closeness;
+    }
+  }
+  return found;
+}
+
+std::optional<std::string> SwayConfigText(std::string_view json) {
+  const nlohmann::json answer = nlohmann::json::parse(json, nullptr, false);
+  if (!answer.is_object() || !answer.contains("config") || !answer["config"].is_string()) {
+    return std::nullopt;
+  }
+  return answer["config"].get<std::string>();
+}
+
+std::optional<Desktop> ParseSwayOutputs(std::string_view json) {
+  const nlohmann::json outputs = nlohmann::json::parse(json, nullptr, false);
+  if (!outputs.is_array()) {
+    return std::nullopt;
+  }
+  Desktop desktop;
+  for (const nlohmann::json& o : outputs) {
+    if (!o.is_object() || !o.value("active", false) || !o.contains("rect") ||
+        !o["rect"].is_object()) {
+      continue;
+    }
+    const nlohmann::json& r = o["rect"];
+    DesktopScreen s;
+    s.connector = o.value("name", "");
+    s.x = r.value("x", 0);
+    s.y = r.value("y", 0);
+    s.width = r.value("width", 0);
+    s.height = r.value("height", 0);
+    s.scale = o.value("scale", 1.0);
+    desktop.screens.push_back(s);
+    desktop.rootWidth = std::max(desktop.rootWidth, s.x + s.width);
+    desktop.rootHeight = std::max(desktop.rootHeight, s.y + s.height);
+  }
+  return desktop;
+}
+
+MappingFindings FindSwayMappingFindings(const SwayMappingView& sway,
+                                        const DesktopContext& context) {
+  MappingFindings out;
+  const bool screensKnown = context.desktop && !context.desktop->screens.empty();
+  const DesktopScreen* panel =
+      screensKnown ? ScreenNamed(*context.desktop, context.panelScreen) : nullptr;
+  const std::string fix = MapCommand(context);
+  std::vector<std::string> seen;
+  for (const std::string& id : sway.identifiers) {
+    if (std::find(seen.begin(), seen.end(), id) != seen.end()) {
+      continue;
+    }
+    seen.push_back(id);
+    const std::string label = "sway input " + id;
+    std::string output;
+    std::string where;
+    if (const auto set = sway.runTime.find(id); set != sway.runTime.end()) {
+      output = set->second;
+      where = "sway, set while it runs (quorix-ctl map, or swaymsg input " + id + " map_to_output)";
+    } else if (!sway.config) {
+      continue;
+    } else if (const auto line = SwayConfigMapping(*sway.config, id)) {
+      output = line->output;
+      where = "sway's config: " + line->line;
+    }
+    if (output.empty() || output == "*") {
+      if (!screensKnown || context.desktop->screens.size() < 2) {
+        continue;
+      }
+      out.findings.push_back(
+          {label + ": its touches are spread over the whole desktop of " +
+               std::to_string(context.desktop->screens.size()) + " screens (" +
+               ScreenList(*context.desktop) + ")" +
+               (panel != nullptr ? ", not only the panel's screen " + panel->connector : ""),
+           output.empty() ? "sway: nothing maps the panel to its screen" : where, fix, true});
+      continue;
+    }
+    if (!screensKnown || panel == nullptr) {
+      out.right.push_back(label + ": mapped to " + output);
+      continue;
+    }
+    if (output == panel->connector) {
+      out.right.push_back(label + ": mapped to " + output + ", the panel's screen");
+      continue;
+    }
+    const std::string other = ScreenNamed(*context.desktop, output) != nullptr
+                                  ? output
+                                  : output + " (an output sway does not have)";
+    out.findings.push_back(
+        {label + ": mapped to " + other + ", not the panel's screen " + panel->connector, where,
+         fix, true});
+  }
+  return out;
+}
 
 std::string MapCommand(const DesktopContext& context) {
   if (context.desktop && ScreenNamed(*context.desktop, context.panelScreen) != nullptr) {

@@ -202,6 +202,12 @@ std::string TouchMapStateJson(const TouchMapState& state) {
   if (state.gnome) {
     json["gnome"] = {{"path", state.gnome->path}, {"output", state.gnome->output}};
   }
+  if (state.sway) {
+    json["sway"] = {{"socket", state.sway->socket}, {"inputs", Json::object()}};
+    for (const auto& [identifier, output] : state.sway->inputs) {
+      json["sway"]["inputs"][identifier] = output;
+    }
+  }
   return json.dump(2) + "\n";
 }
 
@@ -231,6 +237,21 @@ std::optional<TouchMapState> ParseTouchMapState(std::string_view text) {
     }
     state.gnome =
         GnomeSavedOutput{gnome["path"].get<std::string>(), gnome["output"].get<std::string>()};
+  }
+  if (json.contains("sway")) {
+    const Json& sway = json["sway"];
+    if (!sway.is_object() || !sway.contains("socket") || !sway["socket"].is_string() ||
+        !sway.contains("inputs") || !sway["inputs"].is_object()) {
+      return std::nullopt;
+    }
+    SwaySetMap set{sway["socket"].get<std::string>(), {}};
+    for (const auto& [identifier, output] : sway["inputs"].items()) {
+      if (!output.is_string()) {
+        return std::nullopt;
+      }
+      set.inputs[identifier] = output.get<std::string>();
+    }
+    state.sway = std::move(set);
   }
   return state;
 }

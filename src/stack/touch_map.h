@@ -68,17 +68,27 @@ std::optional<XMatrix> ParseXMatrix(std::string_view text);
 //   {"format": "quorix-touch-map", "version": 1,
 //    "x11": {"DEVICE NAME": "1 0 0 0 1 0 0 0 1", ...},
 //    "gnome": {"path": "/org/gnome/desktop/peripherals/touchscreens/04f3:3039/",
-//              "output": "['', '', '']"}}
+//              "output": "['', '', '']"},
+//    "sway": {"socket": "/run/user/1000/sway-ipc.1000.812.sock",
+//             "inputs": {"1267:12345:Optical_Touch_Panel": "DP-1", ...}}}
 // "x11": each X input device's "Coordinate Transformation Matrix" by the device's name; "gnome":
-// the key "output" as `gsettings get` printed it. Either may be missing.
+// the key "output" as `gsettings get` printed it; "sway": what the map set (sway cannot report
+// a map_to_output back), in the sway of that IPC socket (SWAYSOCK: a sway started again has
+// another). Any may be missing.
 struct GnomeSavedOutput {
   std::string path;
   std::string output;
   bool operator==(const GnomeSavedOutput&) const = default;
 };
+struct SwaySetMap {
+  std::string socket;
+  std::map<std::string, std::string> inputs;  // identifier -> output
+  bool operator==(const SwaySetMap&) const = default;
+};
 struct TouchMapState {
   std::map<std::string, std::string> xMatrices;
   std::optional<GnomeSavedOutput> gnome;
+  std::optional<SwaySetMap> sway;
   bool operator==(const TouchMapState&) const = default;
 };
 std::string TouchMapStateJson(const TouchMapState& state);

@@ -1,14 +1,24 @@
 // quorix-ctl map's changes to the desktop: GNOME's with the real gsettings (a keyfile backend in
-// a scratch directory); sway's and weston's, whose programs cannot run here, with a runner that
+// a scratch directory); sway's with a headless sway of the test's own, and read back as the check
+// reads them; sway's failures and weston's, whose udev cannot be used here, with a runner that
 // records the argument vectors; the screens as DRM shows them, from a scratch sysfs tree.
 #include "platform/stack/touch_mapping.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
+#include "platform/stack/stack_scan.h"
+#include "stack/expected_mapping.h"
 #include "stack/stack_check.h"
+#include "support/sway_exec.h"
 
 namespace quorix {
 namespace {
@@ -114,7 +124,9 @@ TEST(TouchMapping, SwayMapsEachInputDeviceOfThePanel) {
     bool set;
     std::vector<std::string> lines;
     std::string error;
+    std::optional<SwaySetMap> recorded;  // for the check: sway cannot report it back
   };
+  const std::string socket = "/run/user/1000/sway-ipc.1000.812.sock";
   const Case cases[] = {
       {0,
        true,
@@ -123,15 +135,21 @@ TEST(TouchMapping, SwayMapsEachInputDeviceOfThePanel) {
         "sway: to keep it, add to sway's config (~/.config/sway/config):",
         "  input \"1267:12345:Optical_Touch_Panel\" map_to_output RIGHT-1",
         "  input \"1267:12345:Optical_Touch_Panel_Pen\" map_to_output RIGHT-1"},
-       ""},
-      {1, false, {}, "sway: swaymsg failed: Error: no output RIGHT-1"},
+       "",
+       SwaySetMap{socket,
+                  {{"1267:12345:Optical_Touch_Panel", "RIGHT-1"},
+                   {"1267:12345:Optical_Touch_Panel_Pen", "RIGHT-1"}}}},
+      {1, false, {}, "sway: swaymsg failed: Error: no output RIGHT-1", std::nullopt},
   };
   for (const Case& c : cases) {
     RecordingRunner runner{{}, c.status};
-    const MapStep step = ApplySwayMapping(runner.Runner(), Panel(), Screen("RIGHT-1"));
+    TouchMapState state;
+    const MapStep step =
+        ApplySwayMapping(runner.Runner(), Panel(), Screen("RIGHT-1"), socket, state);
     EXPECT_EQ(step.set, c.set);
     EXPECT_EQ(step.lines, c.lines);
     EXPECT_EQ(step.error, c.error);
+    EXPECT_EQ(state.sway, c.recorded);
     EXPECT_EQ(
         runner.runs,
         (std::vector<std::vector<std::string>>{
@@ -139,6 +157,136 @@ TEST(TouchMapping, SwayMapsEachInputDeviceOfThePanel) {
             {"swaymsg", "input", "1267:12345:Optical_Touch_Panel_Pen", "map_to_output",
              "RIGHT-1"}}));
   }
+}
+
+bool UnderCi() {
+  const char* ci = getenv("CI");
+  return ci != nullptr && std::string(ci) == "true";
+}
+
+// sway with two headless outputs side by side and no input device, in a scratch runtime
+// directory; as the user nobody when the test runs as root, as sway refuses root.
+class HeadlessSway {
+ public:
+  HeadlessSway() {
+    const uid_t user = geteuid() == 0 ? 65534 : geteuid();
+    m_dir = ScratchDirectory("sway");
+    Write(m_dir / "config",
+          "output HEADLESS-1 mode 1920x1080 position 0 0\n"
+          "output HEADLESS-2 mode 1920x1080 position 1920 0\n");
+    if (chown(m_dir.c_str(), user, user) != 0 || chmod(m_dir.c_str(), 0700) != 0) {
+      m_why = "cannot give " + m_dir.string() + " to uid " + std::to_string(user);
+      return;
+    }
+    m_pid = fork();
+    if (m_pid < 0) {
+      m_why = "fork failed";
+      return;
+    }
+    if (m_pid == 0) {
+      test::ExecSwayAs(
+          user, (m_dir / "log").string(), (m_dir / "config").string(),
+          {"XDG_RUNTIME_DIR=" + m_dir.string(), "HOME=" + m_dir.string(), "WLR_BACKENDS=headless",
+           "WLR_RENDERER=pixman", "WLR_HEADLESS_OUTPUTS=2", "WLR_LIBINPUT_NO_DEVICES=1"});
+    }
+    m_socket =
+        (m_dir / ("sway-ipc." + std::to_string(user) + "." + std::to_string(m_pid) + ".sock"))
+            .string();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (RunProgram({"swaymsg", "-s", m_socket, "-t", "get_outputs"}).status != 0) {
+      const bool ended = waitpid(m_pid, nullptr, WNOHANG) == m_pid;
+      if (ended || std::chrono::steady_clock::now() > deadline) {
+        if (!ended) {
+          kill(m_pid, SIGTERM);
+          waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = -1;
+        m_why = "sway did not start: " + Read(m_dir / "log");
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  ~HeadlessSway() {
+    if (m_pid > 0) {
+      kill(m_pid, SIGTERM);
+      waitpid(m_pid, nullptr, 0);
+    }
+    fs::remove_all(m_dir);
+  }
+  bool Started() const { return m_pid > 0; }
+  const std::string& Socket() const { return m_socket; }
+  const std::string& Why() const { return m_why; }
+
+ private:
+  fs::path m_dir;
+  pid_t m_pid = -1;
+  std::string m_socket;
+  std::string m_why;
+};
+
+TEST(TouchMapping, SwaysMapIsReadBackByTheCheck) {
+  if (access("/usr/bin/sway", X_OK) != 0) {
+    if (UnderCi()) {
+      FAIL() << "sway is missing (scripts/setup.sh)";
+    }
+    GTEST_SKIP() << "sway is missing";
+  }
+  const HeadlessSway sway;
+  if (!sway.Started()) {
+    if (UnderCi()) {
+      FAIL() << sway.Why();
+    }
+    GTEST_SKIP() << sway.Why();
+  }
+  setenv("SWAYSOCK", sway.Socket().c_str(), 1);
+  std::vector<std::string> identifiers;
+  for (const PanelInputDevice& d : Panel().devices) {
+    identifiers.push_back(SwayInputIdentifier(Panel().vendorId, Panel().productId, d.name));
+  }
+  const std::string spread =
+      "its touches are spread over the whole desktop of 2 screens (HEADLESS-1, HEADLESS-2), not "
+      "only the panel's screen HEADLESS-2";
+  struct Case {
+    const char* name;
+    const char* mapTo;  // nullptr: map --undo
+    std::string socket;
+    std::string finding;  // a part of each input device's finding; empty for none
+    std::string right;    // a part of each input device's right line; empty for none
+  };
+  const Case cases[] = {
+      {"mapped to the panel's screen", "HEADLESS-2", sway.Socket(), "",
+       "mapped to HEADLESS-2, the panel's screen"},
+      {"mapped to the other screen", "HEADLESS-1", sway.Socket(),
+       "mapped to HEADLESS-1, not the panel's screen HEADLESS-2", ""},
+      // A sway started again has another socket, and forgot the map.
+      {"mapped in a sway that has ended", "HEADLESS-2", "/run/user/1000/sway-ipc.1000.1.sock",
+       spread, ""},
+      {"put back", nullptr, sway.Socket(), spread, ""},
+  };
+  TouchMapState state;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MapStep step = c.mapTo != nullptr ? ApplySwayMapping(RunProgram, Panel(), Screen(c.mapTo),
+                                                               sway.Socket(), state)
+                                            : UndoSwayMapping(RunProgram, sway.Socket(), state);
+    ASSERT_TRUE(step.set) << step.error;
+    EXPECT_EQ(step.error, "");
+    StackScan scan;
+    scan.desktop.panelScreen = "HEADLESS-2";
+    ScanSway(RunProgram, identifiers, c.socket, state, scan);
+    ASSERT_EQ(scan.findings.size(), c.finding.empty() ? 0u : identifiers.size());
+    for (const StackFinding& f : scan.findings) {
+      EXPECT_NE(f.what.find(c.finding), std::string::npos) << f.what;
+      EXPECT_EQ(f.undo, "quorix-ctl map --screen HEADLESS-2");
+    }
+    ASSERT_EQ(scan.right.size(), c.right.empty() ? 0u : identifiers.size());
+    for (const std::string& line : scan.right) {
+      EXPECT_NE(line.find(c.right), std::string::npos) << line;
+    }
+  }
+  EXPECT_FALSE(state.sway.has_value());
+  unsetenv("SWAYSOCK");
 }
 
 TEST(TouchMapping, WestonsRuleIsWrittenAsRootElsePrinted) {
@@ -213,7 +361,8 @@ TEST(TouchMapping, TheStateFileGoesWithItsLastEntry) {
   const fs::path dir = ScratchDirectory("state");
   const fs::path path = dir / "quorix" / "touch-map.json";
   EXPECT_EQ(LoadTouchMapState(path), TouchMapState{});
-  const TouchMapState kept{{{"Optical Touch Panel", "1 0 0 0 1 0 0 0 1"}}, std::nullopt};
+  const TouchMapState kept{
+      {{"Optical Touch Panel", "1 0 0 0 1 0 0 0 1"}}, std::nullopt, std::nullopt};
   ASSERT_TRUE(SaveTouchMapState(path, kept));
   EXPECT_EQ(LoadTouchMapState(path), kept);
   ASSERT_TRUE(SaveTouchMapState(path, {}));

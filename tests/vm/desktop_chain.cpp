@@ -166,12 +166,14 @@ std::optional<NinePointLine> ParseNinePointLine(const std::string& line) {
   return n;
 }
 
-// "quorix.screens: box on RIGHT-1: button "OK" at 2927,558": a message box's button, where it is
-// on the desktop.
+// "quorix.screens: box on RIGHT-1: button "OK" at 2927,558, 180,97 in the box": a message box's
+// button, where Qt puts it on the desktop and where it is inside the box.
 struct BoxButton {
   std::string label;
   int x = 0;
   int y = 0;
+  int inBoxX = 0;
+  int inBoxY = 0;
 };
 
 std::optional<BoxButton> ParseBoxLine(const std::string& line) {
@@ -180,7 +182,8 @@ std::optional<BoxButton> ParseBoxLine(const std::string& line) {
   const std::size_t close = open == std::string::npos ? open : line.find("\" at ", open + 10);
   BoxButton b;
   if (at == std::string::npos || close == std::string::npos ||
-      std::sscanf(line.c_str() + close, "\" at %d,%d", &b.x, &b.y) != 2) {
+      std::sscanf(line.c_str() + close, "\" at %d,%d, %d,%d in the box", &b.x, &b.y, &b.inBoxX,
+                  &b.inBoxY) != 4) {
     return std::nullopt;
   }
   b.label = line.substr(open + 10, close - open - 10);
@@ -317,15 +320,30 @@ bool Chain::AnswerBox(const std::string& line) {
   if (!Expect(button.has_value(), "unreadable: " + line)) {
     return false;
   }
+  // Under Wayland the desktop places the box, not Qt: where the desktop says it is.
+  int atX = button->x;
+  int atY = button->y;
+  if (const auto box = m_session.NewestDialogPlace()) {
+    atX = box->x + button->inBoxX;
+    atY = box->y + button->inBoxY;
+    Say(m_session.Name() + " puts the box's button \"" + button->label + "\" at " +
+        std::to_string(atX) + "," + std::to_string(atY) + " (Qt: " + std::to_string(button->x) +
+        "," + std::to_string(button->y) + ")");
+  }
   // The panel's calibrated touch at (x, y) of its screen is at (x * screens, y) of a desktop
   // that spreads it, at (x + the screens to its left, y) of one that maps it.
-  const int x = m_spread ? button->x / m_screens : button->x - SCREEN_WIDTH * (m_screens - 1);
+  const int panelLeft = SCREEN_WIDTH * (m_screens - 1);
+  if (!Expect(m_spread || atX >= panelLeft,
+              "the box (" + line + ") is on another screen than the panel's, out of its reach")) {
+    return false;
+  }
+  const int x = m_spread ? atX / m_screens : atX - panelLeft;
   if (!Expect(m_gadget.TouchOutputOn(), "a message box (" + line +
                                             ") is up while the panel's touch output is off: no "
                                             "touch reaches the desktop to answer it")) {
     return false;
   }
-  m_gadget.Touch(PanelPointOfScreen({x, button->y}));
+  m_gadget.Touch(PanelPointOfScreen({x, atY}));
   std::this_thread::sleep_for(150ms);
   m_gadget.Lift();
   return true;
@@ -473,6 +491,22 @@ void PrintCheck(const std::string& label, const CheckLine& c) {
   std::fflush(stdout);
 }
 
+// quorix-ctl check's exit status and its lines on where the desktop puts the touches.
+void PrintCtlCheck(const std::string& label, int status, const std::string& out) {
+  std::printf("%s: exit %d\n", label.c_str(), status);
+  std::size_t at = 0;
+  while (at < out.size()) {
+    const std::size_t end = std::min(out.find('\n', at), out.size());
+    const std::string line = out.substr(at, end - at);
+    if (line.find("mapped to ") != std::string::npos ||
+        line.find("spread over") != std::string::npos) {
+      std::printf("%s:   %s\n", label.c_str(), line.c_str());
+    }
+    at = end + 1;
+  }
+  std::fflush(stdout);
+}
+
 void Chain::TwoScreens(int latencyTouches, int latencyRuns) {
   const auto began = std::chrono::steady_clock::now();
   if (!Expect(m_session.Start(2), m_session.Name() + " with two screens: " + m_session.Error())) {
@@ -500,6 +534,7 @@ void Chain::TwoScreens(int latencyTouches, int latencyRuns) {
         }
         std::string out;
         const int checkStatus = q.Ctl({"check", "--screen", right}, out);
+        PrintCtlCheck(Label("check before-map"), checkStatus, out);
         Expect(checkStatus == 1 && out.find("spread over the whole desktop") != std::string::npos,
                "quorix-ctl check --screen " + right + " (status " + std::to_string(checkStatus) +
                    ") did not name the spread touches:\n" + out);
@@ -516,6 +551,7 @@ void Chain::TwoScreens(int latencyTouches, int latencyRuns) {
             Expect(after->mean < 3.0, "mean " + std::to_string(after->mean) + " px, not < 3");
             Expect(after->worst <= 12.0, "worst " + std::to_string(after->worst) + " px, > 12");
             const int again = q.Ctl({"check", "--screen", right}, out);
+            PrintCtlCheck(Label("check after-map"), again, out);
             Expect(again == 0, "quorix-ctl check --screen " + right + " after the map (status " +
                                    std::to_string(again) + "):\n" + out);
             if (latencyTouches > 0) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ class DesktopSession {
   // NAME=value settings a client of the session needs (DISPLAY, WAYLAND_DISPLAY, XDG_RUNTIME_DIR,
   // QT_QPA_PLATFORM, SWAYSOCK, ...).
   virtual std::vector<std::string> ClientEnvironment() const = 0;
+  // Where the desktop put the newest dialog window: its top-left on the desktop. Nothing where
+  // the client's own idea of it holds (X11: Qt places it).
+  struct Place {
+    int x = 0;
+    int y = 0;
+  };
+  virtual std::optional<Place> NewestDialogPlace() const { return std::nullopt; }
   virtual void Stop() = 0;
   virtual std::string Error() const = 0;
 };

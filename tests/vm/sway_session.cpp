@@ -20,9 +20,8 @@
 // absolute touch spreads over the whole layout (both outputs), with it over that output only;
 // sway's IPC (get_inputs, get_config) does not tell whether a device is mapped.
 #include "desktop_session.h"
+#include "support/sway_exec.h"
 
-#include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -151,6 +150,40 @@ class SwaySession final : public DesktopSession {
             "SWAYSOCK=" + m_socket,         "QT_QPA_PLATFORM=wayland"};
   }
 
+  // The floating window of the highest id (sway numbers its containers as they come): its
+  // content's place, the container's rectangle less its border and title.
+  std::optional<Place> NewestDialogPlace() const override {
+    int status = 0;
+    const nlohmann::json tree =
+        nlohmann::json::parse(Swaymsg("-r -t get_tree", &status), nullptr, false);
+    if (status != 0 || !tree.is_object()) {
+      return std::nullopt;
+    }
+    std::optional<Place> place;
+    long newest = -1;
+    std::vector<const nlohmann::json*> nodes = {&tree};
+    while (!nodes.empty()) {
+      const nlohmann::json& node = *nodes.back();
+      nodes.pop_back();
+      if (node.value("type", "") == "floating_con" && node.value("id", -1L) > newest &&
+          node.contains("rect") && node.contains("window_rect")) {
+        newest = node.value("id", -1L);
+        const nlohmann::json& rect = node["rect"];
+        const nlohmann::json& window = node["window_rect"];
+        place = Place{rect.value("x", 0) + window.value("x", 0),
+                      rect.value("y", 0) + window.value("y", 0)};
+      }
+      for (const char* children : {"nodes", "floating_nodes"}) {
+        if (node.contains(children) && node[children].is_array()) {
+          for (const nlohmann::json& child : node[children]) {
+            nodes.push_back(&child);
+          }
+        }
+      }
+    }
+    return place;
+  }
+
   void Stop() override {
     if (m_pid > 0) {
       kill(m_pid, SIGTERM);
@@ -220,30 +253,11 @@ class SwaySession final : public DesktopSession {
 
   // In the child: sway as the desktop user, its errors into the folder's log.
   [[noreturn]] void RunSway() {
-    const int log = open((m_directory + "/log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (log >= 0) {
-      dup2(log, STDOUT_FILENO);
-      dup2(log, STDERR_FILENO);
-    }
-    if (setgroups(0, nullptr) != 0 || setgid(DESKTOP_USER) != 0 || setuid(DESKTOP_USER) != 0) {
-      _exit(126);
-    }
-    const std::string outputs = "WLR_HEADLESS_OUTPUTS=" + std::to_string(m_screens);
-    const std::string runtime = std::string("XDG_RUNTIME_DIR=") + DESKTOP_RUNTIME_DIR;
-    const std::string home = "HOME=" + m_directory;
-    const std::string config = m_directory + "/config";
-    const char* const env[] = {"PATH=/usr/bin:/bin",
-                               home.c_str(),
-                               runtime.c_str(),
-                               "WLR_BACKENDS=headless,libinput",
-                               "WLR_RENDERER=pixman",
-                               outputs.c_str(),
-                               "LIBSEAT_BACKEND=builtin",
-                               "SEATD_VTBOUND=0",
-                               nullptr};
-    const char* const argv[] = {"sway", "-c", config.c_str(), nullptr};
-    execve("/usr/bin/sway", const_cast<char* const*>(argv), const_cast<char* const*>(env));
-    _exit(127);
+    test::ExecSwayAs(DESKTOP_USER, m_directory + "/log", m_directory + "/config",
+                     {"HOME=" + m_directory, std::string("XDG_RUNTIME_DIR=") + DESKTOP_RUNTIME_DIR,
+                      "WLR_BACKENDS=headless,libinput", "WLR_RENDERER=pixman",
+                      "WLR_HEADLESS_OUTPUTS=" + std::to_string(m_screens),
+                      "LIBSEAT_BACKEND=builtin", "SEATD_VTBOUND=0"});
   }
 
   std::string Swaymsg(const std::string& arguments, int* status = nullptr) const {

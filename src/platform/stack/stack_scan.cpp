@@ -5,11 +5,62 @@
 #include "device/panel_identity.h"
 #include "platform/hidapi_link.h"
 #include "platform/stack/desktop_session.h"
+#include "platform/stack/program_run.h"
 #include "platform/stack/stack_probe.h"
+#include "platform/stack/touch_mapping.h"
 #include "platform/stack/x_desktop_probe.h"
 #include "platform/stack/x_input_probe.h"
+#include "stack/expected_mapping.h"
 
 namespace quorix {
+namespace {
+
+std::string FirstLine(const ProgramRun& run) {
+  const std::string& text = run.err.empty() ? run.out : run.err;
+  return run.status < 0 ? "swaymsg could not be run" : text.substr(0, text.find('\n'));
+}
+
+}  // namespace
+
+void ScanSway(const ProgramRunner& run, const std::vector<std::string>& identifiers,
+              const std::string& socket, const std::optional<TouchMapState>& state,
+              StackScan& scan) {
+  const ProgramRun outputs = run({"swaymsg", "-t", "get_outputs", "-r"});
+  const std::optional<Desktop> desktop =
+      outputs.status == 0 ? ParseSwayOutputs(outputs.out) : std::nullopt;
+  if (!desktop) {
+    scan.looked.push_back("sway: outputs not read (" + FirstLine(outputs) + ")");
+  } else {
+    if (!scan.desktop.desktop || scan.desktop.desktop->screens.empty()) {
+      scan.desktop.desktop = desktop;
+    }
+    std::string names;
+    for (const DesktopScreen& s : desktop->screens) {
+      names += (names.empty() ? "" : ", ") + s.connector;
+    }
+    scan.looked.push_back("sway outputs: " + (names.empty() ? std::string("none") : names) +
+                          (scan.desktop.panelScreen.empty()
+                               ? std::string("; the panel's screen not named")
+                               : "; the panel's: " + scan.desktop.panelScreen));
+  }
+  SwayMappingView view;
+  view.identifiers = identifiers;
+  const ProgramRun config = run({"swaymsg", "-t", "get_config", "-r"});
+  view.config = config.status == 0 ? SwayConfigText(config.out) : std::nullopt;
+  scan.looked.push_back(view.config ? "sway: its config's map_to_output lines (not those of the "
+                                      "files it includes)"
+                                    : "sway: config not read (" + FirstLine(config) + ")");
+  if (!state) {
+    scan.looked.push_back("sway: " + TouchMapStatePath().string() + " not readable");
+  } else if (state->sway && state->sway->socket == socket) {
+    view.runTime = state->sway->inputs;
+  }
+  scan.looked.push_back("sway: a map set while it runs is known only when quorix-ctl map set it (" +
+                        std::string(view.runTime.empty() ? "none" : "set") + ")");
+  const MappingFindings found = FindSwayMappingFindings(view, scan.desktop);
+  scan.findings.insert(scan.findings.end(), found.findings.begin(), found.findings.end());
+  scan.right.insert(scan.right.end(), found.right.begin(), found.right.end());
+}
 
 StackScan ScanStack(const std::string& panelScreen) {
   StackScan scan;
@@ -52,6 +103,14 @@ StackScan ScanStack(const std::string& panelScreen) {
                           (x->size() == 1 ? "" : "s") + " of the panel");
   } else {
     scan.looked.push_back("X11: no display, not checked");
+  }
+  if (session.kind == DesktopKind::Sway && !session.onX11) {
+    std::vector<std::string> identifiers;
+    for (const PanelInputDevice& d : scan.devices) {
+      identifiers.push_back(SwayInputIdentifier(panel.vendorId, panel.productId, d.name));
+    }
+    ScanSway(RunProgram, identifiers, CurrentSessionEnvironment().swaySocket.value_or(""),
+             LoadTouchMapState(TouchMapStatePath()), scan);
   }
   const std::string gnomePath = GnomeTouchscreenPath(panel.vendorId, panel.productId);
   if (const auto output = GnomeTouchscreenOutput(gnomePath)) {

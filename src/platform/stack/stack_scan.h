@@ -1,14 +1,17 @@
 // The whole stack check in one call, as `quorix-ctl check` prints it and the window's System check
 // shows it: the panel's vendor interface among the attached devices, the input devices of the
 // same USB device with their udev settings, the panel's X input devices when a display is open,
-// and GNOME's touchscreen mapping.
+// GNOME's touchscreen mapping and sway's map_to_output.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/stack/program_run.h"
 #include "stack/mapping_findings.h"
 #include "stack/stack_check.h"
+#include "stack/touch_map.h"
 
 namespace quorix {
 
@@ -28,5 +31,13 @@ struct StackScan {
 // Looks at this machine; runs for a moment (enumeration, X, gsettings): never on the GUI thread.
 // `panelScreen` names the panel's screen (empty when not known): mappings are checked against it.
 StackScan ScanStack(const std::string& panelScreen = {});
+
+// sway's part of the scan, under sway: its outputs (the screens, when none are known yet), its
+// config, and the map that quorix-ctl map recorded in `state` for the sway of IPC socket
+// `socket`, judged for the panel's input devices as sway names them (`identifiers`). Adds to
+// the scan's screens, findings, right and looked lines.
+void ScanSway(const ProgramRunner& run, const std::vector<std::string>& identifiers,
+              const std::string& socket, const std::optional<TouchMapState>& state,
+              StackScan& scan);
 
 }  // namespace quorix

@@ -116,7 +116,8 @@ MapOutcome MapTouches(const MapRequest& request) {
     steps.push_back(ApplyGnomeMapping(
         RunProgram, GnomeTouchscreenPath(panel->vendorId, panel->productId), *screen, *state));
   } else if (session.kind == DesktopKind::Sway && !session.onX11) {
-    steps.push_back(ApplySwayMapping(RunProgram, *panel, *screen));
+    steps.push_back(ApplySwayMapping(RunProgram, *panel, *screen,
+                                     CurrentSessionEnvironment().swaySocket.value_or(""), *state));
   } else if (session.kind == DesktopKind::Kde && !session.onX11) {
     steps.push_back(KdeMappingSetting(*panel, *screen));
   } else if (session.kind == DesktopKind::Weston) {
@@ -185,13 +186,20 @@ MapOutcome UndoTouchMap() {
     Add(outcome, step);
     done = done || step.set;
   }
+  if (state->sway) {
+    const MapStep step =
+        UndoSwayMapping(RunProgram, CurrentSessionEnvironment().swaySocket.value_or(""), *state);
+    Add(outcome, step);
+    done = done || step.set;
+  }
   if (session.kind == DesktopKind::Weston && geteuid() == 0 &&
       fs::remove(std::string(WESTON_RULE_PATH), error)) {
     RunProgram({"udevadm", "control", "--reload"});
     outcome.lines.push_back("weston: " + std::string(WESTON_RULE_PATH) + " removed");
     done = true;
   }
-  const bool left = !state->xMatrices.empty() || state->gnome.has_value();
+  const bool left =
+      !state->xMatrices.empty() || state->gnome.has_value() || state->sway.has_value();
   SaveTouchMapState(statePath, *state);
   if (!done && !left) {
     outcome.lines.push_back("nothing to put back: Quorix has not mapped the panel");

@@ -15,6 +15,7 @@
 #include "platform/stack/stack_probe.h"
 #include "platform/stack/x_input_probe.h"
 #include "stack/edid.h"
+#include "stack/mapping_findings.h"
 
 namespace quorix {
 namespace {
@@ -230,9 +231,13 @@ MapStep UndoGnomeMapping(const ProgramRunner& run, TouchMapState& before) {
 }
 
 MapStep ApplySwayMapping(const ProgramRunner& run, const MapPanel& panel,
-                         const DesktopScreen& screen) {
+                         const DesktopScreen& screen, const std::string& socket,
+                         TouchMapState& state) {
   MapStep step;
   std::vector<std::string> keep;
+  if (!state.sway || state.sway->socket != socket) {
+    state.sway = SwaySetMap{socket, {}};
+  }
   for (const std::string& name : DeviceNames(panel)) {
     const std::string identifier = SwayInputIdentifier(panel.vendorId, panel.productId, name);
     const ProgramRun done =
@@ -241,9 +246,13 @@ MapStep ApplySwayMapping(const ProgramRunner& run, const MapPanel& panel,
       step.error = "sway: " + Failure("swaymsg", done);
       continue;
     }
+    state.sway->inputs[identifier] = screen.connector;
     step.lines.push_back("sway: input " + identifier + " mapped to " + screen.connector);
     keep.push_back("  " + SwayMapToOutputLine(identifier, screen));
     step.set = true;
+  }
+  if (state.sway->inputs.empty()) {
+    state.sway.reset();
   }
   if (!keep.empty()) {
     step.lines.push_back("sway: to keep it, add to sway's config (~/.config/sway/config):");
@@ -251,6 +260,37 @@ MapStep ApplySwayMapping(const ProgramRunner& run, const MapPanel& panel,
   }
   if (panel.devices.empty()) {
     step.error = "sway: the panel has no input device";
+  }
+  return step;
+}
+
+MapStep UndoSwayMapping(const ProgramRunner& run, const std::string& socket, TouchMapState& state) {
+  MapStep step;
+  if (!state.sway) {
+    return step;
+  }
+  if (state.sway->socket != socket) {
+    // Set in a sway that has ended: what it set ended with it.
+    state.sway.reset();
+    return step;
+  }
+  const ProgramRun config = run({"swaymsg", "-t", "get_config", "-r"});
+  const std::string text = config.status == 0 ? SwayConfigText(config.out).value_or("") : "";
+  for (auto input = state.sway->inputs.begin(); input != state.sway->inputs.end();) {
+    const std::optional<SwayConfigMap> configured = SwayConfigMapping(text, input->first);
+    const std::string output = configured ? configured->output : "*";
+    const ProgramRun done = run({"swaymsg", "input", input->first, "map_to_output", output});
+    if (done.status != 0) {
+      step.error = "sway: " + Failure("swaymsg", done);
+      ++input;
+      continue;
+    }
+    step.lines.push_back("sway: input " + input->first + " put back: map_to_output " + output);
+    input = state.sway->inputs.erase(input);
+    step.set = true;
+  }
+  if (state.sway->inputs.empty()) {
+    state.sway.reset();
   }
   return step;
 }

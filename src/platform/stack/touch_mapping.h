@@ -54,9 +54,15 @@ MapStep ApplyGnomeMapping(const ProgramRunner& run, const std::string& path,
 MapStep UndoGnomeMapping(const ProgramRunner& run, TouchMapState& before);
 
 // sway: `swaymsg input IDENTIFIER map_to_output SCREEN` for each input device of the panel, and
-// the configuration lines that keep it.
+// the configuration lines that keep it. What was set is recorded in `state` with the sway's IPC
+// socket (`socket`): sway cannot report it back to the check.
 MapStep ApplySwayMapping(const ProgramRunner& run, const MapPanel& panel,
-                         const DesktopScreen& screen);
+                         const DesktopScreen& screen, const std::string& socket,
+                         TouchMapState& state);
+// Puts back each input device recorded in `state` for the sway of `socket` to what sway's config
+// gives it, or to the whole desktop ("*"); a record of another sway (one that has ended) is
+// dropped, as its map ended with it.
+MapStep UndoSwayMapping(const ProgramRunner& run, const std::string& socket, TouchMapState& state);
 
 // weston: the udev rule at `rulePath`, then `udevadm control --reload` and `udevadm trigger`
 // for the input devices; only when `write` (as root); else the rule and the commands to run.

@@ -70,11 +70,17 @@ void LogBoxButtons(const QWidget& box) {
     if (!button->isVisible()) {
       continue;
     }
+    // Where Qt puts it on the desktop, and where in the box: under Wayland the compositor
+    // places the box, and only the second is sure.
     const QPoint centre = button->mapToGlobal(button->rect().center());
-    qCDebug(lcScreens).noquote() << QStringLiteral("box on %1: button \"%2\" at %3,%4")
+    const QPoint inBox = button->mapTo(&box, button->rect().center());
+    qCDebug(lcScreens).noquote() << QStringLiteral(
+                                        "box on %1: button \"%2\" at %3,%4, %5,%6 in the box")
                                         .arg(screen, button->text())
                                         .arg(centre.x())
-                                        .arg(centre.y());
+                                        .arg(centre.y())
+                                        .arg(inBox.x())
+                                        .arg(inBox.y());
   }
 }
 
