@@ -26,25 +26,6 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return pointers;
 }
 
-// Starts argv[0] with stdout to `out` (-1: this program's), stderr to `err`; -1 when it failed.
-pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> environment, int out, int err) {
-  std::vector<char*> args = Pointers(argv);
-  std::vector<char*> env = Pointers(environment);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (out >= 0) {
-      dup2(out, STDOUT_FILENO);
-    }
-    dup2(err, STDERR_FILENO);
-    const int null = open("/dev/null", O_RDONLY);
-    dup2(null, STDIN_FILENO);
-    execve(args[0], args.data(), env.data());
-    std::fprintf(stderr, "cannot run %s: %s\n", args[0], std::strerror(errno));
-    _exit(127);
-  }
-  return pid;
-}
-
 // Waits for the child to end, up to `limit`; its wait status, or nothing.
 std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -62,6 +43,24 @@ std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds limit) {
 }
 
 }  // namespace
+
+pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> environment, int out, int err) {
+  std::vector<char*> args = Pointers(argv);
+  std::vector<char*> env = Pointers(environment);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (out >= 0) {
+      dup2(out, STDOUT_FILENO);
+    }
+    dup2(err, STDERR_FILENO);
+    const int null = open("/dev/null", O_RDONLY);
+    dup2(null, STDIN_FILENO);
+    execve(args[0], args.data(), env.data());
+    std::fprintf(stderr, "cannot run %s: %s\n", args[0], std::strerror(errno));
+    _exit(127);
+  }
+  return pid;
+}
 
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& settings) {
   std::vector<std::string> environment = settings;

@@ -18,6 +18,10 @@ namespace quorix::vm {
 // This process's environment with `settings` (NAME=value) put over it.
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& settings);
 
+// Starts argv[0] (a full path) with stdout to `out` (-1: this program's), stderr to `err`, stdin
+// /dev/null; its pid, or -1 when it could not be started.
+pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> environment, int out, int err);
+
 class AppProcess {
  public:
   // Starts argv[0] (a path) with the environment; its stdout goes where this program's goes.

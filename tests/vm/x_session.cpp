@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "app_process.h"
 #include "desktop_session.h"
 
 namespace quorix::vm {
@@ -70,17 +71,13 @@ class XSession : public DesktopSession {
       return false;
     }
     mkdir("/var/lib/xkb", 0755);  // where Xorg keeps the keyboard maps xkbcomp compiles
-    m_server = fork();
-    if (m_server == 0) {
-      // What Xorg says goes to its log.
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, STDOUT_FILENO);
-      dup2(null, STDERR_FILENO);
-      const char* layout = screens == 2 ? "two" : "one";
-      execl(XORG, XORG, DISPLAY_NAME, "-config", CONFIG, "-layout", layout, "-noreset", "-nolisten",
-            "tcp", "-s", "0", "-logfile", LOG, "-novtswitch", static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    // What Xorg says goes to its log.
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    m_server =
+        Spawn({XORG, DISPLAY_NAME, "-config", CONFIG, "-layout", screens == 2 ? "two" : "one",
+               "-noreset", "-nolisten", "tcp", "-s", "0", "-logfile", LOG, "-novtswitch"},
+              EnvironmentWith({}), null, null);
+    close(null);
     if (m_server < 0) {
       m_error = "cannot start Xorg";
       return false;
