@@ -7,7 +7,14 @@ if [ -z "${session_dir:-}" ]; then
   session_pids=()
   session_cleanup() {
     local pid
-    for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # Only processes that are still this shell's children: the number of one that ended and was
+    # waited for may belong to another process by now.
+    local stat fields
+    for pid in "${session_pids[@]}"; do
+      stat=$(cat "/proc/$pid/stat" 2>/dev/null) || continue
+      read -ra fields <<<"${stat##*) }"
+      [ "${fields[1]}" = "$$" ] && kill "$pid" 2>/dev/null
+    done
     wait 2>/dev/null || true
     rm -rf "$session_dir"
   }
