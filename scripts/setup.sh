@@ -23,7 +23,8 @@ set -euo pipefail
 # xserver-xorg-core with the dummy video and libinput input drivers, and xinput: a real X server
 # in the test VM that takes the gadget panel's touches through udev and libinput.
 # sway: a real Wayland compositor in the test VM that reads the gadget panel's touches through
-# libinput.
+# libinput. dbus-daemon and systemd's busctl: a session bus of the test's own, on which
+# quorix-ctl map sets KWin's screen of the panel's input devices as it does under KDE Plasma.
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
           clang-format clang libclang-rt-14-dev qt6-base-dev libgl-dev libhidapi-dev libudev-dev
           libwayland-dev xvfb xauth fonts-wqy-microhei qt6-translations-l10n desktop-file-utils
@@ -32,7 +33,7 @@ packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest 
           libxrandr-dev nlohmann-json3-dev libinput-dev poppler-utils python3
           gsettings-desktop-schemas libglib2.0-bin
           xserver-xorg-core xserver-xorg-video-dummy xserver-xorg-input-libinput xinput
-          sway)
+          sway dbus-daemon systemd)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "stack/kwin_mapping.h"
+
 namespace quorix {
 namespace {
 
@@ -264,6 +266,58 @@ TEST(MappingFindings, GsettingsStringArraysAreRead) {
   EXPECT_EQ(ParseGVariantStrings("'DEL'"), std::nullopt);
   EXPECT_EQ(ParseGVariantStrings("['DEL', 'x'"), std::nullopt);
   EXPECT_EQ(ParseGVariantStrings(""), std::nullopt);
+}
+
+TEST(MappingFindings, KWinsOutputNameIsJudgedAgainstThePanelsScreen) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> output;
+    Desktop desktop;
+    const char* panelScreen;
+    std::size_t findings;
+    const char* said;  // in the finding, else in the line of what is right
+  };
+  const Case cases[] = {
+      {"the panel's screen", "RIGHT-1", SideBySide(), "RIGHT-1", 0,
+       "KWin input device event5 (Panel): mapped to RIGHT-1, the panel's screen"},
+      {"another screen", "LEFT-1", SideBySide(), "RIGHT-1", 1,
+       "mapped to LEFT-1, not the panel's screen RIGHT-1"},
+      {"a screen that is gone", "DP-3", SideBySide(), "RIGHT-1", 1,
+       "mapped to DP-3 (a screen KWin does not have), not the panel's screen RIGHT-1"},
+      {"none, two screens", "", SideBySide(), "RIGHT-1", 0,
+       "no screen set; KWin picks one of the 2 screens itself (quorix-ctl map --screen RIGHT-1 "
+       "sets the panel's)"},
+      {"none, one screen", "", OneScreen(), "LEFT-1", 0, "event5 (Panel): no screen set"},
+      {"the panel's screen not known", "LEFT-1", SideBySide(), "", 0,
+       "mapped to LEFT-1 (not compared: the panel's screen is not known)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const MappingFindings found = FindKdeMappingFindings({{"/dev/input/event5", "Panel", c.output}},
+                                                         {c.desktop, c.panelScreen});
+    ASSERT_EQ(found.findings.size(), c.findings);
+    const std::string text = c.findings > 0 ? found.findings[0].what : found.right.at(0);
+    EXPECT_NE(text.find(c.said), std::string::npos) << text;
+    if (c.findings > 0) {
+      EXPECT_TRUE(found.findings[0].mapFixes);
+      EXPECT_EQ(found.findings[0].undo, "quorix-ctl map --screen RIGHT-1");
+    }
+  }
+  // KWin did not answer for the device: nothing judged.
+  const MappingFindings silent = FindKdeMappingFindings(
+      {{"/dev/input/event5", "Panel", std::nullopt}}, {SideBySide(), "RIGHT-1"});
+  EXPECT_TRUE(silent.findings.empty() && silent.right.empty());
+}
+
+TEST(MappingFindings, KWinsAnswersAreRead) {
+  EXPECT_EQ(KwinInputDevicePath("/dev/input/event12"), "/org/kde/KWin/InputDevice/event12");
+  EXPECT_EQ(KwinInputDevicePath("/dev/input/mouse0"), "");
+  EXPECT_EQ(KwinInputDevicePath("/dev/input/event"), "");
+  EXPECT_EQ(KwinInputDevicePath("/dev/input/event1/../../x"), "");
+  EXPECT_EQ(ParseBusctlString(R"({"type":"s","data":"DP-1"})"), "DP-1");
+  EXPECT_EQ(ParseBusctlString(R"({"type":"s","data":""})"), "");
+  EXPECT_EQ(ParseBusctlString(R"({"type":"b","data":true})"), std::nullopt);
+  EXPECT_EQ(ParseBusctlString("Failed to get property outputName"), std::nullopt);
 }
 
 TEST(MappingFindings, AnOutputPropertyNamingThePanelsScreenIsNoFinding) {

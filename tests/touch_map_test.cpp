@@ -111,14 +111,21 @@ TEST(TouchMap, KeepsWhatWasThereInItsStateFile) {
       {{{"Optical Touch Panel", "1 0 0 0 1 0 0 0 1"},
         {"Optical Touch Panel Pen", "0.5 0 0 0 1 0 0 0 1"}},
        std::nullopt,
-       std::nullopt},
+       std::nullopt,
+       {}},
       {{},
        GnomeSavedOutput{"/org/gnome/desktop/peripherals/touchscreens/04f3:3039/", "['', '', '']"},
-       std::nullopt},
+       std::nullopt,
+       {}},
       {{},
        std::nullopt,
        SwaySetMap{"/run/user/1000/sway-ipc.1000.812.sock",
-                  {{"1267:12345:Optical_Touch_Panel", "DP-1"}}}},
+                  {{"1267:12345:Optical_Touch_Panel", "DP-1"}}},
+       {}},
+      {{},
+       std::nullopt,
+       std::nullopt,
+       {{"Optical Touch Panel", ""}, {"Optical Touch Panel Pen", "DP-1"}}},
   };
   for (const TouchMapState& state : cases) {
     EXPECT_EQ(ParseTouchMapState(TouchMapStateJson(state)), state);
@@ -128,6 +135,9 @@ TEST(TouchMap, KeepsWhatWasThereInItsStateFile) {
   EXPECT_EQ(ParseTouchMapState("{\"format\": \"quorix-touch-map\", \"version\": 1, \"x11\": []}"),
             std::nullopt);
   EXPECT_EQ(ParseTouchMapState("not json"), std::nullopt);
+  EXPECT_EQ(
+      ParseTouchMapState("{\"format\": \"quorix-touch-map\", \"version\": 1, \"kde\": {\"a\": 1}}"),
+      std::nullopt);
 }
 
 }  // namespace

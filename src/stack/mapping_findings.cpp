@@ -6,7 +6,6 @@
 #include "stack/expected_mapping.h"
 
 namespace quorix {
-namespace {
 
 const DesktopScreen* ScreenNamed(const Desktop& desktop, std::string_view name) {
   for (const DesktopScreen& s : desktop.screens) {
@@ -17,16 +16,18 @@ const DesktopScreen* ScreenNamed(const Desktop& desktop, std::string_view name) 
   return nullptr;
 }
 
-std::string DeviceLabel(const PanelXInputDevice& d) {
-  return "X input device " + std::to_string(d.id) + " (" + d.name + ", " + d.node + ")";
-}
-
 std::string ScreenList(const Desktop& desktop) {
   std::string text;
   for (const DesktopScreen& s : desktop.screens) {
     text += (text.empty() ? "" : ", ") + s.connector;
   }
   return text;
+}
+
+namespace {
+
+std::string DeviceLabel(const PanelXInputDevice& d) {
+  return "X input device " + std::to_string(d.id) + " (" + d.name + ", " + d.node + ")";
 }
 
 constexpr const char* X_WHERE =

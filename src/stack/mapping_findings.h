@@ -78,6 +78,11 @@ std::optional<Desktop> ParseSwayOutputs(std::string_view json);
 // "@as []"); nothing when it is not one.
 std::optional<std::vector<std::string>> ParseGVariantStrings(std::string_view printed);
 
+// The screen of that connector name (none for an empty name), and the connectors in order
+// ("DP-1, HDMI-A-1").
+const DesktopScreen* ScreenNamed(const Desktop& desktop, std::string_view name);
+std::string ScreenList(const Desktop& desktop);
+
 // How to put the touches on the panel's screen: "quorix-ctl map --screen DP-1", or, the screen
 // not known, the command with the screens to choose from.
 std::string MapCommand(const DesktopContext& context);

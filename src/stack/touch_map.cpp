@@ -208,6 +208,12 @@ std::string TouchMapStateJson(const TouchMapState& state) {
       json["sway"]["inputs"][identifier] = output;
     }
   }
+  if (!state.kdeOutputs.empty()) {
+    json["kde"] = Json::object();
+    for (const auto& [name, output] : state.kdeOutputs) {
+      json["kde"][name] = output;
+    }
+  }
   return json.dump(2) + "\n";
 }
 
@@ -252,6 +258,17 @@ std::optional<TouchMapState> ParseTouchMapState(std::string_view text) {
       set.inputs[identifier] = output.get<std::string>();
     }
     state.sway = std::move(set);
+  }
+  if (json.contains("kde")) {
+    if (!json["kde"].is_object()) {
+      return std::nullopt;
+    }
+    for (const auto& [name, output] : json["kde"].items()) {
+      if (!output.is_string()) {
+        return std::nullopt;
+      }
+      state.kdeOutputs[name] = output.get<std::string>();
+    }
   }
   return state;
 }

@@ -70,11 +70,13 @@ std::optional<XMatrix> ParseXMatrix(std::string_view text);
 //    "gnome": {"path": "/org/gnome/desktop/peripherals/touchscreens/04f3:3039/",
 //              "output": "['', '', '']"},
 //    "sway": {"socket": "/run/user/1000/sway-ipc.1000.812.sock",
-//             "inputs": {"1267:12345:Optical_Touch_Panel": "DP-1", ...}}}
+//             "inputs": {"1267:12345:Optical_Touch_Panel": "DP-1", ...}},
+//    "kde": {"DEVICE NAME": "", ...}}
 // "x11": each X input device's "Coordinate Transformation Matrix" by the device's name; "gnome":
 // the key "output" as `gsettings get` printed it; "sway": what the map set (sway cannot report
 // a map_to_output back), in the sway of that IPC socket (SWAYSOCK: a sway started again has
-// another). Any may be missing.
+// another); "kde": each KWin input device's "outputName" before, by the device's name (KWin
+// keeps it by name). Any may be missing.
 struct GnomeSavedOutput {
   std::string path;
   std::string output;
@@ -89,6 +91,7 @@ struct TouchMapState {
   std::map<std::string, std::string> xMatrices;
   std::optional<GnomeSavedOutput> gnome;
   std::optional<SwaySetMap> sway;
+  std::map<std::string, std::string> kdeOutputs;
   bool operator==(const TouchMapState&) const = default;
 };
 std::string TouchMapStateJson(const TouchMapState& state);

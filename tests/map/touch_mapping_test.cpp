@@ -19,6 +19,7 @@
 #include "stack/expected_mapping.h"
 #include "stack/stack_check.h"
 #include "support/sway_exec.h"
+#include "support/under_ci.h"
 
 namespace quorix {
 namespace {
@@ -159,10 +160,7 @@ TEST(TouchMapping, SwayMapsEachInputDeviceOfThePanel) {
   }
 }
 
-bool UnderCi() {
-  const char* ci = getenv("CI");
-  return ci != nullptr && std::string(ci) == "true";
-}
+using test::UnderCi;
 
 // sway with two headless outputs side by side and no input device, in a scratch runtime
 // directory; as the user nobody when the test runs as root, as sway refuses root.
@@ -362,7 +360,7 @@ TEST(TouchMapping, TheStateFileGoesWithItsLastEntry) {
   const fs::path path = dir / "quorix" / "touch-map.json";
   EXPECT_EQ(LoadTouchMapState(path), TouchMapState{});
   const TouchMapState kept{
-      {{"Optical Touch Panel", "1 0 0 0 1 0 0 0 1"}}, std::nullopt, std::nullopt};
+      {{"Optical Touch Panel", "1 0 0 0 1 0 0 0 1"}}, std::nullopt, std::nullopt, {}};
   ASSERT_TRUE(SaveTouchMapState(path, kept));
   EXPECT_EQ(LoadTouchMapState(path), kept);
   ASSERT_TRUE(SaveTouchMapState(path, {}));

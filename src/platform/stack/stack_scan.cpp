@@ -5,6 +5,7 @@
 #include "device/panel_identity.h"
 #include "platform/hidapi_link.h"
 #include "platform/stack/desktop_session.h"
+#include "platform/stack/kwin_input.h"
 #include "platform/stack/program_run.h"
 #include "platform/stack/stack_probe.h"
 #include "platform/stack/touch_mapping.h"
@@ -62,6 +63,23 @@ void ScanSway(const ProgramRunner& run, const std::vector<std::string>& identifi
   scan.right.insert(scan.right.end(), found.right.begin(), found.right.end());
 }
 
+void ScanKde(const ProgramRunner& run, const Desktop& drm, StackScan& scan) {
+  // KWin names its outputs by their connectors, as DRM does; Xwayland's RandR may not.
+  if (!drm.screens.empty()) {
+    scan.desktop.desktop = drm;
+  }
+  std::string error;
+  const std::vector<KwinInputDeviceView> views = ReadKwinInputDevices(run, scan.devices, error);
+  if (!error.empty()) {
+    scan.looked.push_back("KDE: KWin's input devices not read (" + error + ")");
+    return;
+  }
+  scan.looked.push_back("KDE: KWin's screen for each input device of the panel");
+  const MappingFindings found = FindKdeMappingFindings(views, scan.desktop);
+  scan.findings.insert(scan.findings.end(), found.findings.begin(), found.findings.end());
+  scan.right.insert(scan.right.end(), found.right.begin(), found.right.end());
+}
+
 StackScan ScanStack(const std::string& panelScreen) {
   StackScan scan;
   scan.desktop.panelScreen = panelScreen;
@@ -111,6 +129,9 @@ StackScan ScanStack(const std::string& panelScreen) {
     }
     ScanSway(RunProgram, identifiers, CurrentSessionEnvironment().swaySocket.value_or(""),
              LoadTouchMapState(TouchMapStatePath()), scan);
+  }
+  if (session.kind == DesktopKind::Kde && !session.onX11) {
+    ScanKde(RunProgram, DrmDesktopScreens(), scan);
   }
   const std::string gnomePath = GnomeTouchscreenPath(panel.vendorId, panel.productId);
   if (const auto output = GnomeTouchscreenOutput(gnomePath)) {

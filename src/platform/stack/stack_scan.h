@@ -1,7 +1,7 @@
 // The whole stack check in one call, as `quorix-ctl check` prints it and the window's System check
 // shows it: the panel's vendor interface among the attached devices, the input devices of the
 // same USB device with their udev settings, the panel's X input devices when a display is open,
-// GNOME's touchscreen mapping and sway's map_to_output.
+// GNOME's touchscreen mapping, sway's map_to_output and KWin's screen of each input device.
 #pragma once
 
 #include <optional>
@@ -39,5 +39,10 @@ StackScan ScanStack(const std::string& panelScreen = {});
 void ScanSway(const ProgramRunner& run, const std::vector<std::string>& identifiers,
               const std::string& socket, const std::optional<TouchMapState>& state,
               StackScan& scan);
+
+// KDE's part of the scan, under KDE Plasma on Wayland: the screens as DRM names them (`drm`, as
+// KWin names them; the scan's own when DRM shows none), and KWin's screen for each of the
+// panel's input devices (`scan.devices`), judged.
+void ScanKde(const ProgramRunner& run, const Desktop& drm, StackScan& scan);
 
 }  // namespace quorix

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/stack/desktop_session.h"
+#include "platform/stack/kwin_input.h"
 #include "platform/stack/x_desktop_probe.h"
 #include "stack/expected_mapping.h"
 #include "stack/stack_check.h"
@@ -119,7 +120,7 @@ MapOutcome MapTouches(const MapRequest& request) {
     steps.push_back(ApplySwayMapping(RunProgram, *panel, *screen,
                                      CurrentSessionEnvironment().swaySocket.value_or(""), *state));
   } else if (session.kind == DesktopKind::Kde && !session.onX11) {
-    steps.push_back(KdeMappingSetting(*panel, *screen));
+    steps.push_back(ApplyKdeMapping(RunProgram, *panel, *screen, *state));
   } else if (session.kind == DesktopKind::Weston) {
     steps.push_back(
         ApplyWestonMapping(RunProgram, *panel, *screen, root, std::string(WESTON_RULE_PATH)));
@@ -192,14 +193,25 @@ MapOutcome UndoTouchMap() {
     Add(outcome, step);
     done = done || step.set;
   }
+  if (!state->kdeOutputs.empty()) {
+    const std::optional<MapPanel> panel = FindMapPanel();
+    MapStep step;
+    if (panel) {
+      step = UndoKdeMapping(RunProgram, *panel, *state);
+    } else {
+      step.error = "KDE: no panel is attached; its screens stay kept in " + statePath.string();
+    }
+    Add(outcome, step);
+    done = done || step.set;
+  }
   if (session.kind == DesktopKind::Weston && geteuid() == 0 &&
       fs::remove(std::string(WESTON_RULE_PATH), error)) {
     RunProgram({"udevadm", "control", "--reload"});
     outcome.lines.push_back("weston: " + std::string(WESTON_RULE_PATH) + " removed");
     done = true;
   }
-  const bool left =
-      !state->xMatrices.empty() || state->gnome.has_value() || state->sway.has_value();
+  const bool left = !state->xMatrices.empty() || state->gnome.has_value() ||
+                    state->sway.has_value() || !state->kdeOutputs.empty();
   SaveTouchMapState(statePath, *state);
   if (!done && !left) {
     outcome.lines.push_back("nothing to put back: Quorix has not mapped the panel");

@@ -330,19 +330,6 @@ MapStep ApplyWestonMapping(const ProgramRunner& run, const MapPanel& panel,
   return step;
 }
 
-MapStep KdeMappingSetting(const MapPanel& panel, const DesktopScreen& screen) {
-  MapStep step;
-  step.error = "KDE: not set here";
-  step.lines.push_back("KDE: set in System Settings > Touchscreen, or:");
-  for (const std::string& name : DeviceNames(panel)) {
-    for (const std::string& line :
-         KdeOutputSetting(panel.vendorId, panel.productId, name, screen)) {
-      step.lines.push_back("  " + line);
-    }
-  }
-  return step;
-}
-
 fs::path TouchMapStatePath() {
   return XdgDirectory("XDG_STATE_HOME", ".local/state") / "quorix" / "touch-map.json";
 }

@@ -1,7 +1,8 @@
 // `quorix-ctl map`'s changes to the desktop, one function per desktop: the panel's X input
-// devices' matrix, GNOME's touchscreen output, sway's map_to_output, weston's udev rule; their
-// undoing from the state file (stack/touch_map.h); and the screens as DRM knows them where there
-// is no X server to ask. Each says what it set, one line per device or setting, or why not.
+// devices' matrix, GNOME's touchscreen output, sway's map_to_output, weston's udev rule (KWin's
+// screen of each input device: kwin_input.h); their undoing from the state file
+// (stack/touch_map.h); and the screens as DRM knows them where there is no X server to ask. Each
+// says what it set, one line per device or setting, or why not.
 #pragma once
 
 #include <cstdint>
@@ -69,9 +70,6 @@ MapStep UndoSwayMapping(const ProgramRunner& run, const std::string& socket, Tou
 MapStep ApplyWestonMapping(const ProgramRunner& run, const MapPanel& panel,
                            const DesktopScreen& screen, bool write,
                            const std::filesystem::path& rulePath);
-
-// KDE: KWin's setting for each input device of the panel, to set by hand (never set here).
-MapStep KdeMappingSetting(const MapPanel& panel, const DesktopScreen& screen);
 
 // $XDG_STATE_HOME/quorix/touch-map.json (~/.local/state) and
 // $XDG_CONFIG_HOME/autostart/quorix-touch-map.desktop (~/.config).
