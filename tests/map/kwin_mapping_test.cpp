@@ -128,14 +128,23 @@ Desktop SideBySide() {
   return desktop;
 }
 
-TEST(KdeMapping, KWinTakesThePanelsScreenAndGivesBackWhatItHeld) {
-  const SessionBus bus;
-  if (!bus.Started()) {
-    if (UnderCi()) {
-      FAIL() << bus.Why() << " (scripts/setup.sh installs dbus-daemon)";
+// Each test on a session bus of its own.
+class KdeMapping : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!m_bus.Started()) {
+      if (UnderCi()) {
+        FAIL() << m_bus.Why() << " (scripts/setup.sh installs dbus-daemon)";
+      }
+      GTEST_SKIP() << m_bus.Why();
     }
-    GTEST_SKIP() << bus.Why();
   }
+
+ private:
+  SessionBus m_bus;
+};
+
+TEST_F(KdeMapping, KWinTakesThePanelsScreenAndGivesBackWhatItHeld) {
   // The touch device maps nowhere yet; the pen was set to the other screen by hand. event9 is
   // a node KWin does not show.
   FakeKwin kwin({"event7:Optical Touch Panel:", "event8:Optical Touch Panel Pen:LEFT-1"});
@@ -200,6 +209,20 @@ TEST(KdeMapping, KWinTakesThePanelsScreenAndGivesBackWhatItHeld) {
   const StackScan silent = check(0, "");
   EXPECT_TRUE(silent.right.empty());
   EXPECT_NE(silent.looked.back().find("KWin's input devices not read"), std::string::npos);
+}
+
+TEST_F(KdeMapping, AKWinThatTakesNoChangeLeavesNothingToPutBack) {
+  FakeKwin kwin({"event7:Optical Touch Panel:LEFT-1:fixed"});
+  ASSERT_EQ(kwin.NextLine(), "ready");
+  const MapPanel panel{0x04f3, 0x3039, {{"/dev/input/event7", "Optical Touch Panel", "", ""}}};
+  DesktopScreen right;
+  right.connector = "RIGHT-1";
+  TouchMapState state;
+  const MapStep step = ApplyKdeMapping(RunProgram, panel, right, state);
+  EXPECT_FALSE(step.set);
+  EXPECT_NE(step.error.find("KDE: busctl failed"), std::string::npos) << step.error;
+  EXPECT_NE(step.lines.at(0).find("System Settings > Touchscreen"), std::string::npos);
+  EXPECT_TRUE(state.kdeOutputs.empty());
 }
 
 }  // namespace

@@ -77,15 +77,11 @@ MapStep ApplyKdeMapping(const ProgramRunner& run, const MapPanel& panel,
   MapStep step;
   std::string error;
   const std::vector<KwinInputDeviceView> views = ReadKwinInputDevices(run, panel.devices, error);
-  for (std::size_t k = 0; k < views.size(); ++k) {
-    const KwinInputDeviceView& view = views[k];
+  for (const KwinInputDeviceView& view : views) {
     if (!view.outputName) {
       continue;
     }
     const std::string path = KwinInputDevicePath(view.node);
-    if (!before.kdeOutputs.contains(view.name)) {
-      before.kdeOutputs[view.name] = *view.outputName;
-    }
     const PanelInputDevice device{view.node, view.name, "", ""};
     if (const ProgramRun set = SetOutputName(run, path, screen.connector); set.status != 0) {
       step.error = "KDE: " + Why(set);
@@ -98,12 +94,18 @@ MapStep ApplyKdeMapping(const ProgramRunner& run, const MapPanel& panel,
                    now.value_or("?") + ")";
       continue;
     }
+    if (!before.kdeOutputs.contains(view.name)) {
+      before.kdeOutputs[view.name] = *view.outputName;
+    }
     step.lines.push_back(Label(device) + " mapped to " + screen.connector +
                          " (KWin keeps it in kcminputrc)");
     step.set = true;
   }
   if (!error.empty()) {
     step.error = "KDE: KWin did not answer on the session bus (" + error + ")";
+  }
+  if (!step.set) {
+    // An older KWin shows the screen but takes no change of it.
     step.lines.push_back("KDE: set it in System Settings > Touchscreen, or:");
     for (const PanelInputDevice& d : panel.devices) {
       for (const std::string& line :

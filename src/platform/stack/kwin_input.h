@@ -19,9 +19,10 @@ std::vector<KwinInputDeviceView> ReadKwinInputDevices(const ProgramRunner& run,
                                                       const std::vector<PanelInputDevice>& devices,
                                                       std::string& error);
 
-// Sets "outputName" to the screen on each input device of the panel that KWin has, keeping the
-// name before in `before` (by the device's name) when it has none for that name yet; reads each
-// back. Where KWin cannot be reached, the way to set it by hand.
+// Sets "outputName" to the screen on each input device of the panel that KWin has and reads it
+// back; for each that took it, keeps the name before in `before` (by the device's name) when it
+// has none for that name yet. Where nothing was set (KWin not reached, or one that takes no
+// change), the way to set it by hand.
 MapStep ApplyKdeMapping(const ProgramRunner& run, const MapPanel& panel,
                         const DesktopScreen& screen, TouchMapState& before);
 
