@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -28,15 +29,25 @@ using test_support::Session;
 using test_support::WaitUntil;
 
 // Holds the mouse on `at` until the worker has handled a frame that touches (and, for a target,
-// until `done`), then lets go.
+// until `done`), then lets go. The window must be the active one first: the mouse's finger lifts
+// when its window loses the focus, and a window just shown takes it only when the platform's
+// activation has gone round.
 void Touch(QWidget& window, DialogWorker& worker, QPoint at, const std::function<bool()>& done) {
+  ASSERT_TRUE(WaitUntil([&] { return window.isActiveWindow(); }))
+      << "active: "
+      << (QApplication::activeWindow() != nullptr
+              ? QApplication::activeWindow()->metaObject()->className()
+              : "none");
   const std::uint64_t before = worker.LatestTouches().frame;
   SendMouse(window, QEvent::MouseButtonPress, at);
   SendMouse(window, QEvent::MouseMove, at);
   ASSERT_TRUE(WaitUntil([&] {
     const TouchSample t = worker.LatestTouches();
     return t.frame > before + 3 && t.count == 1 && done();
-  }));
+  })) << "frames "
+      << before << " -> " << worker.LatestTouches().frame << ", touches "
+      << worker.LatestTouches().count << ", active window "
+      << (window.isActiveWindow() ? "this one" : "another");
   SendMouse(window, QEvent::MouseButtonRelease, at);
 }
 
