@@ -106,7 +106,9 @@ MapStep ApplyKdeMapping(const ProgramRunner& run, const MapPanel& panel,
   }
   if (!step.set) {
     // An older KWin shows the screen but takes no change of it.
-    step.lines.push_back("KDE: set it in System Settings > Touchscreen, or:");
+    step.lines.push_back(
+        "KDE: set it in System Settings > Touchscreen, or write it as below (KWin reads it when "
+        "it starts and when the panel is plugged in):");
     for (const PanelInputDevice& d : panel.devices) {
       for (const std::string& line :
            KdeOutputSetting(panel.vendorId, panel.productId, d.name, screen)) {
